@@ -1,0 +1,25 @@
+# qy_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [QT] [TIMEOUT <s>] [LABELS <l...>])
+# Builds one GoogleTest program and registers it with ctest. Every test gets its own runtime
+# folder and shared-memory name so that tests can run in parallel.
+function(qy_add_test)
+    cmake_parse_arguments(T "QT" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 120)
+    endif()
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main
+                                            Threads::Threads)
+    set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set_target_properties(${T_NAME} PROPERTIES BUILD_RPATH "${QY_BIN_DIR}")
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set(env "QY_RUNTIME_DIR=${CMAKE_BINARY_DIR}/testrun/${T_NAME}"
+            "QY_SECTION=/qytest-${T_NAME}"
+            "QY_BIN_DIR=${QY_BIN_DIR}"
+            "QT_QPA_PLATFORM=offscreen")
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+    if(T_LABELS)
+        set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
+    endif()
+endfunction()
+
+find_package(GTest REQUIRED)

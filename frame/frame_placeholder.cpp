@@ -1,0 +1,1 @@
+// The display frame: filled in by its own change.

@@ -1,0 +1,1 @@
+// Model library: filled in by its own change.

@@ -1,0 +1,1 @@
+// Server client library: filled in by its own change.

@@ -1,0 +1,1 @@
+// Timecode library: filled in by its own change.
