@@ -1,6 +1,6 @@
 # qy_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [QT] [TIMEOUT <s>] [LABELS <l...>])
 # Builds one GoogleTest program and registers it with ctest. Every test gets its own runtime
-# folder and shared-memory name so that tests can run in parallel.
+# folder and shared-memory name (unique to the build tree too) so that tests can run in parallel.
 function(qy_add_test)
     cmake_parse_arguments(T "QT" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT T_TIMEOUT)
@@ -12,8 +12,10 @@ function(qy_add_test)
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     set_target_properties(${T_NAME} PROPERTIES BUILD_RPATH "${QY_BIN_DIR}")
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    string(MD5 tree "${CMAKE_BINARY_DIR}")
+    string(SUBSTRING "${tree}" 0 8 tree)
     set(env "QY_RUNTIME_DIR=${CMAKE_BINARY_DIR}/testrun/${T_NAME}"
-            "QY_SECTION=/qytest-${T_NAME}"
+            "QY_SECTION=/qyt-${tree}-${T_NAME}"
             "QY_BIN_DIR=${QY_BIN_DIR}"
             "QT_QPA_PLATFORM=offscreen")
     set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")

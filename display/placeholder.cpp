@@ -1,0 +1,1 @@
+// Display logic lives beside this file.

@@ -1,0 +1,1 @@
+// Server logic lives beside this file.
