@@ -41,8 +41,9 @@ extern "C" {
 // On a file error the block is unchanged and getQY_ModelFileError reports the error.
 QYN_MODEL_EXPORT void savemodel(const uint8_t* fileName);
 // Reads the whole block (flags and cursors included) from the file. False, with the block
-// unchanged, when the file is missing, is not exactly 16316 bytes or cannot be read; a read
-// error (not a missing file or a wrong size) is also reported by getQY_ModelFileError.
+// unchanged, when the file is missing, is not a regular file of exactly 16316 bytes, or cannot
+// be opened or read; an open or read error (not a missing file or a wrong size) is also
+// reported by getQY_ModelFileError.
 QYN_MODEL_EXPORT bool loadmodel(const uint8_t* fileName);
 // The error of the last savemodel or loadmodel of the calling thread: the errno value (0 when
 // it succeeded, or when loadmodel only found no file or a file of another size). When text is

@@ -98,7 +98,8 @@ void savemodel(const uint8_t* fileName) {
 bool loadmodel(const uint8_t* fileName) {
     clearError();
     const std::string path = pathOf(fileName);
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a name that points at a pipe or device cannot stall the caller.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return errno == ENOENT ? false : fail(errno, "open", path);
     struct stat st {};

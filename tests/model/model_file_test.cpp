@@ -164,6 +164,7 @@ TEST_F(ModelTest, LoadRefusesMissingShortLongAndNonRegularFiles) {
          [](const auto& p) { writeFile(p, std::vector<uint8_t>(BlockSize + 1, 1)); }},
         {"empty", [](const auto& p) { writeFile(p, {}); }},
         {"a folder", [](const auto& p) { std::filesystem::create_directory(p); }},
+        {"a pipe", [](const auto& p) { mkfifo(p.c_str(), 0600); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
