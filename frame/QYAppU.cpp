@@ -113,6 +113,7 @@ TQYApp::TQYApp(bool splash, const TQYVersionSource& source, QWidget* parent)
     header->addSpacing(8);
     header->addLayout(names);
     header->addStretch(1);
+    header->addSpacing(24);
     header->addWidget(Label3, 0, Qt::AlignTop);
 
     PageControl = new QStackedWidget(this);
@@ -130,7 +131,7 @@ TQYApp::TQYApp(bool splash, const TQYVersionSource& source, QWidget* parent)
     CreditTab = new QWidget;
     Credits = new QTextBrowser(CreditTab);
     Credits->setReadOnly(true);
-    Credits->setMinimumSize(360, 160);
+    Credits->setMinimumSize(440, 220);
     B_Cancel = makeKey(CreditTab, QStringLiteral("Back"));
     auto* creditLayout = new QVBoxLayout(CreditTab);
     creditLayout->setContentsMargins(12, 6, 12, 12);
@@ -139,6 +140,7 @@ TQYApp::TQYApp(bool splash, const TQYVersionSource& source, QWidget* parent)
 
     PageControl->addWidget(StatusTab);
     PageControl->addWidget(CreditTab);
+    ShowPage(StatusTab);
 
     auto* form = new QVBoxLayout(this);
     form->setContentsMargins(0, 0, 0, 0);
@@ -167,8 +169,18 @@ void TQYApp::FormCreate() {
     B_Credits->setVisible(QFileInfo::exists(m_info.CreditsFile()));
 }
 
+void TQYApp::ShowPage(QWidget* page) {
+    // The form is sized to the page it shows: the hidden page does not count.
+    for (QWidget* each : {StatusTab, CreditTab}) {
+        const auto policy = each == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        each->setSizePolicy(policy, policy);
+    }
+    PageControl->setCurrentWidget(page);
+    PageControl->updateGeometry();
+}
+
 void TQYApp::ShowStatusPage() {
-    PageControl->setCurrentWidget(StatusTab);
+    ShowPage(StatusTab);
     if (m_splash) {
         ContinueTimer->start();
     }
@@ -213,7 +225,7 @@ void TQYApp::B_CreditsClick() {
     } else {
         Credits->setPlainText(text);
     }
-    PageControl->setCurrentWidget(CreditTab);
+    ShowPage(CreditTab);
 }
 
 void TQYApp::B_CancelClick() {

@@ -77,6 +77,7 @@ protected:
 private:
     void FormCreate();
     void ShowStatusPage();
+    void ShowPage(QWidget* page);
 
     bool m_splash;
     TQYVersionInfo m_info;

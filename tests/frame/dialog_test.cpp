@@ -241,15 +241,6 @@ TEST_F(DialogWindow, LockIconMasksTheEntryAndOtherIconTypesKeepTheLastImage) {
 
 namespace {
 
-void clickKey(QWidget* key) {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(key, &press);
-    QCoreApplication::sendEvent(key, &release);
-}
-
 // Runs an action once the program's dialog window is up (inside its modal loop).
 void whenShown(std::function<void(TQYDlg&)> action) {
     QTimer::singleShot(0, [action] {
@@ -266,7 +257,7 @@ TEST_F(DialogWindow, ModalAnswersOfTheRealWindow) {
     whenShown([&](TQYDlg& dlg) {
         focused = dlg.focusWidget();
         dlg.STR_Edit->setText(QStringLiteral("typed"));
-        clickKey(dlg.STR_OK);
+        qytest::Click(*dlg.STR_OK);
     });
     EXPECT_EQ(
         ShowStringDlg(nullptr, dtDefault, QStringLiteral("Name"), QString(), QStringLiteral("old")),
@@ -292,12 +283,12 @@ TEST_F(DialogWindow, ModalAnswersOfTheRealWindow) {
 
     whenShown([&](TQYDlg& dlg) {
         focused = dlg.focusWidget();
-        clickKey(dlg.QRY_Cancel);
+        qytest::Click(*dlg.QRY_Cancel);
     });
     EXPECT_EQ(ShowQueryDlg(nullptr, QStringLiteral("Sure?"), QString()), mrCancel);
     EXPECT_EQ(focused, TQYDlg::Instance().QRY_OK);
 
-    whenShown([](TQYDlg& dlg) { clickKey(dlg.QRY_OK); });
+    whenShown([](TQYDlg& dlg) { qytest::Click(*dlg.QRY_OK); });
     EXPECT_EQ(ShowQueryDlg(nullptr, QStringLiteral("Sure?"), QString()), mrOk);
 }
 

@@ -195,9 +195,7 @@ TEST_F(KeyPixels, RingWidthZeroAndHeldRing) {
     paintDistinct(key);
     key.show();
     // Held: the ring grows by 2 pixels.
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::MiddleButton,
-                      Qt::MiddleButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&key, &press);
+    qytest::SendMouse(key, QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton);
     ASSERT_TRUE(key.Timedout());
     QImage image = render(key);
     EXPECT_EQ(at(image, 0, 10), kRing[0]);
@@ -208,9 +206,7 @@ TEST_F(KeyPixels, RingWidthZeroAndHeldRing) {
     image = render(key);
     EXPECT_EQ(at(image, 0, 10), kFill[0]);
     EXPECT_EQ(at(image, 1, 10), kFill[0]);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10),
-                        Qt::MiddleButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&key, &release);
+    qytest::SendMouse(key, QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton);
     image = render(key);
     EXPECT_EQ(at(image, 0, 10), kFill[0]);
     EXPECT_EQ(at(image, 40, 0), kFill[0]);
@@ -300,15 +296,8 @@ struct Recorder {
     }
 };
 
-void mouse(QWidget& w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, QPointF(10, 10), QPointF(10, 10), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(&w, &event);
-}
-
-void click(QWidget& w, Qt::MouseButton button) {
-    mouse(w, QEvent::MouseButtonPress, button, button);
-    mouse(w, QEvent::MouseButtonRelease, button, Qt::NoButton);
-}
+using qytest::Click;
+using qytest::SendMouse;
 
 using Events = std::vector<std::string>;
 
@@ -329,7 +318,7 @@ TEST_F(KeyEvents, ClicksByButton) {
     for (const Case& c : cases) {
         TQynButton key;
         Recorder rec(key);
-        click(key, c.button);
+        Click(key, c.button);
         EXPECT_EQ(rec.events, c.expected) << "button " << int(c.button);
         EXPECT_FALSE(key.Timedout());
     }
@@ -338,10 +327,10 @@ TEST_F(KeyEvents, ClicksByButton) {
 TEST_F(KeyEvents, BothButtonsGiveRightThenLeftClick) {
     TQynButton key;
     Recorder rec(key);
-    mouse(key, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
-    mouse(key, QEvent::MouseButtonPress, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
-    mouse(key, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::RightButton);
-    mouse(key, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton);
+    SendMouse(key, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(key, QEvent::MouseButtonPress, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    SendMouse(key, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::RightButton);
+    SendMouse(key, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton);
     EXPECT_EQ(rec.events, (Events{"mousedown", "down", "mousedown", "down", "right", "click", "up",
                                   "mouseup", "mouseup"}));
 }
@@ -352,12 +341,12 @@ TEST_F(KeyEvents, TimedoutWhileHeldEndsThePressAsARightClick) {
     key.SetTimedout(true); // not held: nothing
     EXPECT_TRUE(rec.events.empty());
 
-    mouse(key, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(key, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
     EXPECT_TRUE(key.Timedout());
     key.SetTimedout(false); // any value is the signal
     EXPECT_FALSE(key.Timedout());
     key.SetTimedout(true); // a second expiry finds the key released
-    mouse(key, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    SendMouse(key, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(rec.events, (Events{"mousedown", "down", "right", "mouseup"}));
 }
 
