@@ -131,6 +131,7 @@ TQYApp::TQYApp(bool splash, const TQYVersionSource& source, QWidget* parent)
     CreditTab = new QWidget;
     Credits = new QTextBrowser(CreditTab);
     Credits->setReadOnly(true);
+    Credits->setOpenLinks(false);
     Credits->setMinimumSize(440, 220);
     B_Cancel = makeKey(CreditTab, QStringLiteral("Back"));
     auto* creditLayout = new QVBoxLayout(CreditTab);

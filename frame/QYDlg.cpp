@@ -95,7 +95,7 @@ TQYDlg& TQYDlg::Instance() {
     static QPointer<TQYDlg> instance;
     if (!instance) {
         instance = new TQYDlg;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, instance.data(),
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
                          [] { delete instance.data(); });
     }
     return *instance;
