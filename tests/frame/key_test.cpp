@@ -392,3 +392,30 @@ TEST_F(KeyEvents, EnterClicksAndOtherKeyDownsStayInTheKey) {
     EXPECT_EQ(form.releases, 2) << "key-ups go on to the form";
     EXPECT_EQ(typed, (QStringList{"\r", "\r", "\r", "a"}));
 }
+
+using ColourValues = Fixture;
+
+TEST_F(ColourValues, RedInTheLowByte) {
+    struct Case {
+        TColor value;
+        QColor colour;
+    };
+    const std::vector<Case> cases = {
+        {0x000000FF, QColor(255, 0, 0)},   {0x0000FF00, QColor(0, 255, 0)},
+        {0x00FF0000, QColor(0, 0, 255)},   {clNavy, QColor(0, 0, 128)},
+        {clSilver, QColor(192, 192, 192)}, {0x00123456, QColor(0x56, 0x34, 0x12)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QYColour(c.value), c.colour) << std::hex << c.value;
+        EXPECT_EQ(QYColourValue(c.colour), c.value) << std::hex << c.value;
+    }
+    EXPECT_EQ(clNavy, 0x00800000u);
+    EXPECT_EQ(QYColourValue(QColor(1, 2, 3, 10)), 0x00030201u) << "alpha is dropped";
+}
+
+TEST_F(ColourValues, SystemColoursComeFromThePalette) {
+    EXPECT_EQ(QYColour(0x8000000F), QGuiApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(QYColour(0x80000005), QGuiApplication::palette().color(QPalette::Base));
+    EXPECT_EQ(QYColour(0x800000FF), QColor(0, 0, 0)) << "unknown system colour";
+    EXPECT_EQ(QYColour(0x12345678), QColor(0, 0, 0)) << "neither a colour nor a system colour";
+}
