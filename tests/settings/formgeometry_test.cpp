@@ -12,6 +12,13 @@ namespace {
 // Primary screen 1920 by 1080 with room for a caption above it.
 constexpr Desktop Screen{0, -40, 1920, 1080};
 
+FormSnapshot window(Bounds bounds, FormState state = FormState::Normal) {
+    FormSnapshot s;
+    s.bounds = bounds;
+    s.state = state;
+    return s;
+}
+
 TEST(FormGeometryClamp, KeepsWindowsOnTheDesktop) {
     struct Case {
         Bounds in;
@@ -85,7 +92,7 @@ TEST_F(FormKeysTest, SaveWritesTheKeysOfTheState) {
 }
 
 TEST_F(FormKeysTest, RestoreOfANeverSavedWindowKeepsItsBoundsClamped) {
-    const FormSnapshot present{{-500, -300, 400, 300}, FormState::Normal};
+    const FormSnapshot present = window({-500, -300, 400, 300});
     const RestorePlan plan = restore(present);
     EXPECT_EQ(plan.bounds, (Bounds{0, -40, 400, 300})); // checkdisp is 1 in the factory desktop
     EXPECT_FALSE(plan.font);
@@ -135,16 +142,16 @@ TEST_F(FormKeysTest, RestoreAppliesStoredKeys) {
 }
 
 TEST_F(FormKeysTest, RestoreOfAMaximisedWindowKeepsItsNormalBounds) {
-    SaveFormKeys(*store, "Win", {{30, 40, 640, 480}, FormState::Normal});
-    SaveFormKeys(*store, "Win", {{0, 0, 1920, 1080}, FormState::Maximised});
-    const RestorePlan plan = restore({{1, 2, 3, 4}, FormState::Normal});
+    SaveFormKeys(*store, "Win", window({30, 40, 640, 480}));
+    SaveFormKeys(*store, "Win", window({0, 0, 1920, 1080}, FormState::Maximised));
+    const RestorePlan plan = restore(window({1, 2, 3, 4}));
     EXPECT_EQ(plan.state, FormState::Maximised);
     EXPECT_EQ(plan.bounds, (Bounds{30, 40, 640, 480}));
 }
 
 TEST_F(FormKeysTest, DefaultsWithoutCheckdispComplainAtEveryRestoreAndDoNotClamp) {
     writeFile(defPath, "[APP]\nExe=Vistrel\n[USER\\<FACTORY DEFAULT>]\n");
-    const FormSnapshot present{{-500, -300, 400, 300}};
+    const FormSnapshot present = window({-500, -300, 400, 300});
     EXPECT_EQ(restore(present).bounds, present.bounds);
     restore(present);
     EXPECT_THAT(messages, ElementsAre("Default user value missing for checkdisp",
