@@ -2,13 +2,13 @@
 
 #include "frame/storemessage.h"
 
-#include <QCoreApplication>
+#include "platform/program_files.h"
 
 std::unique_ptr<TQYSettingsFile> SettingsFile;
 
 void CreateSettingsFile() {
-    const std::filesystem::path program = QCoreApplication::applicationFilePath().toStdString();
     try {
+        const std::filesystem::path program = qy::platform::programPath();
         SettingsFile =
             std::make_unique<TQYSettingsFile>(program, ShowStoreMessage, QY_PRODUCT_WEB_ADDRESS);
     } catch (const StartupAbort&) {
