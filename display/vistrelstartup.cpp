@@ -2,6 +2,7 @@
 
 #include "display/masterdisplay.h"
 #include "display/sessionend.h"
+#include "frame/QYAppU.h"
 #include "frame/settingsstore.h"
 #include "platform/single_instance.h"
 #include "platform/trace.h"
@@ -32,11 +33,6 @@ void showAlreadyRunning() {
     box.exec();
 }
 
-// The splash form; true when start-up goes on.
-bool showSplash() {
-    return true;
-}
-
 // Every window of the program, made in the fixed order; the first is the main window.
 struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
@@ -59,7 +55,8 @@ int RunVistrel(int argc, char** argv) {
     }
     app.setQuitOnLastWindowClosed(false); // the program ends with its main window
     app.setApplicationDisplayName("Splash");
-    if (!showSplash())
+    qy::platform::trace("Vistrel: splash");
+    if (!qy::ShowSplash())
         return 0;
     app.setApplicationDisplayName("Vistrel");
 

@@ -1,5 +1,6 @@
 #include "frame/qyform.h"
 
+#include "frame/QYDialog.h"
 #include "frame/settingsstore.h"
 
 #include <QCloseEvent>

@@ -133,6 +133,9 @@ protected:
 TEST_F(VistrelStartup, FirstStartRunsAndClosingSavesTheWindows) {
     auto vistrel = start();
     ASSERT_TRUE(vistrel->waitForLine("Vistrel: running")) << vistrel->output();
+    // The splash came first; it continues by itself.
+    EXPECT_LT(vistrel->output().find("Vistrel: splash"),
+              vistrel->output().find("Vistrel: running"));
     EXPECT_EQ(value("APP", "Exe"), "Vistrel"); // seeded from the defaults file
     EXPECT_EQ(value("USER\\<FACTORY DEFAULT>", "checkdisp"), "1");
     EXPECT_EQ(value("Current", "<FORM>MasterDisplay_FLeft"), "<no section>"); // factory answers
