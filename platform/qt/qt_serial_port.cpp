@@ -4,6 +4,7 @@
 
 #include <QSerialPortInfo>
 #include <algorithm>
+#include <filesystem>
 
 namespace qy::platform {
 
@@ -41,9 +42,13 @@ bool QtSerialPort::open() {
     close();
     if (number_ == 0 && prompt_)
         number_ = prompt_();
-    const std::string device = portDevice(number_);
+    std::string device = portDevice(number_);
     if (device.empty())
         return false;
+    // Open the device itself, so that its lock file is the same whichever link names it.
+    std::error_code ec;
+    if (auto real = std::filesystem::canonical(device, ec); !ec)
+        device = real.string();
     port_.setPortName(QString::fromStdString(device));
     if (!port_.open(QIODevice::ReadWrite)) {
         port_.clearError();
