@@ -1,0 +1,94 @@
+// The serial link against the simulated unit over a real pseudo-terminal.
+
+#include "server/s9f.h"
+#include "unitsim_process.h"
+
+#include "platform/qt/qt_serial_port.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+using namespace qy;
+using server::SerialLink;
+using test::UnitSimProcess;
+using test::waitFor;
+
+namespace {
+
+constexpr int kCom = 7;
+
+struct LinkRun {
+    platform::QtSerialPort port;
+    int systemStatusFrames = 0;
+    int versionReplies = 0; // the unit's answer to the status request
+    std::vector<std::uint32_t> masterPositions;
+    server::Ts9f s9{port, hooks()};
+
+    SerialLink::Hooks hooks() {
+        SerialLink::Hooks h;
+        h.frameReceived = [this](const LinkFrame& f) {
+            if (f.cmd2() != 0xA0)
+                return;
+            if (f[2] == 0x94)
+                ++versionReplies;
+            if (f[2] == 0x80) {
+                ++systemStatusFrames;
+                masterPositions.push_back((f[4] << 16) | (f[5] << 8) | f[6]);
+            }
+        };
+        return h;
+    }
+    std::string_view state() { return s9.link().LinkStateText(); }
+};
+
+} // namespace
+
+struct SwitchCase {
+    const char* name;
+    QStringList switches;
+    const char* state;
+};
+
+class LinkAgainstUnit : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(LinkAgainstUnit, ReachesTheStateTheUnitDeserves) {
+    UnitSimProcess sim(kCom, GetParam().switches);
+    ASSERT_TRUE(sim.ready());
+    LinkRun run;
+    run.s9.FormCreate(kCom, {});
+    ASSERT_TRUE(run.s9.link().portOpen());
+    // Judged after the unit has answered two status requests, so the state is one the link
+    // evaluated over whole status cycles.
+    ASSERT_TRUE(waitFor([&] { return run.versionReplies >= 2; }));
+    ASSERT_TRUE(waitFor([&] { return run.state() == GetParam().state; })) << run.state();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, LinkAgainstUnit,
+    ::testing::Values(SwitchCase{"Clean", {}, "Good Comms"},
+                      SwitchCase{"NoSystemStatus", {"--no-sync"}, "No Video Syncs"},
+                      SwitchCase{"DamagedStream",
+                                 {"--split", "--stray", "--bad-checksum", "--burst"},
+                                 "Good Comms"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LinkAgainstUnitRun, MasterAdvancesUnitAnswersAndSilenceGivesNoComms) {
+    UnitSimProcess sim(kCom, {"--machines", "3"});
+    ASSERT_TRUE(sim.ready());
+    LinkRun run;
+    run.s9.FormCreate(kCom, {});
+    ASSERT_TRUE(waitFor([&] { return run.versionReplies >= 1 && run.state() == "Good Comms"; }));
+    ASSERT_TRUE(waitFor([&] { return run.systemStatusFrames > 10; }));
+    EXPECT_GT(run.masterPositions.back(), run.masterPositions.front());
+
+    sim.toggleSilence();
+    ASSERT_TRUE(waitFor([&] { return run.state() == "No Comms"; })) << run.state();
+    sim.toggleSilence();
+    ASSERT_TRUE(waitFor([&] { return run.state() == "Good Comms"; })) << run.state();
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
