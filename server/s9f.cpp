@@ -1,6 +1,7 @@
 #include "server/s9f.h"
 
 #include "platform/portmap.h"
+#include "platform/qt/program_launcher.h"
 #include "platform/qt/qt_serial_port.h"
 #include "server/port_selection.h"
 
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -104,7 +104,9 @@ void Ts9f::InstallTavlinkDriver1Click() {
         showMessage_(installer + "  Not Found");
         return;
     }
-    QProcess::startDetached(installer, {}, folder);
+    QString error;
+    if (!platform::startProgram(installer, folder, &error))
+        showMessage_(error);
 }
 
 int promptForPort(QWidget* parent) {
