@@ -76,7 +76,9 @@ TEST(LinkAgainstUnitRun, MasterAdvancesUnitAnswersAndSilenceGivesNoComms) {
     UnitSimProcess sim(kCom, {"--machines", "3"});
     ASSERT_TRUE(sim.ready());
     LinkRun run;
-    run.s9.FormCreate(kCom, {});
+    // A pseudo-terminal has no modem lines: driving them must not spoil the port.
+    run.s9.FormCreate(kCom, [&] { run.s9.link().ApplyDisplayLines(false, true, true); });
+    ASSERT_TRUE(run.s9.link().portOpen());
     ASSERT_TRUE(waitFor([&] { return run.versionReplies >= 1 && run.state() == "Good Comms"; }));
     ASSERT_TRUE(waitFor([&] { return run.systemStatusFrames > 10; }));
     EXPECT_GT(run.masterPositions.back(), run.masterPositions.front());
