@@ -1,8 +1,11 @@
 // The serial link against the simulated unit over a real pseudo-terminal.
 
+#include "server/qyn_reply_model.h"
 #include "server/s9f.h"
+#include "server/unit_reply_parser.h"
 #include "unitsim_process.h"
 
+#include "model/QYNModelU.h"
 #include "platform/qt/qt_serial_port.h"
 
 #include <QApplication>
@@ -22,11 +25,14 @@ struct LinkRun {
     int systemStatusFrames = 0;
     int versionReplies = 0; // the unit's answer to the status request
     std::vector<std::uint32_t> masterPositions;
+    server::QynReplyModel model;
+    server::UnitReplyParser parser{model, {}};
     server::Ts9f s9{port, hooks()};
 
     SerialLink::Hooks hooks() {
         SerialLink::Hooks h;
         h.frameReceived = [this](const LinkFrame& f) {
+            parser.ParseUnitReply(f);
             if (f.cmd2() != 0xA0)
                 return;
             if (f[2] == 0x94)
@@ -82,6 +88,28 @@ TEST(LinkAgainstUnitRun, MasterAdvancesUnitAnswersAndSilenceGivesNoComms) {
     ASSERT_TRUE(waitFor([&] { return run.versionReplies >= 1 && run.state() == "Good Comms"; }));
     ASSERT_TRUE(waitFor([&] { return run.systemStatusFrames > 10; }));
     EXPECT_GT(run.masterPositions.back(), run.masterPositions.front());
+
+    // The model is filled: the generator runs, the machines stand, names and figures arrived.
+    const std::uint32_t master = getQY_MasterPosition();
+    ASSERT_TRUE(waitFor([&] { return getQY_MasterPosition() > master; }));
+    EXPECT_EQ(getQY_McnTally(-1), 3);
+    for (std::int8_t m = 1; m <= 3; ++m) {
+        EXPECT_TRUE(getQY_McnDataOK(m)) << int(m);
+        EXPECT_EQ(getQY_McnTally(m), 1) << int(m);
+    }
+    EXPECT_EQ(getQY_MaxMachine(), 6); // whatever the unit reports
+    std::array<std::uint8_t, 256> name{};
+    getQY_McnIDName(1, name.data());
+    EXPECT_EQ(std::string(name.begin() + 1, name.begin() + 1 + name[0]), "MCN A ");
+
+    // Play on machine 2: the unit's status reply brings the tally, and its position moves.
+    LinkFrame play(0, 0xA0);
+    for (std::uint8_t b : {0x8B, 0x02, 0x02})
+        play.append(b);
+    ASSERT_TRUE(run.s9.link().EnqueueFrame(play));
+    ASSERT_TRUE(waitFor([&] { return getQY_McnTally(2) == 3; }));
+    const std::uint32_t at = getQY_McnPosition(2);
+    ASSERT_TRUE(waitFor([&] { return getQY_McnPosition(2) > at; }));
 
     sim.toggleSilence();
     ASSERT_TRUE(waitFor([&] { return run.state() == "No Comms"; })) << run.state();
