@@ -1,20 +1,23 @@
-// The status push to 8 client processes: from the moment a system-status update is in the model
-// until every client process has answered SVM_FRAMEEDGE (the push is synchronous, so until
-// NotifyClients returns). Reports the median and 99th percentile of single pushes.
+// The status push to 8 client processes: from a system-status frame handed to the frame pipeline
+// (parsed into the shared model, then the push) until every client process has answered
+// SVM_FRAMEEDGE (the push is synchronous, so until NotifyClients returns). Reports the median
+// and 99th percentile of single frames.
 #include "model/QYNModelU.h"
 #include "platform/winmsg/winmsg.h"
 #include "qynserver/QYNServer.h"
 #include "qynserver/svm_messages.h"
 #include "server/client_hub.h"
 #include "server/qyn_hub_model.h"
+#include "server/qyn_reply_model.h"
+#include "server/unit_reply_parser.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -65,12 +68,27 @@ void BM_StatusPushToEightClients(benchmark::State& state) {
         return;
     }
 
+    qy::server::QynReplyModel replyModel;
+    qy::server::UnitReplyParser parser(replyModel, {});
+    // The pipeline's part for a system-status frame: parse, then push.
+    const auto pipeline = [&](const qy::LinkFrame& frame) {
+        parser.ParseUnitReply(frame);
+        hub.NotifyClients();
+    };
+
     std::vector<double> samples;
     std::uint32_t position = 0;
     for (auto _ : state) {
+        // 19 A0 80 master position(3) status selected error bank checksum: 12 bytes.
+        qy::LinkFrame frame(1, 0xA0);
+        for (std::uint8_t b : {0x80, 0xFF, static_cast<int>(position >> 16 & 0xFF),
+                               static_cast<int>(position >> 8 & 0xFF),
+                               static_cast<int>(position & 0xFF), 0x03, 0x01, 0x00, 0x00})
+            frame.append(b);
+        frame.seal();
+        ++position;
         const auto start = std::chrono::steady_clock::now();
-        setQY_MasterPosition(++position); // what parsing the status frame writes
-        hub.NotifyClients();
+        pipeline(frame);
         const auto end = std::chrono::steady_clock::now();
         const double seconds = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(seconds);
@@ -78,6 +96,8 @@ void BM_StatusPushToEightClients(benchmark::State& state) {
     }
     if (std::ranges::any_of(hub.slots(), [](const auto& s) { return s.isFree(); }))
         state.SkipWithError("a client was dropped");
+    if (getQY_MasterPosition() != position - 1)
+        state.SkipWithError("the status frames were not parsed");
     std::ranges::sort(samples);
     const auto at = [&](double q) {
         return samples[std::min(samples.size() - 1, static_cast<std::size_t>(q * samples.size()))];

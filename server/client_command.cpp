@@ -2,16 +2,13 @@
 
 #include "qynserver/QYNServer.h"
 #include "server/unit_command.h"
+#include "server/unit_reply_parser.h"
 
 #include <algorithm>
 #include <array>
 
 namespace qy::server {
 namespace {
-
-bool isModelMachine(std::int8_t m) {
-    return m >= -1 && m <= 35;
-}
 
 constexpr std::uint8_t kMakeMaster = 15;
 
@@ -52,7 +49,7 @@ ClientCommandProcessor::ClientCommandProcessor(HubModel& model, ServerActions& a
     : model_(model), actions_(actions), hub_(hub) {}
 
 void ClientCommandProcessor::EchoTally(std::int8_t machine, std::uint8_t param) {
-    if (!isModelMachine(machine))
+    if (!IsValidMachine(machine))
         return;
     if (param == kMakeMaster) {
         model_.setQY_Master(machine);
@@ -110,7 +107,7 @@ void ClientCommandProcessor::BuildUnitCommand(const CommandArgs& args, std::uint
                                               std::uint8_t machine, std::uint8_t param,
                                               std::uint8_t fmt) {
     const auto mcn = static_cast<std::int8_t>(machine);
-    const std::uint8_t standard = isModelMachine(mcn) ? model_.getQY_McnStandard(mcn) : 0;
+    const std::uint8_t standard = IsValidMachine(mcn) ? model_.getQY_McnStandard(mcn) : 0;
     const auto frame = BuildUnitFrame(args, cmd, machine, param, fmt, standard);
     if (cmd == unitcmd::RawFrame)
         actions_.SetCaption("XmcCmd");
