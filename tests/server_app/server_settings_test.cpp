@@ -21,7 +21,8 @@ namespace {
 class SettingsFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(std::getenv("QY_RUNTIME_DIR")) / "settings";
+        const char* runtime = std::getenv("QY_RUNTIME_DIR");
+        dir_ = (runtime ? fs::path(runtime) : fs::temp_directory_path()) / "server-settings";
         fs::create_directories(dir_);
         file_ = dir_ / "QYServer.ini";
         fs::remove(file_);
