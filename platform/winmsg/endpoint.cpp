@@ -1,0 +1,492 @@
+#include "platform/winmsg/endpoint.h"
+
+#include "platform/runtime_dir.h"
+#include "platform/winmsg/peer_credentials.h"
+#include "platform/winmsg/registry.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace qy::winmsg {
+
+namespace {
+
+static_assert(sizeof(Packet) == kMaxPacketSize, "a packet is its header and data, unpadded");
+
+constexpr int kListenBacklog = 64;
+constexpr std::size_t kMaxIncoming = 256;
+constexpr std::size_t kMaxIdlePerPeer = 4;
+constexpr std::uint64_t kListenerId = 0;
+
+std::runtime_error systemError(const std::string& what) {
+    return std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+bool fillAddress(const std::string& path, sockaddr_un& addr) {
+    addr = {};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(addr.sun_path))
+        return false;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+bool transmit(int fd, const Packet& packet) {
+    const std::size_t size = packet.wireSize();
+    return send(fd, &packet, size, MSG_NOSIGNAL | MSG_DONTWAIT) == static_cast<ssize_t>(size);
+}
+
+enum class ReadResult { Packet, Nothing, Closed };
+
+// Reads one record; a record that fails the checks counts as a closed (misbehaving) peer.
+ReadResult readPacket(int fd, Packet& out) {
+    std::array<std::uint8_t, kMaxPacketSize + 1> buffer;
+    const ssize_t n = recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+    if (n < 0)
+        return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? ReadResult::Nothing
+                                                                           : ReadResult::Closed;
+    if (n == 0)
+        return ReadResult::Closed;
+    auto packet = decodePacket(std::span(buffer.data(), static_cast<std::size_t>(n)));
+    if (!packet)
+        return ReadResult::Closed;
+    out = *packet;
+    return ReadResult::Packet;
+}
+
+void addToEpoll(int epollFd, int fd, std::uint64_t id) {
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.u64 = id;
+    if (epoll_ctl(epollFd, EPOLL_CTL_ADD, fd, &ev) != 0)
+        throw systemError("Cannot watch a message socket");
+}
+
+void report(const char* what) {
+    std::fprintf(stderr, "winmsg: %s\n", what);
+}
+
+} // namespace
+
+Endpoint& Endpoint::process() {
+    static Endpoint endpoint;
+    return endpoint;
+}
+
+Endpoint::Endpoint() : pid_(getpid()) {
+    socketsFd_ = epoll_create1(EPOLL_CLOEXEC);
+    loopFd_ = epoll_create1(EPOLL_CLOEXEC);
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (socketsFd_ < 0 || loopFd_ < 0 || wakeFd_ < 0)
+        throw systemError("Cannot set up the message endpoint");
+    addToEpoll(loopFd_, socketsFd_, 0);
+    addToEpoll(loopFd_, wakeFd_, 1);
+}
+
+Endpoint::~Endpoint() {
+    for (unsigned n = 1; n <= kMaxWindowsPerProcess; ++n)
+        if (windows_[n].alive && !windows_[n].className.empty())
+            unregisterClass(dir_, windows_[n].className, makeHandle(pid_, n));
+    for (auto& [id, in] : incoming_)
+        close(in.fd);
+    for (auto& [pid, fds] : idleSendConnections_)
+        for (int fd : fds)
+            close(fd);
+    for (auto& [pid, fd] : postConnections_)
+        close(fd);
+    if (listenFd_ >= 0) {
+        close(listenFd_);
+        unlink(socketPath(dir_, pid_).c_str());
+    }
+    close(wakeFd_);
+    close(loopFd_);
+    close(socketsFd_);
+}
+
+const std::string& Endpoint::dir() {
+    if (dir_.empty())
+        dir_ = platform::runtimeDir();
+    return dir_;
+}
+
+void Endpoint::ensureListening() {
+    if (listenFd_ >= 0)
+        return;
+    if (pid_ > kMaxHandlePid)
+        throw std::runtime_error("Process id too large for a window handle");
+    removeStaleEntries(dir());
+    const std::string path = socketPath(dir(), pid_);
+    sockaddr_un addr;
+    if (!fillAddress(path, addr))
+        throw std::runtime_error("Runtime folder path too long for a socket: " + path);
+    const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        throw systemError("Cannot create the message socket");
+    // A socket of this process id can only be left over from a process that has ended.
+    unlink(path.c_str());
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+        chmod(path.c_str(), 0600) != 0 || listen(fd, kListenBacklog) != 0) {
+        const auto error = systemError("Cannot listen on " + path);
+        close(fd);
+        throw error;
+    }
+    listenFd_ = fd;
+    addToEpoll(socketsFd_, listenFd_, kListenerId);
+}
+
+HWND Endpoint::createWindow(Handler handler, std::string_view className) {
+    if (!className.empty() && !isValidClassName(className))
+        throw std::invalid_argument("Invalid window class name");
+    ensureListening();
+    // Numbers are taken round-robin so that a late message for a destroyed window does not
+    // reach a new one at once.
+    for (unsigned i = 1; i <= kMaxWindowsPerProcess; ++i) {
+        const unsigned n = (lastNumber_ + i - 1) % kMaxWindowsPerProcess + 1;
+        if (windows_[n].alive)
+            continue;
+        lastNumber_ = n;
+        windows_[n] = Window{std::move(handler), std::string(className), true};
+        const HWND hwnd = makeHandle(pid_, n);
+        if (!className.empty() && !registerClass(dir(), className, hwnd)) {
+            windows_[n] = Window{};
+            throw systemError("Cannot register window class");
+        }
+        return hwnd;
+    }
+    throw std::runtime_error("No free window number in this process");
+}
+
+void Endpoint::destroyWindow(HWND hwnd) {
+    if (!ownsWindow(hwnd))
+        return;
+    Window& w = windows_[handleNumber(hwnd)];
+    if (!w.className.empty())
+        unregisterClass(dir(), w.className, hwnd);
+    w = Window{};
+}
+
+bool Endpoint::ownsWindow(HWND hwnd) const {
+    return isWellFormedHandle(hwnd) && handleProcess(hwnd) == pid_ &&
+           windows_[handleNumber(hwnd)].alive;
+}
+
+HWND Endpoint::findWindow(std::string_view className) {
+    if (!isValidClassName(className))
+        return 0;
+    const auto found = lookupClass(dir(), className);
+    if (!found || !isWellFormedHandle(*found))
+        return 0;
+    const HWND hwnd = *found;
+    const pid_t owner = handleProcess(hwnd);
+    if (owner == pid_)
+        return ownsWindow(hwnd) && windows_[handleNumber(hwnd)].className == className ? hwnd : 0;
+    const std::span name(reinterpret_cast<const std::uint8_t*>(className.data()), className.size());
+    const auto query = makePacket(PacketKind::Query, 0, hwnd, 0, 0, 0, 0, name);
+    if (query && request(owner, *query) == 1)
+        return hwnd;
+    if (!processIsAlive(owner))
+        unregisterClass(dir(), className, hwnd);
+    return 0;
+}
+
+std::int32_t Endpoint::sendMessage(HWND hwnd, std::uint32_t msg, std::uint32_t wParam,
+                                   std::uint32_t lParam) {
+    if (msg == WM_COPYDATA || !isWellFormedHandle(hwnd))
+        return 0;
+    if (handleProcess(hwnd) == pid_)
+        return dispatchLocal(hwnd, msg, wParam, lParam, nullptr);
+    const auto packet = makePacket(PacketKind::Send, 0, hwnd, msg, wParam, lParam);
+    return request(handleProcess(hwnd), *packet);
+}
+
+std::int32_t Endpoint::sendCopyData(HWND hwnd, HWND from, std::uint32_t dwData,
+                                    std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > kMaxCopyData || !isWellFormedHandle(hwnd))
+        return 0;
+    if (handleProcess(hwnd) == pid_) {
+        const CopyData data{dwData, bytes};
+        return dispatchLocal(hwnd, WM_COPYDATA, from, 0, &data);
+    }
+    const auto packet =
+        makePacket(PacketKind::CopyData, 0, hwnd, WM_COPYDATA, from, 0, dwData, bytes);
+    return request(handleProcess(hwnd), *packet);
+}
+
+bool Endpoint::postMessage(HWND hwnd, std::uint32_t msg, std::uint32_t wParam,
+                           std::uint32_t lParam) {
+    if (msg == WM_COPYDATA || !isWellFormedHandle(hwnd))
+        return false;
+    const auto packet = makePacket(PacketKind::Post, 0, hwnd, msg, wParam, lParam);
+    if (handleProcess(hwnd) == pid_) {
+        if (!ownsWindow(hwnd))
+            return false;
+        queuePosted(*packet);
+        return true;
+    }
+    return transmitPost(handleProcess(hwnd), *packet);
+}
+
+// Posts to one process travel over one connection, so they arrive in the order they were posted.
+bool Endpoint::transmitPost(pid_t pid, const Packet& packet) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto it = postConnections_.find(pid);
+        if (it == postConnections_.end()) {
+            const int fd = connectTo(pid);
+            if (fd < 0)
+                return false;
+            it = postConnections_.emplace(pid, fd).first;
+        }
+        if (transmit(it->second, packet))
+            return true;
+        // The connection broke (the peer ended, or its queue is full): start afresh once.
+        close(it->second);
+        postConnections_.erase(it);
+    }
+    return false;
+}
+
+int Endpoint::connectTo(pid_t pid) {
+    sockaddr_un addr;
+    const std::string path = socketPath(dir(), pid);
+    if (!fillAddress(path, addr))
+        return -1;
+    const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+        // A socket nobody listens on, of a process that no longer exists, is cleaned away.
+        if (errno == ECONNREFUSED && !processIsAlive(pid))
+            unlink(path.c_str());
+        close(fd);
+        return -1;
+    }
+    PeerCredentials peer;
+    if (!peerIsSameUser(fd, &peer) || peer.pid != pid) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::int32_t Endpoint::request(pid_t pid, const Packet& packet) {
+    Packet out = packet;
+    out.header.seq = ++seq_;
+    int fd = -1;
+    auto& idle = idleSendConnections_[pid];
+    if (!idle.empty()) {
+        fd = idle.back();
+        idle.pop_back();
+        if (!transmit(fd, out)) {
+            close(fd); // a pooled connection whose peer went away: try a fresh one
+            fd = -1;
+        }
+    }
+    if (fd < 0) {
+        fd = connectTo(pid);
+        if (fd < 0)
+            return 0;
+        if (!transmit(fd, out)) {
+            close(fd);
+            return 0;
+        }
+    }
+    const auto result = awaitReply(fd, out.header.seq);
+    if (!result) {
+        close(fd); // a late answer must not meet a later request on this connection
+        return 0;
+    }
+    auto& pool = idleSendConnections_[pid];
+    if (pool.size() < kMaxIdlePerPeer)
+        pool.push_back(fd);
+    else
+        close(fd);
+    return *result;
+}
+
+std::optional<std::int32_t> Endpoint::awaitReply(int fd, std::uint32_t seq) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + sendTimeout;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return std::nullopt;
+        pollfd fds[2] = {{fd, POLLIN, 0}, {socketsFd_, POLLIN, 0}};
+        const int ready = poll(fds, 2, static_cast<int>(left.count()) + 1);
+        if (ready < 0 && errno != EINTR)
+            return std::nullopt;
+        if (fds[0].revents != 0) {
+            Packet reply;
+            switch (readPacket(fd, reply)) {
+            case ReadResult::Closed:
+                return std::nullopt; // the peer ended or broke the protocol
+            case ReadResult::Nothing:
+                break;
+            case ReadResult::Packet:
+                if (reply.kind() == PacketKind::Reply && reply.header.seq == seq)
+                    return static_cast<std::int32_t>(reply.header.lParam);
+                break;
+            }
+        }
+        // Sends for this process's windows are served while it waits; posts only queue.
+        if (fds[1].revents != 0)
+            serveIncoming();
+    }
+}
+
+void Endpoint::serveIncoming() {
+    std::array<epoll_event, 16> events;
+    const int n = epoll_wait(socketsFd_, events.data(), static_cast<int>(events.size()), 0);
+    for (int i = 0; i < n; ++i) {
+        if (events[i].data.u64 == kListenerId)
+            acceptAll();
+        else
+            serveConnection(events[i].data.u64);
+    }
+}
+
+void Endpoint::acceptAll() {
+    for (;;) {
+        const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        PeerCredentials peer;
+        if (!peerIsSameUser(fd, &peer) || incoming_.size() >= kMaxIncoming) {
+            close(fd);
+            continue;
+        }
+        const std::uint64_t id = nextIncomingId_++;
+        incoming_.emplace(id, Incoming{fd, peer.pid});
+        addToEpoll(socketsFd_, fd, id);
+    }
+}
+
+void Endpoint::closeIncoming(std::uint64_t id) {
+    const auto it = incoming_.find(id);
+    if (it == incoming_.end())
+        return;
+    epoll_ctl(socketsFd_, EPOLL_CTL_DEL, it->second.fd, nullptr);
+    close(it->second.fd);
+    incoming_.erase(it);
+}
+
+void Endpoint::serveConnection(std::uint64_t id) {
+    for (;;) {
+        // Looked up afresh each time: a handler run below may have closed this connection.
+        const auto it = incoming_.find(id);
+        if (it == incoming_.end())
+            return;
+        Packet packet;
+        switch (readPacket(it->second.fd, packet)) {
+        case ReadResult::Nothing:
+            return;
+        case ReadResult::Closed:
+            closeIncoming(id);
+            return;
+        case ReadResult::Packet:
+            break;
+        }
+        switch (packet.kind()) {
+        case PacketKind::Post:
+            queuePosted(packet);
+            break;
+        case PacketKind::Send:
+        case PacketKind::CopyData:
+        case PacketKind::Query: {
+            const std::int32_t result = dispatch(packet);
+            const auto again = incoming_.find(id);
+            const auto reply = makePacket(PacketKind::Reply, packet.header.seq, packet.header.hwnd,
+                                          packet.header.msg, 0, static_cast<std::uint32_t>(result));
+            if (again != incoming_.end() && !transmit(again->second.fd, *reply))
+                closeIncoming(id);
+            break;
+        }
+        case PacketKind::Reply:
+            closeIncoming(id); // nobody asked this peer anything on this connection
+            return;
+        }
+    }
+}
+
+std::int32_t Endpoint::dispatch(const Packet& packet) {
+    const PacketHeader& h = packet.header;
+    switch (packet.kind()) {
+    case PacketKind::Query:
+        return ownsWindow(h.hwnd) && windows_[handleNumber(h.hwnd)].className == packet.text() ? 1
+                                                                                               : 0;
+    case PacketKind::CopyData: {
+        const CopyData data{h.dwData, packet.bytes()};
+        return dispatchLocal(h.hwnd, WM_COPYDATA, h.wParam, 0, &data);
+    }
+    default:
+        return dispatchLocal(h.hwnd, h.msg, h.wParam, h.lParam, nullptr);
+    }
+}
+
+std::int32_t Endpoint::dispatchLocal(HWND hwnd, std::uint32_t msg, std::uint32_t wParam,
+                                     std::uint32_t lParam, const CopyData* copyData) {
+    if (!ownsWindow(hwnd))
+        return 0;
+    // A copy: the handler may destroy its own window while it runs.
+    const Handler handler = windows_[handleNumber(hwnd)].handler;
+    if (!handler)
+        return 0;
+    try {
+        return handler(Message{hwnd, msg, wParam, lParam, copyData});
+    } catch (const std::exception& e) {
+        report(e.what());
+    } catch (...) {
+        report("a message handler failed");
+    }
+    return 0;
+}
+
+void Endpoint::queuePosted(const Packet& packet) {
+    posted_.push_back(packet);
+    if (!wakeArmed_) {
+        const std::uint64_t one = 1;
+        wakeArmed_ = write(wakeFd_, &one, sizeof(one)) == sizeof(one);
+    }
+}
+
+void Endpoint::deliverPosted() {
+    if (wakeArmed_) {
+        std::uint64_t count;
+        if (read(wakeFd_, &count, sizeof(count)) == sizeof(count) || errno == EAGAIN)
+            wakeArmed_ = false;
+    }
+    // Only what is queued now: messages that these handlers post wait for the next turn of the
+    // event loop, so a window that keeps posting to itself cannot starve it.
+    for (std::size_t n = posted_.size(); n > 0 && !posted_.empty(); --n) {
+        const Packet packet = posted_.front();
+        posted_.pop_front();
+        const PacketHeader& h = packet.header;
+        dispatchLocal(h.hwnd, h.msg, h.wParam, h.lParam, nullptr);
+    }
+    if (!posted_.empty() && !wakeArmed_) {
+        const std::uint64_t one = 1;
+        wakeArmed_ = write(wakeFd_, &one, sizeof(one)) == sizeof(one);
+    }
+}
+
+void Endpoint::processEvents(int timeoutMs) {
+    if (timeoutMs != 0) {
+        pollfd fd{loopFd_, POLLIN, 0};
+        poll(&fd, 1, timeoutMs);
+    }
+    serveIncoming();
+    deliverPosted();
+}
+
+} // namespace qy::winmsg

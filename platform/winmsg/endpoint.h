@@ -1,0 +1,114 @@
+#pragma once
+#include "platform/winmsg/export.h"
+#include "platform/winmsg/handle.h"
+#include "platform/winmsg/message.h"
+#include "platform/winmsg/packet.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace qy::winmsg {
+
+// The window-message endpoint of this process: its windows, the Unix socket on which other
+// processes reach them, and the connections over which this process reaches other processes.
+//
+// Sends are synchronous: the caller waits (at most sendTimeout) on its own thread and, while it
+// waits, serves the sends that arrive for its own windows, so that nested calls in both
+// directions complete. Posted messages are queued and delivered only by processEvents(), that is
+// from the event loop. The layer starts no thread; it is used from the program's one
+// user-interface thread. Only processes of the same user are served or reached.
+class QY_WINMSG_EXPORT Endpoint {
+public:
+    static constexpr std::chrono::milliseconds sendTimeout{2000};
+
+    // The one endpoint of the process.
+    static Endpoint& process();
+
+    Endpoint(const Endpoint&) = delete;
+    Endpoint& operator=(const Endpoint&) = delete;
+    ~Endpoint();
+
+    // Creates a window served by `handler`; a non-empty class name makes it findable by
+    // findWindow. Throws std::runtime_error when the process's socket cannot be set up or all
+    // 255 window numbers are in use, std::invalid_argument for a class name that is not
+    // 1..64 letters, digits, '_' or '-'.
+    HWND createWindow(Handler handler, std::string_view className = {});
+    void destroyWindow(HWND hwnd);
+    // True for a live window of this process.
+    bool ownsWindow(HWND hwnd) const;
+
+    // The window registered under className, checked with its owner; 0 when there is none.
+    HWND findWindow(std::string_view className);
+
+    // The receiving handler's result; 0 when the window does not exist, its process is gone,
+    // or no answer comes within sendTimeout. WM_COPYDATA goes only through sendCopyData.
+    std::int32_t sendMessage(HWND hwnd, std::uint32_t msg, std::uint32_t wParam,
+                             std::uint32_t lParam);
+    // WM_COPYDATA with wParam = from; at most 256 bytes (longer: nothing is sent, result 0).
+    std::int32_t sendCopyData(HWND hwnd, HWND from, std::uint32_t dwData,
+                              std::span<const std::uint8_t> bytes);
+    // Queues the message for the window's event loop. False when it could not be queued.
+    bool postMessage(HWND hwnd, std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam);
+
+    // Readable while messages wait to be served or delivered: event loops watch it and then call
+    // processEvents(0).
+    int eventFd() const { return loopFd_; }
+    // Waits up to timeoutMs (0: not at all, -1: without limit) for something to do, then serves
+    // every waiting send and delivers the posted messages in the order they were posted.
+    void processEvents(int timeoutMs = 0);
+
+private:
+    Endpoint();
+
+    struct Window {
+        Handler handler;
+        std::string className;
+        bool alive = false;
+    };
+    struct Incoming {
+        int fd = -1;
+        pid_t pid = 0;
+    };
+
+    const std::string& dir();
+    void ensureListening();
+    int connectTo(pid_t pid);
+    std::int32_t request(pid_t pid, const Packet& packet);
+    std::optional<std::int32_t> awaitReply(int fd, std::uint32_t seq);
+    void serveIncoming();
+    void acceptAll();
+    void serveConnection(std::uint64_t id);
+    void closeIncoming(std::uint64_t id);
+    std::int32_t dispatch(const Packet& packet);
+    std::int32_t dispatchLocal(HWND hwnd, std::uint32_t msg, std::uint32_t wParam,
+                               std::uint32_t lParam, const CopyData* copyData);
+    void queuePosted(const Packet& packet);
+    void deliverPosted();
+    bool transmitPost(pid_t pid, const Packet& packet);
+
+    pid_t pid_;
+    std::string dir_;
+    int listenFd_ = -1;
+    int socketsFd_ = -1; // epoll over the listening socket and the incoming connections
+    int wakeFd_ = -1;    // eventfd: readable while posted messages wait
+    int loopFd_ = -1;    // epoll over socketsFd_ and wakeFd_, for event loops
+    std::array<Window, kMaxWindowsPerProcess + 1> windows_{};
+    unsigned lastNumber_ = 0;
+    std::unordered_map<std::uint64_t, Incoming> incoming_;
+    std::uint64_t nextIncomingId_ = 1;
+    std::unordered_map<pid_t, std::vector<int>> idleSendConnections_;
+    std::unordered_map<pid_t, int> postConnections_;
+    std::deque<Packet> posted_;
+    bool wakeArmed_ = false;
+    std::uint32_t seq_ = 0;
+};
+
+} // namespace qy::winmsg

@@ -1,0 +1,241 @@
+// The message layer between real processes: this test program and winmsg_peer.
+#include "platform/runtime_dir.h"
+#include "platform/winmsg/packet.h"
+#include "platform/winmsg/registry.h"
+#include "platform/winmsg/winmsg.h"
+#include "tests/winmsg/peer_process.h"
+#include "tests/winmsg/peer_protocol.h"
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace qy::winmsg;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// This process's window; each test sets what it answers.
+class CrossProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        self = createWindow([this](const Message& m) { return handler ? handler(m) : 0; });
+    }
+    void TearDown() override { destroyWindow(self); }
+
+    // Serves this process's messages until done() holds or 10 s pass.
+    bool runUntil(const std::function<bool()>& done) {
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (!done() && Clock::now() < deadline)
+            processEvents(20);
+        return done();
+    }
+
+    HWND self = 0;
+    std::function<std::int32_t(const Message&)> handler;
+};
+
+std::chrono::milliseconds since(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+}
+
+} // namespace
+
+TEST_F(CrossProcess, SendReturnsTheHandlersResult) {
+    PeerProcess b;
+    EXPECT_EQ(sendMessage(b.hwnd(), peer::Echo, 40, 2), 42);
+    EXPECT_EQ(sendMessage(b.hwnd(), peer::Echo, 0xFFFFFFFF, 0), -1) << "32-bit results both ways";
+    EXPECT_EQ(sendMessage(b.hwnd(), peer::Echo, 7, 8), 15) << "a pooled connection is reused";
+}
+
+TEST_F(CrossProcess, NestedSendsInBothDirectionsComplete) {
+    PeerProcess b;
+    // B's handler sends to this window, whose handler sends to B again before answering.
+    int depth = 0;
+    handler = [&](const Message& m) -> std::int32_t {
+        if (m.msg != peer::Echo)
+            return 0;
+        ++depth;
+        return sendMessage(m.wParam, peer::Echo, 100, 23);
+    };
+    EXPECT_EQ(sendMessage(b.hwnd(), peer::Forward, self, peer::Echo), 1123);
+    EXPECT_EQ(depth, 1);
+}
+
+TEST_F(CrossProcess, HungReceiverGivesZeroAfterTheBoundedWaitAndTheSenderKeepsWorking) {
+    PeerProcess b;
+    const auto start = Clock::now();
+    EXPECT_EQ(sendMessage(b.hwnd(), peer::Sleep, 3000, 5), 0);
+    EXPECT_GE(since(start), Endpoint::sendTimeout - std::chrono::milliseconds(50));
+    // B answers the late message into a closed connection; the next send gets its own answer.
+    EXPECT_EQ(sendMessage(b.hwnd(), peer::Echo, 1, 2), 3);
+}
+
+TEST_F(CrossProcess, ReplyForAnOuterWaitArrivingDuringAnInnerOneIsKept) {
+    PeerProcess b;
+    PeerProcess c;
+    // C sends to this window 50 ms from now; its handler then waits 600 ms on C, while B's
+    // answer to the outer send (after 300 ms) arrives.
+    bool innerDone = false;
+    handler = [&](const Message& m) -> std::int32_t {
+        if (m.msg != peer::Echo)
+            return 0;
+        innerDone = sendMessage(c.hwnd(), peer::Sleep, 600, 9) == 9;
+        return 1;
+    };
+    ASSERT_EQ(sendMessage(c.hwnd(), peer::SendLater, self, peer::Echo), 1);
+    EXPECT_EQ(sendMessage(b.hwnd(), peer::Sleep, 300, 7), 7);
+    EXPECT_TRUE(runUntil([&] { return innerDone; }));
+}
+
+TEST_F(CrossProcess, DeadProcessGivesZeroAtOnceAndItsSocketIsCleaned) {
+    auto b = std::make_unique<PeerProcess>();
+    const HWND gone = b->hwnd();
+    const std::string socket = socketPath(qy::platform::runtimeDir(), b->pid());
+    ASSERT_EQ(sendMessage(gone, peer::Echo, 1, 1), 2) << "a pooled connection exists";
+    b.reset(); // killed: its socket file stays behind
+    ASSERT_TRUE(std::filesystem::exists(socket));
+    const auto start = Clock::now();
+    EXPECT_EQ(sendMessage(gone, peer::Echo, 1, 1), 0);
+    EXPECT_EQ(sendMessage(gone, peer::Echo, 1, 1), 0);
+    EXPECT_FALSE(postMessage(gone, peer::Log, 1, 0));
+    EXPECT_LT(since(start), Endpoint::sendTimeout / 2);
+    EXPECT_FALSE(std::filesystem::exists(socket));
+}
+
+TEST_F(CrossProcess, ProcessEndingWhileAnsweringGivesZeroAtOnce) {
+    PeerProcess b;
+    const auto start = Clock::now();
+    EXPECT_EQ(sendMessage(b.hwnd(), peer::Exit, 0, 0), 0);
+    EXPECT_LT(since(start), Endpoint::sendTimeout / 2);
+}
+
+TEST_F(CrossProcess, PostedMessagesArriveInOrderFromTheEventLoopOnly) {
+    PeerProcess b;
+    for (std::uint32_t i = 1; i <= 50; ++i)
+        ASSERT_TRUE(postMessage(b.hwnd(), peer::Log, i, 0));
+    std::int32_t state = 0;
+    EXPECT_TRUE(runUntil([&] {
+        return (state = sendMessage(b.hwnd(), peer::LogState, 0, 0)) != 0 && state != -1 &&
+               state >= 50;
+    }));
+    EXPECT_EQ(state, 50);
+
+    // B asks this window to post to it while B waits in a send: B must not see them then.
+    PeerProcess c;
+    handler = [&](const Message& m) -> std::int32_t {
+        if (m.msg != peer::PleasePost)
+            return 0;
+        for (std::uint32_t i = 1; i <= 3; ++i)
+            postMessage(m.wParam, peer::Log, i, 0);
+        return 5;
+    };
+    EXPECT_EQ(sendMessage(c.hwnd(), peer::PostCheck, self, 0), 5);
+    EXPECT_TRUE(runUntil([&] { return sendMessage(c.hwnd(), peer::LogState, 0, 0) == 3; }));
+
+    // Posts to this process's own window wait for its event loop too.
+    std::vector<std::uint32_t> got;
+    handler = [&](const Message& m) -> std::int32_t {
+        if (m.msg == peer::Log)
+            got.push_back(m.wParam);
+        return 0;
+    };
+    ASSERT_EQ(sendMessage(b.hwnd(), peer::PostTo, self, 4), 1);
+    EXPECT_TRUE(got.empty()) << "posts were delivered during the send";
+    EXPECT_TRUE(runUntil([&] { return got.size() >= 4; }));
+    EXPECT_EQ(got, (std::vector<std::uint32_t>{1, 2, 3, 4}));
+}
+
+TEST_F(CrossProcess, CopyDataCarriesItsTagBytesAndSender) {
+    PeerProcess b;
+    std::vector<std::uint8_t> echoed;
+    std::uint32_t echoedTag = 0;
+    HWND echoedFrom = 0;
+    handler = [&](const Message& m) -> std::int32_t {
+        if (m.msg != WM_COPYDATA || !m.copyData)
+            return 0;
+        echoedTag = m.copyData->dwData;
+        echoedFrom = m.wParam;
+        echoed.assign(m.copyData->bytes.begin(), m.copyData->bytes.end());
+        return 1;
+    };
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{256}}) {
+        std::vector<std::uint8_t> bytes(size);
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+        EXPECT_EQ(sendCopyData(b.hwnd(), self, 0x8B010200, bytes), static_cast<int>(size));
+        EXPECT_EQ(echoedTag, 0x8B010201u);
+        EXPECT_EQ(echoedFrom, b.hwnd());
+        EXPECT_EQ(echoed, bytes);
+    }
+    const std::vector<std::uint8_t> tooLong(257, 1);
+    EXPECT_EQ(sendCopyData(b.hwnd(), self, 1, tooLong), 0);
+    EXPECT_EQ(sendMessage(b.hwnd(), WM_COPYDATA, self, 0), 0) << "copy-data needs its record";
+}
+
+TEST_F(CrossProcess, LookUpByClassFindsTheWindowAndGivesZeroOnceItIsGone) {
+    EXPECT_EQ(findWindow("TPeerClass"), 0u);
+    auto b = std::make_unique<PeerProcess>("TPeerClass");
+    EXPECT_EQ(findWindow("TPeerClass"), b->hwnd());
+    EXPECT_EQ(findWindow("TOtherClass"), 0u);
+    EXPECT_EQ(findWindow("../TPeerClass"), 0u);
+    b.reset();
+    EXPECT_EQ(findWindow("TPeerClass"), 0u);
+    EXPECT_FALSE(lookupClass(qy::platform::runtimeDir(), "TPeerClass")) << "stale link removed";
+
+    // A window of this process, found and then destroyed.
+    const HWND mine = createWindow([](const Message&) { return 0; }, "TMine");
+    EXPECT_EQ(findWindow("TMine"), mine);
+    destroyWindow(mine);
+    EXPECT_EQ(findWindow("TMine"), 0u);
+}
+
+// A process of another user that reaches the socket (folder and socket opened up for the test)
+// is refused by the credential check: its message is never handled and it gets no answer.
+TEST_F(CrossProcess, ProcessOfAnotherUserIsRefused) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a process as another user; see PeerCredentials tests";
+    const std::string dir = qy::platform::runtimeDir();
+    const std::string path = socketPath(dir, getpid());
+    bool handled = false;
+    handler = [&](const Message&) {
+        handled = true;
+        return 1;
+    };
+    ASSERT_EQ(chmod(dir.c_str(), 0711), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        // Entered as root, so that only the runtime folder itself has to be opened up.
+        if (chdir(dir.c_str()) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(3);
+        const int fd = socket(AF_UNIX, SOCK_SEQPACKET, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof(addr.sun_path), "%s",
+                      std::filesystem::path(path).filename().c_str());
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0)
+            _exit(4);
+        const auto packet = makePacket(PacketKind::Send, 1, self, peer::Echo, 1, 2);
+        send(fd, &*packet, packet->wireSize(), MSG_NOSIGNAL);
+        timeval tv{3, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+        std::array<char, 512> buf;
+        _exit(recv(fd, buf.data(), buf.size(), 0) > 0 ? 1 : 0);
+    }
+    int status = -1;
+    runUntil([&] { return waitpid(child, &status, WNOHANG) == child; });
+    chmod(dir.c_str(), 0700);
+    chmod(path.c_str(), 0600);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: answered, 3: no other user, 4: could not connect";
+    EXPECT_FALSE(handled);
+}
