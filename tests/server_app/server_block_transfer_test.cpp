@@ -1,4 +1,6 @@
+#include "model/QYNModelU.h"
 #include "server/block_transfer.h"
+#include "server/model_transfer_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -245,4 +247,42 @@ TEST_F(Transfer, FilledLengthPastTheSizeCompletesTheRequest) {
     transfer.ShowRequestProgress();
     EXPECT_EQ(view.positions.back(), 40);
     EXPECT_EQ(done.size(), 1u);
+}
+
+// The real model: sizes from the version reply's fields, bytes read at their offsets.
+TEST(ModelBlocks, ReadTheSharedModel) {
+    ModelTransferBlocks blocks;
+    setQY_UnitDataSize(30);
+    setQY_IFaceDataSize(40);
+    setQY_LogicalDataSize(192);
+    EXPECT_EQ(blocks.reportedSize(SetupBlock::Unit), 30);
+    EXPECT_EQ(blocks.reportedSize(SetupBlock::Interface), 40);
+    EXPECT_EQ(blocks.reportedSize(SetupBlock::TrackMap), 192);
+
+    std::array<std::uint8_t, 192> source{};
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i] = std::uint8_t(i + 1);
+    const std::uint8_t* p = source.data();
+    setQY_UnitData(&p, 0, 0, 128);
+    setQY_McnIFaceData(3, &p, 0, 0, 128);
+    setQY_TrackMap(&p, 0, 0, 192);
+
+    std::array<std::uint8_t, 8> out{};
+    blocks.read(SetupBlock::Unit, 0, 120, out);
+    EXPECT_EQ(out[0], 121);
+    EXPECT_EQ(out[7], 128);
+    blocks.read(SetupBlock::Interface, 3, 8, out);
+    EXPECT_EQ(out[0], 9);
+    blocks.read(SetupBlock::Interface, 4, 8, out);
+    EXPECT_EQ(out[0], 0) << "another machine's block";
+    blocks.read(SetupBlock::TrackMap, 0, 184, out);
+    EXPECT_EQ(out[7], 192);
+
+    blocks.noteBlockWritten(SetupBlock::Interface, 3, 24, 6);
+    blocks.noteBlockWritten(SetupBlock::Interface, 36, 0, 100); // no such machine: not noted
+    blocks.noteBlockWritten(SetupBlock::TrackMap, 0, 184, 8);
+    EXPECT_EQ(blocks.filledLength(SetupBlock::Interface, 3), 30);
+    EXPECT_EQ(blocks.filledLength(SetupBlock::Interface, 36), 0);
+    EXPECT_EQ(blocks.filledLength(SetupBlock::TrackMap, 0), 192);
+    EXPECT_EQ(blocks.filledLength(SetupBlock::Unit, 0), 0);
 }
