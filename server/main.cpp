@@ -4,9 +4,12 @@
 #include "frame/QYAppU.h"
 #include "frame/QYDialog.h"
 #include "platform/program_files.h"
+#include "platform/qt/qt_serial_port.h"
 #include "platform/single_instance.h"
 #include "server/qyserverU.h"
+#include "server/server_link_wiring.h"
 #include "server/shutdown_signals.h"
+#include "server/unit_reply_parser.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -43,5 +46,30 @@ int main(int argc, char** argv) {
     ShutdownSignals endRequests([&] { mainWindow.ShutDownServer(); });
     mainWindow.FormCreate();
     mainWindow.show();
+
+    // The serial link window, with the frame pipeline: hide on the first frame, parse into the
+    // model, next setup-block chunk.
+    TransferNotingReplyModel replyModel(mainWindow.TransferBlocks());
+    UnitReplyParser parser(replyModel, {{},
+                                        {},
+                                        {},
+                                        [&] { mainWindow.ShowRequestProgress(); },
+                                        [&] { return mainWindow.EightyTrack(); }});
+    qy::platform::QtSerialPort port;
+    std::unique_ptr<Ts9f> s9f;
+    port.setPortPrompt([&] { return promptForPort(nullptr); });
+    s9f = std::make_unique<Ts9f>(port, SerialLink::Hooks{[&](const qy::LinkFrame& frame) {
+                                                             mainWindow.FirstFrameReceived();
+                                                             parser.ParseUnitReply(frame);
+                                                             mainWindow.SendNextBlockChunk();
+                                                         },
+                                                         [&] { mainWindow.UpdateLinkStatus(); },
+                                                         {}});
+    S9fLinkControl linkControl(*s9f);
+    mainWindow.AttachLink(&linkControl);
+    mainWindow.SetEnqueueFrame([&](std::span<const std::uint8_t> record) {
+        s9f->link().EnqueueFrame(qy::LinkFrame::fromBytes(record));
+    });
+    s9f->FormCreate(mainWindow.Settings().portNumber, [&] { mainWindow.ApplyDisplayLines(); });
     return app.exec();
 }
