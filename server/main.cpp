@@ -71,5 +71,8 @@ int main(int argc, char** argv) {
         s9f->link().EnqueueFrame(qy::LinkFrame::fromBytes(record));
     });
     s9f->FormCreate(mainWindow.Settings().portNumber, [&] { mainWindow.ApplyDisplayLines(); });
+    // Ended while a start-up prompt was open: the shutdown has run already.
+    if (mainWindow.ShutDown())
+        return 0;
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QWidget>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -29,6 +30,10 @@ ShutdownSignals::ShutdownSignals(std::function<void()> shutdown, QObject* parent
             while (::read(g_pipe[0], &byte, 1) > 0) {
             }
             run();
+            // A modal window (the port prompt, a message) runs its own loop: close it so the
+            // program can end.
+            for (int i = 0; i < 16 && QApplication::activeModalWidget(); ++i)
+                QApplication::activeModalWidget()->close();
             QCoreApplication::quit();
         });
         struct sigaction action {};
