@@ -18,6 +18,9 @@ function(qy_add_test)
             "QY_SECTION=/qyt-${tree}-${T_NAME}"
             "QY_BIN_DIR=${QY_BIN_DIR}"
             "QT_QPA_PLATFORM=offscreen")
+    if(QY_SANITIZE)
+        list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+    endif()
     set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
     if(T_LABELS)
         set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")

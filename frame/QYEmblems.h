@@ -1,0 +1,13 @@
+#pragma once
+#include <QPixmap>
+
+namespace qy {
+
+// The dialog icons "DT_DEFAULT" (0), "DT_NOENTRY" (1) and "DT_LOCK" (2), 49 by 49 pixels;
+// another type gives a null pixmap.
+QPixmap DialogIcon(int iconType);
+
+// The 32 by 32 emblem of the splash form's header.
+QPixmap ProductEmblem();
+
+} // namespace qy

@@ -1,1 +1,0 @@
-// The display frame: filled in by its own change.

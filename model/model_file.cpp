@@ -1,0 +1,131 @@
+// The model file: the raw image of the block. File errors cannot travel to a C caller as
+// exceptions; they are kept per thread and read with getQY_ModelFileError.
+#include "model/QYNModelU.h"
+#include "model/model_access.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <span>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace qy::model;
+
+namespace {
+
+struct FileError {
+    int code = 0;
+    std::string message;
+};
+
+thread_local FileError lastFileError;
+
+void clearError() {
+    lastFileError = {};
+}
+
+bool fail(int code, const char* action, const std::string& path) {
+    lastFileError = {code, std::string("Cannot ") + action + " model file \"" + path +
+                               "\": " + std::strerror(code)};
+    return false;
+}
+
+std::string pathOf(const uint8_t* fileName) {
+    return fileName ? std::string(reinterpret_cast<const char*>(fileName + 1), fileName[0])
+                    : std::string();
+}
+
+// Reads exactly buffer.size() bytes; false on an error or an early end (errno set).
+bool readAll(int fd, std::span<std::uint8_t> buffer) {
+    std::size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t n = read(fd, buffer.data() + done, buffer.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO; // the file shrank while it was read
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool writeAll(int fd, std::span<const std::uint8_t> buffer) {
+    std::size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t n = write(fd, buffer.data() + done, buffer.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::span<std::uint8_t> blockBytes() {
+    return {reinterpret_cast<std::uint8_t*>(&block()), sizeof(ModelBlock)};
+}
+
+} // namespace
+
+extern "C" {
+
+void savemodel(const uint8_t* fileName) {
+    clearError();
+    const std::string path = pathOf(fileName);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        fail(errno, "create", path);
+        return;
+    }
+    if (!writeAll(fd, blockBytes())) {
+        const int code = errno;
+        close(fd);
+        fail(code, "write", path);
+        return;
+    }
+    if (close(fd) != 0)
+        fail(errno, "write", path);
+}
+
+bool loadmodel(const uint8_t* fileName) {
+    clearError();
+    const std::string path = pathOf(fileName);
+    // Non-blocking, so that a name that points at a pipe or device cannot stall the caller.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT ? false : fail(errno, "open", path);
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != sizeof(ModelBlock)) {
+        close(fd);
+        return false;
+    }
+    // Read into a copy first so that a failing read leaves the block as it was.
+    std::array<std::uint8_t, sizeof(ModelBlock)> image;
+    const bool ok = readAll(fd, image);
+    const int code = errno;
+    close(fd);
+    if (!ok)
+        return fail(code, "read", path);
+    std::memcpy(blockBytes().data(), image.data(), image.size());
+    return true;
+}
+
+int32_t getQY_ModelFileError(char* text, int32_t size) {
+    if (text && size > 0) {
+        const std::size_t n =
+            std::min<std::size_t>(lastFileError.message.size(), static_cast<std::size_t>(size - 1));
+        std::memcpy(text, lastFileError.message.data(), n);
+        text[n] = '\0';
+    }
+    return lastFileError.code;
+}
+
+} // extern "C"

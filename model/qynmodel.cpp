@@ -1,1 +1,0 @@
-// Model library: filled in by its own change.
