@@ -1,10 +1,5 @@
-#include <QApplication>
-#include <QLabel>
+#include "display/vistrelstartup.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QLabel window("Vistrel");
-    window.setWindowTitle("Vistrel");
-    window.show();
-    return app.exec();
+    return RunVistrel(argc, argv);
 }

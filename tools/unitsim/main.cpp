@@ -1,6 +1,250 @@
-#include <cstdio>
+// unitsim: a simulated control unit on a pseudo-terminal, for tests and for trying the system
+// without hardware. It links the pseudo-terminal into the port map as "COMn", prints
+// "COMn <device>" when ready, and runs until SIGTERM or SIGINT. SIGUSR1 toggles silence.
 
-int main() {
-    std::puts("unitsim: not built yet");
+#include "platform/portmap.h"
+#include "tools/unitsim/sim_unit.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <string_view>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace std::chrono;
+using qy::LinkFrame;
+
+namespace {
+
+volatile std::sig_atomic_t quit = 0;
+volatile std::sig_atomic_t toggleSilence = 0;
+
+struct Options {
+    int com = 9;
+    int machines = 4;
+    int rate = 25;
+    bool silent = false;
+    bool noSync = false;
+    bool split = false;
+    bool stray = false;
+    bool badChecksum = false;
+    bool burst = false;
+};
+
+void usage() {
+    std::fputs(
+        "usage: unitsim [--com N] [--machines K] [--rate 25|30] [--silent] [--no-sync]\n"
+        "               [--split] [--stray] [--bad-checksum] [--burst]\n"
+        "  --com N          register as COMn in the port map folder (default 9)\n"
+        "  --machines K     machines 1..K besides the generator (default 4, at most 35)\n"
+        "  --rate R         system-status frames a second, 25 or 30 (default 25)\n"
+        "  --silent         send nothing (SIGUSR1 toggles this while running)\n"
+        "  --no-sync        send no system-status frames\n"
+        "  --split          write every frame in two parts\n"
+        "  --stray          put a stray byte before every 10th frame\n"
+        "  --bad-checksum   spoil the checksum of every 10th frame\n"
+        "  --burst          write the frames of every 25th video frame at once (over 30 bytes)\n",
+        stderr);
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        auto number = [&](int lo, int hi, int& out) {
+            if (i + 1 >= argc)
+                return false;
+            char* end = nullptr;
+            const long v = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || v < lo || v > hi)
+                return false;
+            out = static_cast<int>(v);
+            return true;
+        };
+        bool ok = true;
+        if (a == "--com")
+            ok = number(1, 255, o.com);
+        else if (a == "--machines")
+            ok = number(0, qy::unitsim::SimUnit::MaxMachines, o.machines);
+        else if (a == "--rate")
+            ok = number(25, 30, o.rate) && (o.rate == 25 || o.rate == 30);
+        else if (a == "--silent")
+            o.silent = true;
+        else if (a == "--no-sync")
+            o.noSync = true;
+        else if (a == "--split")
+            o.split = true;
+        else if (a == "--stray")
+            o.stray = true;
+        else if (a == "--bad-checksum")
+            o.badChecksum = true;
+        else if (a == "--burst")
+            o.burst = true;
+        else
+            ok = false;
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+void writeAll(int fd, const std::uint8_t* bytes, std::size_t n) {
+    // Bytes the far side cannot take (nobody reading, buffer full) are dropped, as a line would.
+    while (n > 0) {
+        const auto w = ::write(fd, bytes, n);
+        if (w <= 0)
+            return;
+        bytes += w;
+        n -= static_cast<std::size_t>(w);
+    }
+}
+
+// The pseudo-terminal: master for us, slave linked into the port map and kept open in raw mode
+// so the line discipline neither echoes nor hangs up between the server's opens.
+struct Pty {
+    int master = -1;
+    int slave = -1;
+    std::string device;
+    std::string link;
+
+    bool open(int com) {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+            return false;
+        const char* name = ptsname(master);
+        if (!name)
+            return false;
+        device = name;
+        slave = ::open(name, O_RDWR | O_NOCTTY);
+        if (slave < 0)
+            return false;
+        termios t{};
+        tcgetattr(slave, &t);
+        cfmakeraw(&t);
+        tcsetattr(slave, TCSANOW, &t);
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+        link = qy::platform::ensureComDir() + "/" + qy::platform::comName(com);
+        ::unlink(link.c_str());
+        return ::symlink(device.c_str(), link.c_str()) == 0;
+    }
+    ~Pty() {
+        if (!link.empty())
+            ::unlink(link.c_str());
+        if (slave >= 0)
+            ::close(slave);
+        if (master >= 0)
+            ::close(master);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (!parse(argc, argv, opt)) {
+        usage();
+        return 2;
+    }
+    std::signal(SIGTERM, [](int) { quit = 1; });
+    std::signal(SIGINT, [](int) { quit = 1; });
+    std::signal(SIGUSR1, [](int) { toggleSilence = 1; });
+
+    Pty pty;
+    if (!pty.open(opt.com)) {
+        std::fprintf(stderr, "unitsim: cannot set up the pseudo-terminal: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
+    std::printf("%s %s\n", qy::platform::comName(opt.com).c_str(), pty.device.c_str());
+    std::fflush(stdout);
+
+    qy::unitsim::SimUnit unit(opt.machines, !opt.noSync);
+    qy::LinkFrameRing ring;
+    bool silent = opt.silent;
+    const auto period = microseconds(1'000'000 / opt.rate);
+    // Frames go out one at a time in four slots of each video frame, as a serial line spaces them.
+    const auto slot = period / 4;
+    auto nextFrame = steady_clock::now();
+    auto nextSlot = nextFrame;
+    unsigned framesSent = 0;
+    unsigned videoFrames = 0;
+
+    auto send = [&](LinkFrame f) {
+        f.seal();
+        ++framesSent;
+        if (opt.badChecksum && framesSent % 10 == 0)
+            f[f.length() - 1] ^= 0xFF;
+        if (opt.stray && framesSent % 10 == 5) {
+            const std::uint8_t stray = 0x05;
+            writeAll(pty.master, &stray, 1);
+        }
+        const auto wire = f.wire();
+        if (opt.split) {
+            const auto half = wire.size() / 2;
+            writeAll(pty.master, wire.data(), half);
+            std::this_thread::sleep_for(milliseconds(2));
+            writeAll(pty.master, wire.data() + half, wire.size() - half);
+        } else {
+            writeAll(pty.master, wire.data(), wire.size());
+        }
+    };
+
+    while (!quit) {
+        if (toggleSilence) {
+            toggleSilence = 0;
+            silent = !silent;
+        }
+        const auto now = steady_clock::now();
+        if (now >= nextFrame) {
+            nextFrame += period;
+            if (nextFrame < now)
+                nextFrame = now + period; // we were held up: do not catch up in a burst
+            unit.tick();
+            ++videoFrames;
+            if (opt.burst && videoFrames % 25 == 0 && !silent) {
+                std::vector<std::uint8_t> burst;
+                for (int i = 0; i < 3 && !unit.outbox().empty(); ++i) {
+                    LinkFrame f = unit.outbox().front();
+                    unit.outbox().pop_front();
+                    f.seal();
+                    burst.insert(burst.end(), f.wire().begin(), f.wire().end());
+                }
+                writeAll(pty.master, burst.data(), burst.size());
+            }
+        }
+        if (now >= nextSlot) {
+            nextSlot = now + slot;
+            if (!unit.outbox().empty()) {
+                LinkFrame f = unit.outbox().front();
+                unit.outbox().pop_front();
+                if (!silent)
+                    send(f);
+            }
+            // A unit that falls behind drops its oldest news rather than lag ever further.
+            while (unit.outbox().size() > 64)
+                unit.outbox().pop_front();
+        }
+
+        pollfd p{pty.master, POLLIN, 0};
+        const auto wait =
+            duration_cast<milliseconds>(std::min(nextFrame, nextSlot) - steady_clock::now());
+        if (::poll(&p, 1, static_cast<int>(std::max<long long>(0, wait.count()))) > 0 &&
+            (p.revents & POLLIN)) {
+            std::uint8_t bytes[qy::LinkFrameRing::Capacity];
+            const auto room = qy::LinkFrameRing::Capacity - ring.pending();
+            const auto n = ::read(pty.master, bytes, room);
+            if (n > 0 && ring.store(std::span(bytes, static_cast<std::size_t>(n)))) {
+                LinkFrame frame;
+                while (ring.extract(frame))
+                    unit.receive(frame);
+            }
+        }
+    }
     return 0;
 }

@@ -1,0 +1,79 @@
+#include "display/vistrelstartup.h"
+
+#include "display/masterdisplay.h"
+#include "display/sessionend.h"
+#include "frame/QYAppU.h"
+#include "frame/settingsstore.h"
+#include "platform/single_instance.h"
+#include "platform/trace.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+// Another copy holds the lock: say so and end when the message is closed.
+bool anotherCopyRuns(std::optional<qy::platform::SingleInstanceLock>& lock) {
+    try {
+        lock.emplace("VistrelOneCopy");
+    } catch (const std::exception& e) {
+        // A lock that cannot be made counts as no other copy.
+        qy::platform::trace(std::string("single-instance lock: ") + e.what());
+        return false;
+    }
+    return !lock->held();
+}
+
+void showAlreadyRunning() {
+    const QString text = "The Vistrel is already running.";
+    qy::platform::trace("message: " + text.toStdString());
+    QMessageBox box(QMessageBox::Information, "QY Vistrel", text, QMessageBox::Ok);
+    box.exec();
+}
+
+// Every window of the program, made in the fixed order; the first is the main window.
+struct Forms {
+    std::unique_ptr<TMasterDisplay> masterDisplay;
+
+    void create() {
+        masterDisplay = std::make_unique<TMasterDisplay>();
+        TQYForm::SetMainForm(masterDisplay.get());
+    }
+    ~Forms() { TQYForm::SetMainForm(nullptr); }
+};
+
+} // namespace
+
+int RunVistrel(int argc, char** argv) {
+    QApplication app(argc, argv);
+    std::optional<qy::platform::SingleInstanceLock> lock;
+    if (anotherCopyRuns(lock)) {
+        showAlreadyRunning();
+        return 0;
+    }
+    app.setQuitOnLastWindowClosed(false); // the program ends with its main window
+    app.setApplicationDisplayName("Splash");
+    qy::platform::trace("Vistrel: splash");
+    if (!qy::ShowSplash())
+        return 0;
+    app.setApplicationDisplayName("Vistrel");
+
+    int result = 0;
+    {
+        Forms forms;
+        try {
+            forms.create();
+        } catch (const StartupAbort&) {
+            return 1;
+        }
+        ApplyAllSettings();
+        forms.masterDisplay->show();
+        const SessionEnd sessionEnd(forms.masterDisplay.get());
+        qy::platform::trace("Vistrel: running");
+        result = app.exec();
+    }
+    ReleaseSettingsFile();
+    return result;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Every key that a window reads through the accessors that fall back to the factory desktop
+// (ReadInteger, ReadBool, ReadString, ReadBytes and those built on them). The shipped defaults
+// file must hold a factory value for each; a window that reads a new key adds it here.
+#include <array>
+#include <string_view>
+
+namespace qy::settings {
+
+inline constexpr std::array FactoryDefaultKeys = {
+    std::string_view{"checkdisp"}, // keep restored windows on the display (base form)
+};
+
+} // namespace qy::settings

@@ -1,0 +1,408 @@
+#include "frame/inifile.h"
+
+#include "frame/settingsvalue.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qy {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// One line of the file: its text without the line end, and the line end itself.
+struct Line {
+    enum class Kind { Other, Section, Key };
+    std::string text;
+    std::string eol;
+    Kind kind = Kind::Other;
+    std::string name; // section name or key, trimmed
+};
+
+Line classify(std::string text, std::string eol) {
+    Line line{std::move(text), std::move(eol), Line::Kind::Other, {}};
+    const std::string_view t = trim(line.text);
+    if (t.starts_with('[')) {
+        const auto close = t.find(']');
+        if (close != std::string_view::npos) {
+            line.kind = Line::Kind::Section;
+            line.name = std::string(trim(t.substr(1, close - 1)));
+        }
+        return line;
+    }
+    const auto eq = t.find('=');
+    if (eq != std::string_view::npos) {
+        line.kind = Line::Kind::Key;
+        line.name = std::string(trim(t.substr(0, eq)));
+    }
+    return line;
+}
+
+std::string_view valueOf(const Line& line) {
+    const std::string_view t = line.text;
+    return trim(t.substr(t.find('=') + 1));
+}
+
+struct Document {
+    std::vector<Line> lines;
+    std::string eol = "\n"; // the line end new lines get: the file's own
+
+    // Index of the first section line of that name, or lines.size().
+    std::size_t findSection(std::string_view section) const {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].kind == Line::Kind::Section && sameName(lines[i].name, section))
+                return i;
+        return lines.size();
+    }
+    // One past the last line of the section that starts at line s.
+    std::size_t sectionEnd(std::size_t s) const {
+        std::size_t i = s + 1;
+        while (i < lines.size() && lines[i].kind != Line::Kind::Section)
+            ++i;
+        return i;
+    }
+    const Line* findKey(std::string_view section, std::string_view key) const {
+        const std::size_t s = findSection(section);
+        if (s == lines.size())
+            return nullptr;
+        for (std::size_t i = s + 1, e = sectionEnd(s); i < e; ++i)
+            if (lines[i].kind == Line::Kind::Key && sameName(lines[i].name, key))
+                return &lines[i];
+        return nullptr;
+    }
+    std::string text() const {
+        std::string out;
+        for (const Line& l : lines)
+            out += l.text + l.eol;
+        return out;
+    }
+};
+
+Document parse(const std::string& content) {
+    Document doc;
+    bool eolSeen = false;
+    std::size_t pos = 0;
+    while (pos < content.size()) {
+        std::size_t end = content.find_first_of("\r\n", pos);
+        std::string eol;
+        std::size_t next = content.size();
+        if (end == std::string::npos) {
+            end = content.size();
+        } else if (content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n') {
+            eol = "\r\n";
+            next = end + 2;
+        } else {
+            eol = content.substr(end, 1);
+            next = end + 1;
+        }
+        if (!eolSeen && !eol.empty()) {
+            doc.eol = eol;
+            eolSeen = true;
+        }
+        doc.lines.push_back(classify(content.substr(pos, end - pos), std::move(eol)));
+        pos = next;
+    }
+    return doc;
+}
+
+std::string errnoText() {
+    return std::strerror(errno);
+}
+
+// The file's bytes; nothing when it does not exist. Throws when it exists but cannot be read,
+// so that a write never replaces a file it could not read.
+std::optional<std::string> load(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::error_code ec;
+        if (!fs::exists(path, ec) && !ec)
+            return std::nullopt;
+        throw IniFileError("Cannot read " + path.string() + ": " + errnoText());
+    }
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    if (in.bad())
+        throw IniFileError("Cannot read " + path.string());
+    return std::move(buf).str();
+}
+
+Document loadForReading(const fs::path& path) {
+    try {
+        auto content = load(path);
+        return content ? parse(*content) : Document{};
+    } catch (const IniFileError&) {
+        return Document{}; // an unreadable file reads as an empty one
+    }
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// Writes a new copy beside the file and renames it into place. A link is followed, so the
+// file it names is replaced and the link stays.
+void replaceFile(const fs::path& path, const std::string& content) {
+    std::error_code ec;
+    fs::path target = path;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        target = fs::weakly_canonical(path, ec);
+        if (ec)
+            throw IniFileError("Cannot resolve " + path.string() + ": " + ec.message());
+    }
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    static unsigned counter = 0;
+    const fs::path temp = dir / ("." + target.filename().string() + ".new" +
+                                 std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.get() < 0)
+        throw IniFileError("Cannot write " + target.string() + ": " + errnoText());
+    auto fail = [&](const std::string& what) {
+        const std::string reason = errnoText();
+        ::unlink(temp.c_str());
+        throw IniFileError(what + " " + target.string() + ": " + reason);
+    };
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && ::fchmod(fd.get(), st.st_mode & 07777) != 0)
+        fail("Cannot set the mode of");
+    const char* p = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd.get(), p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail("Cannot write");
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd.get()) != 0)
+        fail("Cannot write");
+    if (::close(fd.release()) != 0)
+        fail("Cannot write");
+    if (::rename(temp.c_str(), target.c_str()) != 0)
+        fail("Cannot replace");
+    FileDescriptor dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.get() >= 0)
+        ::fsync(dirFd.get());
+}
+
+void checkName(std::string_view name, std::string_view what, bool isSection) {
+    const bool bad =
+        trim(name).empty() || trim(name) != name ||
+        std::ranges::any_of(name, [](char c) { return c == '\r' || c == '\n'; }) ||
+        (isSection ? name.find(']') != std::string_view::npos
+                   : (name.find('=') != std::string_view::npos || name.starts_with('[')));
+    if (bad)
+        throw IniFileError("Invalid settings " + std::string(what) + " name \"" +
+                           std::string(name) + "\"");
+}
+
+} // namespace
+
+IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+bool IniFile::exists() const {
+    std::error_code ec;
+    return fs::exists(path_, ec);
+}
+
+std::optional<std::string> IniFile::read(std::string_view section, std::string_view key) const {
+    const Document doc = loadForReading(path_);
+    const Line* line = doc.findKey(section, key);
+    if (!line)
+        return std::nullopt;
+    return decodeIniValue(valueOf(*line));
+}
+
+std::string IniFile::readString(std::string_view section, std::string_view key,
+                                std::string_view defaultValue) const {
+    auto v = read(section, key);
+    return v ? std::move(*v) : std::string(defaultValue);
+}
+
+std::int32_t IniFile::readInteger(std::string_view section, std::string_view key,
+                                  std::int32_t defaultValue) const {
+    const auto v = read(section, key);
+    if (!v)
+        return defaultValue;
+    return settings::parseInt32(*v).value_or(defaultValue);
+}
+
+std::vector<std::string> IniFile::sections() const {
+    const Document doc = loadForReading(path_);
+    std::vector<std::string> names;
+    for (const Line& l : doc.lines)
+        if (l.kind == Line::Kind::Section &&
+            std::ranges::none_of(names, [&](const auto& n) { return sameName(n, l.name); }))
+            names.push_back(l.name);
+    return names;
+}
+
+bool IniFile::sectionExists(std::string_view section) const {
+    const Document doc = loadForReading(path_);
+    return doc.findSection(section) != doc.lines.size();
+}
+
+std::vector<IniFile::Entry> IniFile::readSection(std::string_view section) const {
+    const Document doc = loadForReading(path_);
+    std::vector<Entry> entries;
+    const std::size_t s = doc.findSection(section);
+    if (s == doc.lines.size())
+        return entries;
+    for (std::size_t i = s + 1, e = doc.sectionEnd(s); i < e; ++i) {
+        const Line& l = doc.lines[i];
+        if (l.kind == Line::Kind::Key && !l.name.empty() &&
+            std::ranges::none_of(entries, [&](const auto& x) { return sameName(x.first, l.name); }))
+            entries.emplace_back(l.name, decodeIniValue(valueOf(l)));
+    }
+    return entries;
+}
+
+void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+    const Entry entry{std::string(key), std::string(value)};
+    writeStrings(section, std::span(&entry, 1));
+}
+
+void IniFile::writeStrings(std::string_view section, std::span<const Entry> entries) {
+    checkName(section, "section", true);
+    for (const Entry& e : entries)
+        checkName(e.first, "key", false);
+    const auto content = load(path_);
+    Document doc = content ? parse(*content) : Document{};
+
+    std::size_t s = doc.findSection(section);
+    if (s == doc.lines.size()) {
+        if (!doc.lines.empty() && doc.lines.back().eol.empty())
+            doc.lines.back().eol = doc.eol;
+        doc.lines.push_back(classify("[" + std::string(section) + "]", doc.eol));
+    }
+    for (const Entry& e : entries) {
+        Line line = classify(e.first + "=" + encodeIniValue(e.second), doc.eol);
+        const std::size_t end = doc.sectionEnd(s);
+        auto it =
+            std::find_if(doc.lines.begin() + static_cast<std::ptrdiff_t>(s) + 1,
+                         doc.lines.begin() + static_cast<std::ptrdiff_t>(end), [&](const Line& l) {
+                             return l.kind == Line::Kind::Key && sameName(l.name, e.first);
+                         });
+        if (it != doc.lines.begin() + static_cast<std::ptrdiff_t>(end)) {
+            line.eol = it->eol.empty() ? std::string() : it->eol;
+            *it = std::move(line);
+            continue;
+        }
+        // A new key goes after the section's last non-blank line.
+        std::size_t at = end;
+        while (at > s + 1 && trim(doc.lines[at - 1].text).empty())
+            --at;
+        if (doc.lines[at - 1].eol.empty())
+            doc.lines[at - 1].eol = doc.eol;
+        doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    }
+    replaceFile(path_, doc.text());
+}
+
+std::string encodeIniValue(std::string_view value) {
+    const bool quotedForm = value.size() >= 2 && value.front() == '"' && value.back() == '"';
+    const bool needs = quotedForm ||
+                       (!value.empty() && (isBlank(value.front()) || isBlank(value.back()))) ||
+                       std::ranges::any_of(value, [](char c) {
+                           const auto u = static_cast<unsigned char>(c);
+                           return u < 0x20 || u == 0x7F;
+                       });
+    if (!needs)
+        return std::string(value);
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (char c : value) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (u < 0x20 || u == 0x7F) {
+                out += "\\x";
+                out += digits[u >> 4];
+                out += digits[u & 0x0F];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string decodeIniValue(std::string_view stored) {
+    if (stored.size() < 2 || stored.front() != '"' || stored.back() != '"')
+        return std::string(stored);
+    const std::string_view body = stored.substr(1, stored.size() - 2);
+    std::string out;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if (c != '\\' || i + 1 == body.size()) {
+            out += c;
+            continue;
+        }
+        const char e = body[i + 1];
+        if (e == '\\' || e == 'n' || e == 'r' || e == 't') {
+            out += e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : '\\';
+            ++i;
+        } else if (e == 'x' && i + 3 < body.size() &&
+                   std::isxdigit(static_cast<unsigned char>(body[i + 2])) &&
+                   std::isxdigit(static_cast<unsigned char>(body[i + 3]))) {
+            out += static_cast<char>(std::stoi(std::string(body.substr(i + 2, 2)), nullptr, 16));
+            i += 3;
+        } else {
+            out += c; // an unknown escape stays as written
+        }
+    }
+    return out;
+}
+
+} // namespace qy

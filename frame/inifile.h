@@ -1,0 +1,62 @@
+#pragma once
+// The private-profile text file: "[section]" lines open sections, "key=value" lines follow.
+// Section and key names compare without regard to case; a value is the text after the first
+// "=" without surrounding blanks. Every call reads or writes the file itself (no cache), so a
+// file changed by hand between two calls is seen as it is. A write changes only the lines it
+// concerns and keeps the rest of the file byte for byte; it goes to a new copy that is renamed
+// into place, so the file is never left half written. A failed write throws IniFileError.
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qy {
+
+class IniFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class IniFile {
+public:
+    using Entry = std::pair<std::string, std::string>;
+
+    explicit IniFile(std::filesystem::path path);
+
+    const std::filesystem::path& path() const { return path_; }
+    bool exists() const;
+
+    // The value, or nothing when the section or the key is absent. When a section or a key
+    // appears twice, the first one counts.
+    std::optional<std::string> read(std::string_view section, std::string_view key) const;
+    std::string readString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const;
+    // The value read as a 32-bit number (decimal or "$" hexadecimal), else the default.
+    std::int32_t readInteger(std::string_view section, std::string_view key,
+                             std::int32_t defaultValue) const;
+
+    // Section names in file order (each name once).
+    std::vector<std::string> sections() const;
+    bool sectionExists(std::string_view section) const;
+    // Every key and value of a section, in file order (a repeated key only once).
+    std::vector<Entry> readSection(std::string_view section) const;
+
+    void writeString(std::string_view section, std::string_view key, std::string_view value);
+    // Several keys of one section in one replacement of the file.
+    void writeStrings(std::string_view section, std::span<const Entry> entries);
+
+private:
+    std::filesystem::path path_;
+};
+
+// Values that would not survive a line of the file as they are (line breaks and other control
+// characters, blanks at either end, or the quoted form itself) are stored quoted with
+// backslash escapes; every other value is stored unchanged.
+std::string encodeIniValue(std::string_view value);
+std::string decodeIniValue(std::string_view stored);
+
+} // namespace qy

@@ -1,0 +1,68 @@
+#pragma once
+// A serial port for tests: records what is written and the modem lines, delivers bytes on
+// demand, and can be told to fail opening or writing.
+
+#include "platform/serial_port.h"
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+namespace qy::platform {
+
+class FakeSerialPort : public SerialPort {
+public:
+    int portNumber() const override { return number_; }
+    void setPortNumber(int number) override { number_ = number; }
+    bool open() override {
+        ++openAttempts;
+        open_ = !failOpen && number_ != 0;
+        return open_;
+    }
+    void close() override { open_ = false; }
+    bool isOpen() const override { return open_; }
+    bool send(std::span<const std::uint8_t> bytes) override {
+        if (failWrite)
+            return false;
+        written.emplace_back(bytes.begin(), bytes.end());
+        return true;
+    }
+    std::size_t read(std::span<std::uint8_t> bytes) override {
+        const auto n = std::min(bytes.size(), input_.size());
+        std::copy_n(input_.begin(), n, bytes.begin());
+        input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(n));
+        return n;
+    }
+    void flushInput() override {
+        ++flushes;
+        input_.clear();
+    }
+    void setRts(bool on) override { rts.push_back(on); }
+    void setDtr(bool on) override { dtr.push_back(on); }
+
+    // Bytes arriving from the peer: queued, then the data-available callback runs with the
+    // number of bytes waiting.
+    void deliver(std::span<const std::uint8_t> bytes) {
+        input_.insert(input_.end(), bytes.begin(), bytes.end());
+        notifyDataAvailable(input_.size());
+    }
+    void deliver(std::initializer_list<std::uint8_t> bytes) {
+        deliver(std::span<const std::uint8_t>(bytes.begin(), bytes.size()));
+    }
+    std::size_t waiting() const { return input_.size(); }
+
+    bool failOpen = false;
+    bool failWrite = false;
+    int openAttempts = 0;
+    int flushes = 0;
+    std::vector<std::vector<std::uint8_t>> written;
+    std::vector<bool> rts;
+    std::vector<bool> dtr;
+
+private:
+    int number_ = 0;
+    bool open_ = false;
+    std::deque<std::uint8_t> input_;
+};
+
+} // namespace qy::platform

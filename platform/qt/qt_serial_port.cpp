@@ -1,0 +1,124 @@
+#include "platform/qt/qt_serial_port.h"
+
+#include "platform/portmap.h"
+
+#include <QSerialPortInfo>
+#include <algorithm>
+#include <filesystem>
+
+namespace qy::platform {
+
+std::vector<std::string> listSerialPorts() {
+    std::vector<std::string> names;
+    for (int n : linkedPorts())
+        names.push_back(comName(n));
+    for (const auto& info : QSerialPortInfo::availablePorts()) {
+        if (auto n = comNumberOfDevice(info.systemLocation().toStdString()))
+            names.push_back(comName(*n));
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+QtSerialPort::QtSerialPort() {
+    QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] {
+        notifyDataAvailable(static_cast<std::size_t>(port_.bytesAvailable()));
+    });
+    // A device that goes away (adapter unplugged, peer gone) closes the port; the owner reopens
+    // it later.
+    QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
+                     [this](QSerialPort::SerialPortError e) {
+                         if (e == QSerialPort::ResourceError && port_.isOpen())
+                             port_.close();
+                     });
+}
+
+QtSerialPort::~QtSerialPort() {
+    close();
+}
+
+bool QtSerialPort::open() {
+    close();
+    if (number_ == 0 && prompt_)
+        number_ = prompt_();
+    std::string device = portDevice(number_);
+    if (device.empty())
+        return false;
+    // Open the device itself, so that its lock file is the same whichever link names it.
+    std::error_code ec;
+    if (auto real = std::filesystem::canonical(device, ec); !ec)
+        device = real.string();
+    port_.setPortName(QString::fromStdString(device));
+    if (!port_.open(QIODevice::ReadWrite)) {
+        port_.clearError();
+        return false;
+    }
+    const bool configured =
+        port_.setBaudRate(QSerialPort::Baud38400) && port_.setDataBits(QSerialPort::Data8) &&
+        port_.setParity(QSerialPort::OddParity) && port_.setStopBits(QSerialPort::OneStop) &&
+        port_.setFlowControl(QSerialPort::NoFlowControl);
+    if (!configured) {
+        port_.close();
+        port_.clearError();
+        return false;
+    }
+    return true;
+}
+
+void QtSerialPort::close() {
+    if (port_.isOpen())
+        port_.close();
+    port_.clearError();
+}
+
+bool QtSerialPort::isOpen() const {
+    return port_.isOpen();
+}
+
+bool QtSerialPort::send(std::span<const std::uint8_t> bytes) {
+    if (!port_.isOpen())
+        return false;
+    const auto written =
+        port_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    if (written != static_cast<qint64>(bytes.size())) {
+        port_.clearError();
+        return false;
+    }
+    port_.flush();
+    return true;
+}
+
+std::size_t QtSerialPort::read(std::span<std::uint8_t> bytes) {
+    if (!port_.isOpen())
+        return 0;
+    const auto n =
+        port_.read(reinterpret_cast<char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+void QtSerialPort::flushInput() {
+    if (!port_.isOpen())
+        return;
+    port_.clear(QSerialPort::Input);
+    port_.readAll(); // what Qt had already buffered
+}
+
+void QtSerialPort::lineResult(bool ok) {
+    // A pseudo-terminal has no modem lines: the refusal leaves an error state behind that must
+    // not make later calls look failed.
+    if (!ok)
+        port_.clearError();
+}
+
+void QtSerialPort::setRts(bool on) {
+    if (port_.isOpen())
+        lineResult(port_.setRequestToSend(on));
+}
+
+void QtSerialPort::setDtr(bool on) {
+    if (port_.isOpen())
+        lineResult(port_.setDataTerminalReady(on));
+}
+
+} // namespace qy::platform

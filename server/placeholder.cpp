@@ -1,1 +1,0 @@
-// Server logic lives beside this file.

@@ -1,0 +1,122 @@
+#include "server/s9f.h"
+
+#include "platform/portmap.h"
+#include "platform/qt/program_launcher.h"
+#include "platform/qt/qt_serial_port.h"
+#include "server/port_selection.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace qy::server {
+
+namespace {
+
+constexpr int kTickMs = 60;
+
+SerialLink::Hooks withWindow(SerialLink::Hooks hooks, Ts9f* window) {
+    // A write error disables the window; the next successful write enables it again.
+    auto owner = std::move(hooks.portWritable);
+    hooks.portWritable = [window, owner](bool writable) {
+        window->setEnabled(writable);
+        if (owner)
+            owner(writable);
+    };
+    return hooks;
+}
+
+} // namespace
+
+Ts9f::Ts9f(platform::SerialPort& port, SerialLink::Hooks hooks, QWidget* parent)
+    : QDialog(parent, Qt::Tool), link_(port, withWindow(std::move(hooks), this)) {
+    setWindowTitle("s9f");
+    auto* layout = new QVBoxLayout(this);
+    auto* menu = new QMenuBar(this);
+    auto* help = menu->addMenu("Help");
+    help->addAction("Install Tavlink Driver", this, [this] { InstallTavlinkDriver1Click(); });
+    layout->setMenuBar(menu);
+    layout->addWidget(new QLabel(" Select local serial port", this));
+    comPort_ = new QComboBox(this);
+    comPort_->setObjectName("QY_ComPort");
+    layout->addWidget(comPort_);
+    ok_ = new QPushButton("OK", this);
+    ok_->setObjectName("B_OK");
+    layout->addWidget(ok_);
+    connect(ok_, &QPushButton::clicked, this, [this] { B_OKClick(); });
+
+    showMessage_ = [this](const QString& text) {
+        QMessageBox::information(this, windowTitle(), text);
+    };
+    timer_.setInterval(kTickMs);
+    connect(&timer_, &QTimer::timeout, this, [this] { link_.tick(); });
+}
+
+void Ts9f::FormCreate(int portNumber, const std::function<void()>& applyDisplayLines) {
+    link_.Start(portNumber);
+    if (applyDisplayLines)
+        applyDisplayLines();
+    timer_.start();
+}
+
+void Ts9f::showEvent(QShowEvent* event) {
+    link_.setSelectionWindowShown(true);
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::screenAt(QCursor::pos()); screen)
+        move(placeAtCursor(QCursor::pos(), frameGeometry().size(), screen->availableGeometry()));
+    link_.ClosePort();
+    comPort_->clear();
+    for (const auto& name : platform::listSerialPorts())
+        comPort_->addItem(QString::fromStdString(name));
+    comPort_->setCurrentIndex(
+        comPort_->findText(QString::fromStdString(platform::comName(link_.portNumber()))));
+    QDialog::showEvent(event);
+}
+
+void Ts9f::hideEvent(QHideEvent* event) {
+    link_.setSelectionWindowShown(false);
+    QDialog::hideEvent(event);
+}
+
+void Ts9f::B_OKClick() {
+    if (comPort_->currentIndex() >= 0) {
+        const int number = portNumberFromEntry(comPort_->currentText().toStdString());
+        if (link_.OpenPortNumber(number) == 0)
+            showMessage_(QString("Cannot open %1").arg(comPort_->currentText()));
+    }
+    done(1);
+}
+
+void Ts9f::InstallTavlinkDriver1Click() {
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QString installer = QDir(folder).filePath("CDM_Setup.exe");
+    if (!QFileInfo::exists(installer)) {
+        showMessage_(installer + "  Not Found");
+        return;
+    }
+    QString error;
+    if (!platform::startProgram(installer, folder, &error))
+        showMessage_(error);
+}
+
+int promptForPort(QWidget* parent) {
+    QStringList ports;
+    for (const auto& name : platform::listSerialPorts())
+        ports << QString::fromStdString(name);
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(parent, "Serial port", "Select local serial port",
+                                                 ports, 0, false, &ok);
+    return ok ? portNumberFromEntry(chosen.toStdString()) : 0;
+}
+
+} // namespace qy::server

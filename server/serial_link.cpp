@@ -1,0 +1,195 @@
+#include "server/serial_link.h"
+
+#include <array>
+
+namespace qy::server {
+
+namespace {
+
+// Counts that saturate instead of wrapping to 0, which would read as "no frames".
+void bump(std::uint8_t& count) {
+    if (count != 0xFF)
+        ++count;
+}
+
+bool isSystemStatus(const LinkFrame& frame) {
+    return frame[1] == 0xA0 && frame[2] == 0x80;
+}
+
+} // namespace
+
+std::string_view linkStateText(int state) {
+    switch (state) {
+    case PortClosed:
+        return "Port Closed";
+    case NoComms:
+        return "No Comms";
+    case NoVideoSyncs:
+        return "No Video Syncs";
+    case GoodComms:
+        return "Good Comms";
+    default:
+        return "error";
+    }
+}
+
+LinkFrame statusRequestFrame() {
+    LinkFrame frame(0, 0xA0);
+    frame.append(0x85);
+    frame.append(0x01);
+    return frame;
+}
+
+SerialLink::SerialLink(platform::SerialPort& port, Hooks hooks)
+    : port_(port), hooks_(std::move(hooks)) {
+    port_.setDataAvailable([this](std::size_t count) { TriggerAvail(count); });
+}
+
+SerialLink::~SerialLink() {
+    port_.setDataAvailable({});
+}
+
+void SerialLink::Start(int portNumber) {
+    OpenPortNumber(portNumber);
+    reopenCountdown_ = ReopenTicks;
+}
+
+bool SerialLink::EnqueueFrame(const LinkFrame& frame) {
+    if (!port_.isOpen() || pendingFrames() == QueueSize - 1) {
+        ++counters_.refusedFrames;
+        return false;
+    }
+    queue_[writePos_ & QueueMask] = frame;
+    writePos_ = static_cast<std::uint8_t>((writePos_ + 1) & QueueMask);
+    return true;
+}
+
+bool SerialLink::SendFrame(LinkFrame& frame) {
+    if (!port_.isOpen())
+        return true;
+    frame.seal();
+    return port_.send(frame.wire());
+}
+
+bool SerialLink::OpenPort() {
+    if (port_.open())
+        return true;
+    port_.close();
+    return false;
+}
+
+int SerialLink::OpenPortNumber(int number) {
+    ClosePort();
+    port_.setPortNumber(number);
+    return OpenPort() ? port_.portNumber() : 0;
+}
+
+void SerialLink::ClosePort() {
+    if (port_.isOpen())
+        port_.close();
+}
+
+void SerialLink::setState(int state) {
+    state_ = state;
+}
+
+void SerialLink::tick() {
+    if (port_.isOpen()) {
+        if (replyWait_ > 0)
+            --replyWait_;
+        else
+            PollStep();
+        return;
+    }
+    // Show "Port Closed" while the port stays closed rather than the last state.
+    if (state_ != PortClosed) {
+        setState(PortClosed);
+        if (hooks_.updateLinkStatus)
+            hooks_.updateLinkStatus();
+    }
+    if (selectionShown_)
+        return;
+    if (reopenCountdown_ < 0) {
+        if (port_.portNumber() != 0)
+            OpenPort();
+        reopenCountdown_ = ReopenTicks;
+    } else {
+        --reopenCountdown_;
+    }
+}
+
+void SerialLink::TriggerAvail(std::size_t count) {
+    if (count > MaxDelivery) {
+        port_.flushInput();
+        ++counters_.discardedDeliveries;
+        return;
+    }
+    std::array<std::uint8_t, MaxDelivery> bytes{};
+    const auto n = port_.read(std::span(bytes).first(count));
+    if (!ring_.store(std::span(bytes).first(n)))
+        ++counters_.overrunDeliveries;
+    ParseReceived();
+}
+
+void SerialLink::ParseReceived() {
+    while (ring_.extract(received_)) {
+        bump(frameCount_);
+        if (isSystemStatus(received_))
+            bump(statusFrameCount_);
+        if (hooks_.frameReceived)
+            hooks_.frameReceived(received_);
+        replyWait_ = ReplyWait;
+        PollStep();
+    }
+}
+
+void SerialLink::PollStep() {
+    if (pendingFrames() == 0) {
+        if (!port_.isOpen()) {
+            setState(PortClosed);
+            return;
+        }
+        idleCounter_ = static_cast<std::uint8_t>((idleCounter_ + 1) % IdleCycle);
+        if (idleCounter_ == 0) {
+            if (hooks_.updateLinkStatus)
+                hooks_.updateLinkStatus();
+            EnqueueFrame(statusRequestFrame());
+            frameCount_ = 0;
+            statusFrameCount_ = 0;
+            grace_ = Grace;
+        } else if (grace_ > 0) {
+            --grace_;
+        } else {
+            setState(frameCount_ == 0         ? NoComms
+                     : statusFrameCount_ == 0 ? NoVideoSyncs
+                                              : GoodComms);
+        }
+    }
+    if (pendingFrames() == 0)
+        return;
+    if (SendFrame(queue_[readPos_])) {
+        readPos_ = static_cast<std::uint8_t>((readPos_ + 1) & QueueMask);
+        if (!writable_) {
+            writable_ = true;
+            if (hooks_.portWritable)
+                hooks_.portWritable(true);
+        }
+    } else {
+        // Tried again at the next poll step.
+        ++counters_.writeErrors;
+        if (writable_) {
+            writable_ = false;
+            if (hooks_.portWritable)
+                hooks_.portWritable(false);
+        }
+    }
+}
+
+void SerialLink::ApplyDisplayLines(bool activeLow, bool dimLit, bool brightLit) {
+    if (!port_.isOpen())
+        return;
+    port_.setRts(activeLow ? !dimLit : dimLit);
+    port_.setDtr(activeLow ? !brightLit : brightLit);
+}
+
+} // namespace qy::server

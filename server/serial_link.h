@@ -1,0 +1,116 @@
+#pragma once
+// The serial link to the control unit: the send queue, the receive ring with frame extraction,
+// the pacing by a 60 ms tick (reply wait, poll steps, status request, reopening a closed port)
+// and the link state. A plain class driven by tick() and the port's data-available callback;
+// the Qt timer and window around it are in s9f.h.
+
+#include "model/linkframe.h"
+#include "platform/serial_port.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace qy::server {
+
+enum LinkState : std::uint8_t { PortClosed = 0, NoComms = 1, NoVideoSyncs = 2, GoodComms = 3 };
+
+// "Port Closed", "No Comms", "No Video Syncs", "Good Comms"; "error" for any other value.
+std::string_view linkStateText(int state);
+
+class SerialLink {
+public:
+    static constexpr std::size_t QueueSize = 64;
+    static constexpr std::size_t MaxDelivery = 30;  // a larger delivery is discarded whole
+    static constexpr std::uint8_t ReplyWait = 10;   // ticks after a frame before polling again
+    static constexpr std::uint8_t IdleCycle = 32;   // idle poll steps per status request
+    static constexpr std::uint8_t Grace = 5;        // idle steps before the state is evaluated
+    static constexpr std::int32_t ReopenTicks = 50; // ticks between attempts to reopen
+
+    struct Hooks {
+        // The frame pipeline: every valid frame from the unit.
+        std::function<void(const LinkFrame&)> frameReceived;
+        // The link-status refresh: at each status request and when the port is found closed.
+        std::function<void()> updateLinkStatus;
+        // After a write error (false) and after the next successful write (true).
+        std::function<void(bool)> portWritable;
+    };
+
+    SerialLink(platform::SerialPort& port, Hooks hooks);
+    SerialLink(const SerialLink&) = delete;
+    SerialLink& operator=(const SerialLink&) = delete;
+    ~SerialLink();
+
+    // Start-up: opens the configured port. A port that cannot be opened keeps its number, so
+    // the reopen timer finds an adapter plugged in later.
+    void Start(int portNumber);
+
+    // Queues a copy of the frame. Refused (false, counted) while the port is closed or when 63
+    // frames are already pending.
+    bool EnqueueFrame(const LinkFrame& frame);
+    // Seals and writes the frame; true when written or when the port is closed (the frame is
+    // consumed unwritten), false on a write error.
+    bool SendFrame(LinkFrame& frame);
+    bool OpenPort();
+    // Closes the port, sets the number and opens it; the number when open, else 0.
+    int OpenPortNumber(int number);
+    void ClosePort();
+
+    // One 60 ms tick.
+    void tick();
+    // The port's data-available event.
+    void TriggerAvail(std::size_t count);
+    void PollStep();
+
+    // Modem lines for the display lines (only while the port is open): active high, RTS is the
+    // "Dim" key and DTR the "Bright" key; active low inverts both.
+    void ApplyDisplayLines(bool activeLow, bool dimLit, bool brightLit);
+
+    // While the port-selection window is shown the port is not reopened.
+    void setSelectionWindowShown(bool shown) { selectionShown_ = shown; }
+
+    int linkState() const { return state_; }
+    std::string_view LinkStateText() const { return linkStateText(state_); }
+    int portNumber() const { return port_.portNumber(); }
+    bool portOpen() const { return port_.isOpen(); }
+    std::size_t pendingFrames() const { return (writePos_ - readPos_) & QueueMask; }
+
+    // What was refused or dropped, so that nothing is lost silently.
+    struct Counters {
+        unsigned refusedFrames = 0;       // queue full or port closed
+        unsigned discardedDeliveries = 0; // more than MaxDelivery bytes at once
+        unsigned overrunDeliveries = 0;   // would have overrun unparsed bytes in the ring
+        unsigned writeErrors = 0;
+    };
+    const Counters& counters() const { return counters_; }
+
+private:
+    static constexpr std::size_t QueueMask = QueueSize - 1;
+    static_assert((QueueSize & QueueMask) == 0);
+    void ParseReceived();
+    void setState(int state);
+
+    platform::SerialPort& port_;
+    Hooks hooks_;
+    std::array<LinkFrame, QueueSize> queue_{};
+    std::uint8_t writePos_ = 0;
+    std::uint8_t readPos_ = 0;
+    LinkFrameRing ring_;
+    LinkFrame received_;
+    std::uint8_t replyWait_ = 0;
+    std::uint8_t idleCounter_ = 0;
+    std::uint8_t frameCount_ = 0;
+    std::uint8_t statusFrameCount_ = 0;
+    std::uint8_t grace_ = 0;
+    int state_ = PortClosed;
+    std::int32_t reopenCountdown_ = 0;
+    bool selectionShown_ = false;
+    bool writable_ = true;
+    Counters counters_;
+};
+
+// The status request 02 A0 85 01 (checksum added when sent).
+LinkFrame statusRequestFrame();
+
+} // namespace qy::server

@@ -1,0 +1,124 @@
+// The serial link against the simulated unit over a real pseudo-terminal.
+
+#include "server/qyn_reply_model.h"
+#include "server/s9f.h"
+#include "server/unit_reply_parser.h"
+#include "unitsim_process.h"
+
+#include "model/QYNModelU.h"
+#include "platform/qt/qt_serial_port.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+using namespace qy;
+using server::SerialLink;
+using test::UnitSimProcess;
+using test::waitFor;
+
+namespace {
+
+constexpr int kCom = 7;
+
+struct LinkRun {
+    platform::QtSerialPort port;
+    int systemStatusFrames = 0;
+    int versionReplies = 0; // the unit's answer to the status request
+    std::vector<std::uint32_t> masterPositions;
+    server::QynReplyModel model;
+    server::UnitReplyParser parser{model, {}};
+    server::Ts9f s9{port, hooks()};
+
+    SerialLink::Hooks hooks() {
+        SerialLink::Hooks h;
+        h.frameReceived = [this](const LinkFrame& f) {
+            parser.ParseUnitReply(f);
+            if (f.cmd2() != 0xA0)
+                return;
+            if (f[2] == 0x94)
+                ++versionReplies;
+            if (f[2] == 0x80) {
+                ++systemStatusFrames;
+                masterPositions.push_back((f[4] << 16) | (f[5] << 8) | f[6]);
+            }
+        };
+        return h;
+    }
+    std::string_view state() { return s9.link().LinkStateText(); }
+};
+
+} // namespace
+
+struct SwitchCase {
+    const char* name;
+    QStringList switches;
+    const char* state;
+};
+
+class LinkAgainstUnit : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(LinkAgainstUnit, ReachesTheStateTheUnitDeserves) {
+    UnitSimProcess sim(kCom, GetParam().switches);
+    ASSERT_TRUE(sim.ready());
+    LinkRun run;
+    run.s9.FormCreate(kCom, {});
+    ASSERT_TRUE(run.s9.link().portOpen());
+    // Judged after the unit has answered two status requests, so the state is one the link
+    // evaluated over whole status cycles.
+    ASSERT_TRUE(waitFor([&] { return run.versionReplies >= 2; }));
+    ASSERT_TRUE(waitFor([&] { return run.state() == GetParam().state; })) << run.state();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, LinkAgainstUnit,
+    ::testing::Values(SwitchCase{"Clean", {}, "Good Comms"},
+                      SwitchCase{"NoSystemStatus", {"--no-sync"}, "No Video Syncs"},
+                      SwitchCase{"DamagedStream",
+                                 {"--split", "--stray", "--bad-checksum", "--burst"},
+                                 "Good Comms"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LinkAgainstUnitRun, MasterAdvancesUnitAnswersAndSilenceGivesNoComms) {
+    UnitSimProcess sim(kCom, {"--machines", "3"});
+    ASSERT_TRUE(sim.ready());
+    LinkRun run;
+    // A pseudo-terminal has no modem lines: driving them must not spoil the port.
+    run.s9.FormCreate(kCom, [&] { run.s9.link().ApplyDisplayLines(false, true, true); });
+    ASSERT_TRUE(run.s9.link().portOpen());
+    ASSERT_TRUE(waitFor([&] { return run.versionReplies >= 1 && run.state() == "Good Comms"; }));
+    ASSERT_TRUE(waitFor([&] { return run.systemStatusFrames > 10; }));
+    EXPECT_GT(run.masterPositions.back(), run.masterPositions.front());
+
+    // The model is filled: the generator runs, the machines stand, names and figures arrived.
+    const std::uint32_t master = getQY_MasterPosition();
+    ASSERT_TRUE(waitFor([&] { return getQY_MasterPosition() > master; }));
+    EXPECT_EQ(getQY_McnTally(-1), 3);
+    for (std::int8_t m = 1; m <= 3; ++m) {
+        EXPECT_TRUE(getQY_McnDataOK(m)) << int(m);
+        EXPECT_EQ(getQY_McnTally(m), 1) << int(m);
+    }
+    EXPECT_EQ(getQY_MaxMachine(), 6); // whatever the unit reports
+    std::array<std::uint8_t, 256> name{};
+    getQY_McnIDName(1, name.data());
+    EXPECT_EQ(std::string(name.begin() + 1, name.begin() + 1 + name[0]), "MCN A ");
+
+    // Play on machine 2: the unit's status reply brings the tally, and its position moves.
+    LinkFrame play(0, 0xA0);
+    for (std::uint8_t b : {0x8B, 0x02, 0x02})
+        play.append(b);
+    ASSERT_TRUE(run.s9.link().EnqueueFrame(play));
+    ASSERT_TRUE(waitFor([&] { return getQY_McnTally(2) == 3; }));
+    const std::uint32_t at = getQY_McnPosition(2);
+    ASSERT_TRUE(waitFor([&] { return getQY_McnPosition(2) > at; }));
+
+    sim.toggleSilence();
+    ASSERT_TRUE(waitFor([&] { return run.state() == "No Comms"; })) << run.state();
+    sim.toggleSilence();
+    ASSERT_TRUE(waitFor([&] { return run.state() == "Good Comms"; })) << run.state();
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,301 @@
+#include "server/serial_link.h"
+
+#include "frame_bytes.h"
+#include "platform/fake_serial_port.h"
+
+#include <gtest/gtest.h>
+
+using namespace qy;
+using qy::server::SerialLink;
+using test::Bytes;
+using test::concat;
+using test::withChecksum;
+
+namespace {
+
+const Bytes kStatusRequest{0x02, 0xA0, 0x85, 0x01, 0x28};
+// A 12-byte system-status reply (N = 9).
+const Bytes kSystemStatus =
+    withChecksum({0x19, 0xA0, 0x80, 0x01, 0x00, 0x10, 0x20, 0x00, 0x02, 0x00, 0x00});
+// A 6-byte reply of another type.
+const Bytes kOtherReply = withChecksum({0x13, 0xA0, 0x02, 0x00, 0x00});
+
+struct LinkFixture : ::testing::Test {
+    platform::FakeSerialPort port;
+    std::vector<Bytes> frames; // what reached the frame pipeline
+    int statusRefreshes = 0;
+    std::vector<bool> writable;
+    SerialLink link{
+        port,
+        {.frameReceived =
+             [this](const LinkFrame& f) { frames.emplace_back(f.wire().begin(), f.wire().end()); },
+         .updateLinkStatus = [this] { ++statusRefreshes; },
+         .portWritable = [this](bool w) { writable.push_back(w); }}};
+
+    void SetUp() override { link.Start(3); }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i)
+            link.tick();
+    }
+    void deliver(const Bytes& b) { port.deliver(b); }
+    LinkFrame command(std::uint8_t cmd) {
+        LinkFrame f(0, 0xA0);
+        f.append(cmd);
+        return f;
+    }
+};
+
+} // namespace
+
+TEST(LinkFrameCodec, BuildsSealsAndRefusesPastFifteenDataBytes) {
+    LinkFrame status = server::statusRequestFrame();
+    status.seal();
+    EXPECT_EQ(Bytes(status.wire().begin(), status.wire().end()), kStatusRequest);
+    EXPECT_TRUE(status.checksumOk());
+
+    LinkFrame full(1, 0xA0);
+    for (int i = 0; i < 15; ++i)
+        EXPECT_TRUE(full.append(static_cast<std::uint8_t>(i)));
+    EXPECT_FALSE(full.append(0xEE));
+    EXPECT_EQ(full.cmd1(), 0x1F);
+    EXPECT_EQ(full.length(), 18u);
+    full.seal();
+    EXPECT_EQ(full[17], LinkFrame::checksum(std::span(full.record()).first(17)));
+    EXPECT_EQ(full[18], 0); // nothing written past the checksum
+
+    const Bytes longer(25, 0x11);
+    EXPECT_EQ(LinkFrame::fromBytes(longer).record()[19], 0x11);
+}
+
+struct ExtractionCase {
+    const char* name;
+    std::vector<Bytes> deliveries;
+    std::vector<Bytes> expected;
+    unsigned discarded = 0;
+    unsigned overrun = 0;
+};
+
+class Extraction : public LinkFixture, public ::testing::WithParamInterface<ExtractionCase> {};
+
+TEST_P(Extraction, PassesOnlyValidFramesInOrder) {
+    const auto& c = GetParam();
+    for (const auto& d : c.deliveries)
+        deliver(d);
+    EXPECT_EQ(frames, c.expected);
+    EXPECT_EQ(link.counters().discardedDeliveries, c.discarded);
+    EXPECT_EQ(link.counters().overrunDeliveries, c.overrun);
+    EXPECT_EQ(port.waiting(), 0u);
+}
+
+const Bytes kBadChecksum = [] {
+    Bytes b = kSystemStatus;
+    b.back() ^= 0x01;
+    return b;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Extraction,
+    ::testing::Values(
+        ExtractionCase{"SplitFiveThenSeven",
+                       {Bytes(kSystemStatus.begin(), kSystemStatus.begin() + 5),
+                        Bytes(kSystemStatus.begin() + 5, kSystemStatus.end())},
+                       {kSystemStatus}},
+        ExtractionCase{"SplitByteByByte",
+                       [] {
+                           std::vector<Bytes> d;
+                           for (auto b : kOtherReply)
+                               d.push_back({b});
+                           return d;
+                       }(),
+                       {kOtherReply}},
+        // 0x03 announces a 6-byte frame: it is dropped once 6 bytes are there, then the frame
+        // behind it is found.
+        ExtractionCase{"StrayByteBeforeFrame", {concat({{0x03}, kOtherReply})}, {kOtherReply}},
+        // After the bad frame's first byte is dropped, its last byte (0x6D) announces 16 bytes,
+        // so the frames behind it are found once that many have arrived.
+        ExtractionCase{"BadChecksumThenGoodFrames",
+                       {concat({kBadChecksum, kOtherReply}), kOtherReply, kOtherReply},
+                       {kOtherReply, kOtherReply, kOtherReply}},
+        ExtractionCase{"BadChecksumAlone", {kBadChecksum}, {}},
+        ExtractionCase{"BackToBack",
+                       {concat({kSystemStatus, kOtherReply, kOtherReply})},
+                       {kSystemStatus, kOtherReply, kOtherReply}},
+        ExtractionCase{"MoreThanThirtyBytesDiscardedWhole",
+                       {concat({kSystemStatus, kSystemStatus, kOtherReply, {0x00}})},
+                       {},
+                       1},
+        ExtractionCase{"ThirtyBytesAccepted",
+                       {concat({kSystemStatus, kSystemStatus, kOtherReply})},
+                       {kSystemStatus, kSystemStatus, kOtherReply}},
+        // 11 bytes wait for their frame's last byte; 30 more would pass the ring: the delivery
+        // is dropped and counted, the waiting bytes are given up one by one and the frames
+        // after them are found.
+        ExtractionCase{"OverrunDropsTheDelivery",
+                       {Bytes(kSystemStatus.begin(), kSystemStatus.end() - 1),
+                        concat({kSystemStatus, kSystemStatus, kOtherReply}), kOtherReply,
+                        kOtherReply},
+                       {kOtherReply, kOtherReply},
+                       0,
+                       1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LinkFixture, SilentUnitGetsStatusRequestEveryThirtyTwoTicks) {
+    ticks(31);
+    EXPECT_TRUE(port.written.empty());
+    EXPECT_EQ(link.LinkStateText(), "No Comms");
+    ticks(1);
+    ASSERT_EQ(port.written.size(), 1u);
+    EXPECT_EQ(port.written[0], kStatusRequest);
+    EXPECT_EQ(statusRefreshes, 1);
+    ticks(32);
+    ASSERT_EQ(port.written.size(), 2u);
+    EXPECT_EQ(port.written[1], kStatusRequest);
+}
+
+struct StateCase {
+    const char* name;
+    Bytes reply;
+    const char* text;
+};
+
+class LinkStateAfterRequest : public LinkFixture,
+                              public ::testing::WithParamInterface<StateCase> {};
+
+// After a status request the state is left alone for five idle steps and evaluated on the sixth
+// from the frames that came since the request.
+TEST_P(LinkStateAfterRequest, EvaluatedOnSixthIdleStep) {
+    ticks(32); // status request sent, grace running
+    deliver(GetParam().reply);
+    ticks(SerialLink::ReplyWait); // reply wait; the frame's own poll step was idle step 1
+    ticks(3);                     // idle steps 2..4
+    EXPECT_EQ(link.LinkStateText(), "No Comms");
+    ticks(1); // step 5
+    EXPECT_EQ(link.LinkStateText(), "No Comms");
+    ticks(1); // step 6
+    EXPECT_EQ(link.LinkStateText(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LinkStateAfterRequest,
+                         ::testing::Values(StateCase{"SystemStatus", kSystemStatus, "Good Comms"},
+                                           StateCase{"OtherReplyOnly", kOtherReply,
+                                                     "No Video Syncs"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LinkFixture, FallsToNoCommsSixStepsAfterTheRequestWhenTheUnitGoesSilent) {
+    deliver(kSystemStatus); // idle step 1 evaluates at once
+    EXPECT_EQ(link.LinkStateText(), "Good Comms");
+    ticks(SerialLink::ReplyWait + 30); // idle steps 2..31
+    EXPECT_EQ(link.LinkStateText(), "Good Comms");
+    ticks(1); // step 32: the request; counters reset
+    ticks(5);
+    EXPECT_EQ(link.LinkStateText(), "Good Comms");
+    ticks(1);
+    EXPECT_EQ(link.LinkStateText(), "No Comms");
+}
+
+TEST_F(LinkFixture, OneQueuedFrameGoesOutAfterEachReceivedFrame) {
+    for (std::uint8_t c : {0x10, 0x11, 0x12})
+        ASSERT_TRUE(link.EnqueueFrame(command(c)));
+    deliver(kOtherReply);
+    ASSERT_EQ(port.written.size(), 1u);
+    EXPECT_EQ(port.written[0], withChecksum({0x01, 0xA0, 0x10}));
+    deliver(concat({kOtherReply, kOtherReply}));
+    ASSERT_EQ(port.written.size(), 3u);
+    EXPECT_EQ(port.written[2], withChecksum({0x01, 0xA0, 0x12}));
+    // Nothing more until the reply wait has passed.
+    link.EnqueueFrame(command(0x13));
+    ticks(SerialLink::ReplyWait);
+    EXPECT_EQ(port.written.size(), 3u);
+    ticks(1);
+    EXPECT_EQ(port.written.size(), 4u);
+}
+
+TEST_F(LinkFixture, QueueRefusesTheSixtyFourthPendingFrameAndCountsIt) {
+    for (int i = 0; i < 63; ++i)
+        ASSERT_TRUE(link.EnqueueFrame(command(static_cast<std::uint8_t>(i))));
+    EXPECT_FALSE(link.EnqueueFrame(command(0xEE)));
+    EXPECT_EQ(link.pendingFrames(), 63u);
+    EXPECT_EQ(link.counters().refusedFrames, 1u);
+    ticks(63);
+    ASSERT_EQ(port.written.size(), 63u);
+    for (int i = 0; i < 63; ++i)
+        EXPECT_EQ(port.written[i][2], i) << i; // in order, none lost
+}
+
+TEST_F(LinkFixture, WriteErrorRetriesTheSameFrameAndReportsOnce) {
+    link.EnqueueFrame(command(0x42));
+    port.failWrite = true;
+    ticks(3);
+    EXPECT_EQ(link.pendingFrames(), 1u);
+    EXPECT_EQ(link.counters().writeErrors, 3u);
+    port.failWrite = false;
+    ticks(1);
+    ASSERT_EQ(port.written.size(), 1u);
+    EXPECT_EQ(port.written[0], withChecksum({0x01, 0xA0, 0x42}));
+    EXPECT_EQ(writable, (std::vector<bool>{false, true}));
+}
+
+TEST_F(LinkFixture, ClosedPortShowsPortClosedRefusesFramesAndIsReopenedEveryFiftyTwoTicks) {
+    deliver(kSystemStatus);
+    port.close();
+    port.failOpen = true;
+    const int attempts = port.openAttempts;
+    link.tick();
+    EXPECT_EQ(link.LinkStateText(), "Port Closed");
+    EXPECT_EQ(statusRefreshes, 1);
+    EXPECT_FALSE(link.EnqueueFrame(command(1)));
+    ticks(50); // countdown from 50 runs out
+    EXPECT_EQ(port.openAttempts, attempts);
+    ticks(1);
+    EXPECT_EQ(port.openAttempts, attempts + 1);
+    ticks(51);
+    EXPECT_EQ(port.openAttempts, attempts + 1);
+    ticks(1);
+    EXPECT_EQ(port.openAttempts, attempts + 2);
+    EXPECT_EQ(link.portNumber(), 3); // the number is kept for a device plugged in later
+
+    link.setSelectionWindowShown(true);
+    port.failOpen = false;
+    ticks(200);
+    EXPECT_FALSE(link.portOpen());
+    link.setSelectionWindowShown(false);
+    ticks(52);
+    EXPECT_TRUE(link.portOpen());
+}
+
+TEST(SerialLinkStart, PortThatCannotOpenKeepsItsNumber) {
+    platform::FakeSerialPort port;
+    port.failOpen = true;
+    SerialLink link(port, {});
+    link.Start(7);
+    EXPECT_FALSE(link.portOpen());
+    EXPECT_EQ(link.portNumber(), 7);
+    EXPECT_EQ(link.OpenPortNumber(7), 0);
+    port.failOpen = false;
+    EXPECT_EQ(link.OpenPortNumber(12), 12);
+}
+
+TEST_F(LinkFixture, DisplayLinesFollowPolarity) {
+    struct Case {
+        bool activeLow, dim, bright, rts, dtr;
+    };
+    for (auto c : {Case{false, true, false, true, false}, Case{false, false, true, false, true},
+                   Case{false, true, true, true, true}, Case{true, true, false, false, true},
+                   Case{true, false, false, true, true}}) {
+        link.ApplyDisplayLines(c.activeLow, c.dim, c.bright);
+        EXPECT_EQ(port.rts.back(), c.rts);
+        EXPECT_EQ(port.dtr.back(), c.dtr);
+    }
+    port.close();
+    const auto calls = port.rts.size();
+    link.ApplyDisplayLines(false, true, true);
+    EXPECT_EQ(port.rts.size(), calls); // only while the port is open
+}
+
+TEST(LinkStateText, NamesEveryStateAndErrorOtherwise) {
+    EXPECT_EQ(server::linkStateText(0), "Port Closed");
+    EXPECT_EQ(server::linkStateText(1), "No Comms");
+    EXPECT_EQ(server::linkStateText(2), "No Video Syncs");
+    EXPECT_EQ(server::linkStateText(3), "Good Comms");
+    EXPECT_EQ(server::linkStateText(4), "error");
+}

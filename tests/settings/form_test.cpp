@@ -1,0 +1,232 @@
+#include "frame/qyform.h"
+#include "frame/settingsstore.h"
+#include "storefixture.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindowStateChangeEvent>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace qy::settings;
+
+namespace {
+
+class Form : public TQYForm {
+public:
+    explicit Form(const QString& name, BorderStyle border = BorderStyle::Sizeable) : TQYForm(name) {
+        SetFormBorderStyle(border);
+        resize(300, 200);
+        Loaded();
+    }
+    void minimiseFrom(Qt::WindowStates before) {
+        setWindowState(Qt::WindowMinimized);
+        QWindowStateChangeEvent e(before);
+        changeEvent(&e);
+    }
+};
+
+// Each test has its own settings store as the program's one store.
+class FormTest : public ::testing::Test, public StoreFixture {
+protected:
+    void SetUp() override {
+        SettingsFile = makeStore();
+        messages.clear();
+    }
+    void TearDown() override {
+        TQYForm::SetMainForm(nullptr);
+        ReleaseSettingsFile();
+    }
+    int currentInt(const std::string& key) {
+        return SettingsFile->SettingsIni().readInteger(CurrentSection, key, MissingInteger);
+    }
+    std::string currentText(const std::string& key) {
+        return SettingsFile->SettingsIni().readString(CurrentSection, key, "<absent>");
+    }
+};
+
+TEST_F(FormTest, GeometryFontAndVisibilitySurviveSaveAndRestore) {
+    Form form("Cue");
+    form.move(120, 90);
+    form.resize(420, 310);
+    QFont font = form.font();
+    font.setPointSize(15);
+    font.setFamily("Liberation Serif");
+    form.setFont(font);
+    form.show();
+    SettingsFile->SaveForm(form);
+    EXPECT_EQ(currentInt("<FORM>Cue_FLeft"), 120);
+    EXPECT_EQ(currentInt("<FORM>Cue_FTop"), 90);
+    EXPECT_EQ(currentInt("<FORM>Cue_FWidth"), 420);
+    EXPECT_EQ(currentInt("<FORM>Cue_FHeight"), 310);
+    EXPECT_EQ(currentInt("<FORM>Cue_FState"), 1);
+    EXPECT_EQ(currentInt("<FORM>Cue_FontSize"), 15);
+    EXPECT_EQ(currentText("<FORM>Cue_FontName"), "Liberation Serif");
+    EXPECT_EQ(currentInt("<FORM>Cue_FVisible"), 1);
+
+    form.hide();
+    form.move(5, 5);
+    form.resize(100, 100);
+    form.setFont(QFont("Sans", 8));
+    int changes = 0;
+    form.OnSettingsChange = [&](TQYForm& sender) {
+        ++changes;
+        EXPECT_EQ(&sender, &form);
+        EXPECT_EQ(sender.pos(), QPoint(120, 90)); // fired after the geometry is applied
+    };
+    ApplyFormSettings(form);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(form.pos(), QPoint(120, 90));
+    EXPECT_EQ(form.size(), QSize(420, 310));
+    EXPECT_EQ(form.font().pointSize(), 15);
+    EXPECT_EQ(form.font().family(), "Liberation Serif");
+    EXPECT_TRUE(form.isVisible());
+
+    SettingsFile->WriteInteger("<FORM>Cue_FVisible", 0);
+    SettingsFile->RestoreForm(form);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FormTest, MainFormAndDesktopSetupKeepTheirVisibility) {
+    Form main("Main");
+    TQYForm::SetMainForm(&main);
+    Form setup("QYSettingsForm");
+    for (Form* f : {&main, &setup}) {
+        const std::string name = f->objectName().toStdString();
+        f->show();
+        SettingsFile->WriteInteger("<FORM>" + name + "_FVisible", 0);
+        SettingsFile->RestoreForm(*f);
+        EXPECT_TRUE(f->isVisible()) << name;
+        f->hide();
+        SettingsFile->WriteInteger("<FORM>" + name + "_FVisible", 1);
+        SettingsFile->RestoreForm(*f);
+        EXPECT_FALSE(f->isVisible()) << name;
+    }
+}
+
+TEST_F(FormTest, RestoreClampsToTheScreen) {
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    Form form("Win", BorderStyle::Single);
+    form.resize(600, 200);
+    SettingsFile->WriteInteger("<FORM>Win_FLeft", -400);
+    SettingsFile->WriteInteger("<FORM>Win_FTop", -100);
+    SettingsFile->WriteInteger("<FORM>Win_FWidth", 50); // single border: its own size stays
+    SettingsFile->RestoreForm(form);
+    EXPECT_EQ(form.pos(), QPoint(0, -40));
+    EXPECT_EQ(form.width(), 600);
+    SettingsFile->WriteInteger("<FORM>Win_FLeft", screen.width());
+    SettingsFile->RestoreForm(form);
+    EXPECT_EQ(form.x(), screen.width() - 600);
+}
+
+TEST_F(FormTest, MaximisedWindowIsRestoredMaximisedWithItsNormalBounds) {
+    Form form("Win");
+    form.move(50, 60);
+    form.resize(320, 240);
+    form.show();
+    SettingsFile->SaveForm(form);
+    form.showMaximized();
+    SettingsFile->SaveForm(form);
+    EXPECT_EQ(currentInt("<FORM>Win_FState"), 3);
+    EXPECT_EQ(currentInt("<FORM>Win_FLeft"), 50);
+
+    Form other("Win");
+    other.show();
+    SettingsFile->RestoreForm(other);
+    EXPECT_TRUE(other.isMaximized());
+    SettingsFile->WriteInteger("<FORM>Win_FState", 1);
+    SettingsFile->RestoreForm(other);
+    EXPECT_FALSE(other.isMaximized());
+    EXPECT_EQ(other.pos(), QPoint(50, 60));
+    EXPECT_EQ(other.size(), QSize(320, 240));
+}
+
+TEST_F(FormTest, MinimisingSavesTheGeometryBefore) {
+    Form form("Win");
+    form.move(70, 80);
+    form.show();
+    form.minimiseFrom(Qt::WindowNoState);
+    EXPECT_EQ(currentInt("<FORM>Win_FState"), 1);
+    EXPECT_EQ(currentInt("<FORM>Win_FLeft"), 70);
+    EXPECT_EQ(currentInt("<FORM>Win_FTop"), 80);
+}
+
+TEST_F(FormTest, ClosingTheMainFormSavesEveryFormAndMarksTheOwner) {
+    auto main = std::make_unique<Form>("Main", BorderStyle::None);
+    TQYForm::SetMainForm(main.get());
+    Form hidden("Hidden");
+    hidden.move(33, 44);
+    SettingsFile->WriteValue("App", "Exe", "someone else");
+    main->show();
+    main->close();
+    EXPECT_EQ(currentInt("<FORM>Main_FState"), 1);
+    EXPECT_EQ(currentInt("<FORM>Main_FWidth"), MissingInteger); // no border: no size
+    EXPECT_EQ(currentInt("<FORM>Hidden_FLeft"), 33);            // hidden forms too
+    EXPECT_EQ(currentInt("<FORM>Hidden_FVisible"), 0);
+    EXPECT_EQ(SettingsFile->ReadValue("App", "Exe", ""), "Vistrel");
+    // The store stays usable for windows that write while they close.
+    SettingsFile->WriteBool("late", true);
+    EXPECT_TRUE(SettingsFile->ReadBool("late"));
+}
+
+TEST_F(FormTest, ApplyAllFormsRestoresEachFormOnceInCreationOrder) {
+    std::vector<std::string> order;
+    Form a("A"), b("B");
+    for (Form* f : {&a, &b})
+        f->OnSettingsChange = [&](TQYForm& s) { order.push_back(s.objectName().toStdString()); };
+    SettingsFile->WriteInteger("<FORM>B_FLeft", 77);
+    ApplyAllSettings();
+    EXPECT_THAT(order, ::testing::ElementsAre("A", "B"));
+    EXPECT_EQ(b.x(), 77);
+}
+
+TEST_F(FormTest, TitleBarHidesAfterClientHitsAndReturnsAtTheTop) {
+    using Hit = TQYForm::HitArea;
+    Form form("Full");
+    form.show();
+    form.SetAutoHideTitleBar(true);
+    EXPECT_TRUE(form.TitleHidden());
+    const QRect client = form.geometry();
+    EXPECT_EQ(form.HitTest(Hit::Top), Hit::Client); // not active, not AutoShowInactive
+    EXPECT_TRUE(form.TitleHidden());
+    form.AutoShowInactiveTitleBar = true;
+    EXPECT_EQ(form.HitTest(Hit::Top), Hit::Client);
+    EXPECT_FALSE(form.TitleHidden());
+    EXPECT_EQ(form.geometry(), client); // the client area stays where it was
+    // Four client hits (two pointer moves through the hook) hide it again.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(form.HitTest(Hit::Client), Hit::Client);
+    EXPECT_FALSE(form.TitleHidden());
+    form.HitTest(Hit::Client);
+    EXPECT_TRUE(form.TitleHidden());
+
+    // Saving shows it for the measurement and hides it again.
+    SettingsFile->SaveForm(form);
+    EXPECT_TRUE(form.TitleHidden());
+    EXPECT_EQ(currentInt("<FORM>Full_FAutoHideTitleBar"), 1);
+    form.SetAutoHideTitleBar(false);
+    EXPECT_FALSE(form.TitleHidden());
+}
+
+TEST_F(FormTest, BorderStopResizeTurnsSideAndBottomBordersIntoClient) {
+    using Hit = TQYForm::HitArea;
+    Form form("Win");
+    for (Hit h : {Hit::Left, Hit::Right, Hit::Bottom, Hit::BottomLeft, Hit::BottomRight})
+        EXPECT_EQ(form.HitTest(h), h);
+    form.BorderStopResize = true;
+    for (Hit h : {Hit::Left, Hit::Right, Hit::Bottom, Hit::BottomLeft, Hit::BottomRight})
+        EXPECT_EQ(form.HitTest(h), Hit::Client);
+    EXPECT_EQ(form.HitTest(Hit::Top), Hit::Top);
+    EXPECT_EQ(form.HitTest(Hit::Caption), Hit::Caption);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The simulated control unit's state and protocol, without any I/O: frames from the server go
+// in through receive(), and the unit's frames come out of outbox() in the order to send them.
+
+#include "model/linkframe.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace qy::unitsim {
+
+class SimUnit {
+public:
+    static constexpr int MaxMachines = 35;
+    static constexpr std::uint8_t UnitDataSize = 64;
+    static constexpr std::uint8_t IFaceDataSize = 32;
+    static constexpr std::uint8_t LogicalDataSize = 192;
+
+    struct Machine {
+        std::int8_t number = 0;
+        std::uint8_t tally = 1; // stop
+        std::uint32_t position = 0;
+        std::uint32_t locateTarget = 0;
+        std::array<std::uint8_t, 128> iface{};
+    };
+
+    // Machines 1..machines and the generator (-1), which plays from the start.
+    SimUnit(int machines, bool systemStatus);
+
+    // A frame from the server.
+    void receive(const LinkFrame& frame);
+    // One video frame: positions move; queues a system-status frame (unless switched off) and the
+    // status of the next machine in turn.
+    void tick();
+
+    std::deque<LinkFrame>& outbox() { return outbox_; }
+    const Machine* machine(int number) const;
+
+private:
+    Machine* find(int number);
+    void machineCommand(Machine& m, std::uint8_t param, const LinkFrame& frame, std::size_t at);
+    void queueSystemStatus();
+    void queueMachineStatus(const Machine& m);
+    void queueMachineIdentity(const Machine& m);
+    void queueVersion();
+    void queueBlock(std::uint8_t type, int machine, const std::uint8_t* data, std::size_t size);
+    void storeBlock(std::uint8_t* block, std::size_t size, const LinkFrame& frame, std::size_t at);
+
+    std::vector<Machine> machines_;
+    std::int8_t master_ = -1;
+    std::int8_t selected_ = 1;
+    bool systemStatus_;
+    std::size_t nextMachine_ = 0;
+    std::array<std::uint8_t, 128> unitData_{};
+    std::array<std::uint8_t, 192> trackMap_{};
+    std::deque<LinkFrame> outbox_;
+};
+
+} // namespace qy::unitsim
