@@ -2,6 +2,7 @@
 
 #include "display/MasterDisplayValues.h"
 #include "frame/settingsstore.h"
+#include "platform/trace.h"
 #include "qynserver/QYNServer.h"
 
 #include <QApplication>
@@ -30,6 +31,11 @@ QLabel* lamp(QWidget* parent, const QColor& colour) {
     l->setFixedSize(kTimecodeFontSize / 2, kTimecodeFontSize);
     l->setVisible(false);
     return l;
+}
+
+// What the refresh put on the window, as a trace line (for watching a running display).
+void traceShown(const std::string& what) {
+    qy::platform::trace("display: " + what);
 }
 
 } // namespace
@@ -142,6 +148,7 @@ void TMasterDisplay::ShowTimecode(const std::string& hrs, const std::string& min
     Mins->setText(QString::fromStdString(mins));
     Secs->setText(QString::fromStdString(secs));
     Frms->setText(QString::fromStdString(frms));
+    traceShown("timecode " + hrs + mins + secs + frms);
 }
 
 void TMasterDisplay::SetTimecodeColour(qy::TColor colour) {
@@ -154,6 +161,7 @@ void TMasterDisplay::SetTimecodeColour(qy::TColor colour) {
 
 void TMasterDisplay::SetCaption(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
+    traceShown("caption " + caption);
 }
 
 std::string TMasterDisplay::TCPosCaption() const {
@@ -175,6 +183,7 @@ void TMasterDisplay::ResizeMasterDisplay() {
 
 void TMasterDisplay::SetSysLockLed(bool visible) {
     SysLockLed->setVisible(visible);
+    traceShown(visible ? "lock lamp on" : "lock lamp off");
 }
 
 void TMasterDisplay::SetSysRecLed(bool visible) {

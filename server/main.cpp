@@ -1,11 +1,18 @@
 // QYServer: the control unit server. One copy runs at a time; it shows its splash, then its
 // main window, and runs until it is terminated.
 
+// Before any Qt header: Qt's "slots" keyword macro would spoil ClientHub::slots().
+#include "server/server_hub_wiring.h"
+
 #include "frame/QYAppU.h"
 #include "frame/QYDialog.h"
 #include "platform/program_files.h"
 #include "platform/qt/qt_serial_port.h"
 #include "platform/single_instance.h"
+#include "platform/trace.h"
+#include "platform/winmsg/qt/qt_event_pump.h"
+#include "platform/winmsg/winmsg.h"
+#include "qynserver/svm_messages.h"
 #include "server/qyserverU.h"
 #include "server/server_link_wiring.h"
 #include "server/shutdown_signals.h"
@@ -28,8 +35,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!oneCopy->held()) {
-        QMessageBox::information(nullptr, "QY Portaline", "The server is already running.",
-                                 QMessageBox::Ok);
+        const QString text = "The server is already running.";
+        qy::platform::trace("message: " + text.toStdString());
+        QMessageBox::information(nullptr, "QY Portaline", text, QMessageBox::Ok);
         return 0;
     }
 
@@ -38,9 +46,20 @@ int main(int argc, char** argv) {
         return 0;
     QApplication::setApplicationName("QYServer");
     QApplication::setQuitOnLastWindowClosed(false);
+    // Client messages are served by the event loop (and by the loops of modal windows).
+    qy::winmsg::attachToQtEventLoop();
 
     ServerMessageBoxes messages;
     TQYServerF mainWindow(qy::platform::programPath(), messages);
+    // The hub's window "TQYServerF" exists before the start-up launches any client.
+    ServerHubWiring hubWiring(mainWindow, messages);
+    ClientHub& hub = hubWiring.hub();
+    mainWindow.AttachHub(&hubWiring.control());
+    mainWindow.SetEnqueueFrame([&](std::span<const std::uint8_t> record) {
+        hubWiring.EnqueueFrame(qy::LinkFrame::fromBytes(record));
+    });
+    mainWindow.SetPostTransferDone(
+        [](std::uint32_t window) { qy::winmsg::postMessage(window, qy::SVM_TRANSFERDONE, 0, 0); });
     qy::SetApplicationMainForm(&mainWindow);
     mainWindow.OnTerminate = [] { QCoreApplication::quit(); };
     ShutdownSignals endRequests([&] { mainWindow.ShutDownServer(); });
@@ -48,28 +67,28 @@ int main(int argc, char** argv) {
     mainWindow.show();
 
     // The serial link window, with the frame pipeline: hide on the first frame, parse into the
-    // model, next setup-block chunk.
+    // model, next setup-block chunk, and after a system-status frame the status push.
     TransferNotingReplyModel replyModel(mainWindow.TransferBlocks());
-    UnitReplyParser parser(replyModel, {{},
-                                        {},
-                                        {},
-                                        [&] { mainWindow.ShowRequestProgress(); },
-                                        [&] { return mainWindow.EightyTrack(); }});
+    UnitReplyParser parser(
+        replyModel,
+        {[&] { hub.BroadcastMachineEvent(); }, [&](std::uint8_t code) { hub.BroadcastCode(code); },
+         [&](std::span<const std::uint8_t, 7> bytes) { hub.BroadcastKeyEvent(bytes); },
+         [&] { mainWindow.ShowRequestProgress(); }, [&] { return mainWindow.EightyTrack(); }});
     qy::platform::QtSerialPort port;
-    std::unique_ptr<Ts9f> s9f;
     port.setPortPrompt([&] { return promptForPort(nullptr); });
-    s9f = std::make_unique<Ts9f>(port, SerialLink::Hooks{[&](const qy::LinkFrame& frame) {
-                                                             mainWindow.FirstFrameReceived();
-                                                             parser.ParseUnitReply(frame);
-                                                             mainWindow.SendNextBlockChunk();
-                                                         },
-                                                         [&] { mainWindow.UpdateLinkStatus(); },
-                                                         {}});
+    auto s9f =
+        std::make_unique<Ts9f>(port, SerialLink::Hooks{[&](const qy::LinkFrame& frame) {
+                                                           mainWindow.FirstFrameReceived();
+                                                           parser.ParseUnitReply(frame);
+                                                           mainWindow.SendNextBlockChunk();
+                                                           if (IsSystemStatusFrame(frame))
+                                                               hub.NotifyClients();
+                                                       },
+                                                       [&] { mainWindow.UpdateLinkStatus(); },
+                                                       {}});
     S9fLinkControl linkControl(*s9f);
     mainWindow.AttachLink(&linkControl);
-    mainWindow.SetEnqueueFrame([&](std::span<const std::uint8_t> record) {
-        s9f->link().EnqueueFrame(qy::LinkFrame::fromBytes(record));
-    });
+    hubWiring.AttachLink(&s9f->link());
     s9f->FormCreate(mainWindow.Settings().portNumber, [&] { mainWindow.ApplyDisplayLines(); });
     // Ended while a start-up prompt was open: the shutdown has run already.
     if (mainWindow.ShutDown())

@@ -34,7 +34,7 @@ namespace qy::server {
 
 namespace {
 
-const QString kCaption = QStringLiteral("QY Server");
+const QString kCaption = QString::fromLatin1(kServerCaption);
 
 // A path as the model library takes file names: a length byte and the characters. Nothing for
 // a path longer than the length byte can say.
@@ -75,25 +75,6 @@ QIcon trayFrame(QColor colour) {
     painter.setPen(Qt::black);
     painter.drawEllipse(1, 1, 14, 14);
     return QIcon(pixmap);
-}
-
-// One chunk of a setup-block send: 01 A0 cmd, the machine for 0x81, the offset, the bytes.
-std::array<std::uint8_t, 20> chunkFrame(std::uint8_t cmd, std::uint8_t machine, std::uint8_t offset,
-                                        std::span<const std::uint8_t> bytes) {
-    std::array<std::uint8_t, 20> record{0x01, 0xA0, cmd};
-    auto append = [&](std::uint8_t byte) {
-        const std::size_t n = record[0] & 0x0F;
-        if (n < 15) {
-            record[n + 2] = byte;
-            record[0] = static_cast<std::uint8_t>(record[0] + 1);
-        }
-    };
-    if (cmd == 0x81)
-        append(machine);
-    append(offset);
-    for (std::uint8_t byte : bytes)
-        append(byte);
-    return record;
 }
 
 } // namespace
@@ -155,15 +136,18 @@ TQYServerF::TQYServerF(std::filesystem::path programFile, ServerMessages& messag
     progress_.setParent(nullptr);
     transfer_ = std::make_unique<BlockTransfer>(
         blocks_, progress_,
-        BlockTransferHooks{[this](std::uint8_t cmd, std::uint8_t machine, std::uint8_t offset,
-                                  std::span<const std::uint8_t> bytes) {
-                               if (enqueue_)
-                                   enqueue_(chunkFrame(cmd, machine, offset, bytes));
-                           },
-                           [this](std::uint32_t window) {
-                               if (postDone_)
-                                   postDone_(window);
-                           }});
+        BlockTransferHooks{
+            [this](std::uint8_t cmd, std::uint8_t machine, std::uint8_t offset,
+                   std::span<const std::uint8_t> bytes) {
+                // A chunk is built like the client command (cmd, machine,
+                // offset, the bytes) with format 0.
+                if (hub_)
+                    hub_->BuildUnitCommand(CommandArgs{0, bytes}, cmd, machine, offset, 0);
+            },
+            [this](std::uint32_t window) {
+                if (postDone_)
+                    postDone_(window);
+            }});
     progress_.OnCancel = [this] { transfer_->Cancel(); };
 }
 
@@ -442,6 +426,11 @@ void TQYServerF::TabClientsShow() {
     for (int r = 0; r < int(rows.size()) && r < ClientInfo->rowCount(); ++r)
         for (int c = 0; c < 6; ++c)
             ClientInfo->setItem(r, c, new QTableWidgetItem(QString::fromStdString(rows[r][c])));
+}
+
+void TQYServerF::ClientsChanged() {
+    if (Tabs->currentWidget() == TabClients)
+        TabClientsShow();
 }
 
 void TQYServerF::TabsMouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {

@@ -34,6 +34,8 @@ class TQynButton;
 
 namespace qy::server {
 
+inline constexpr const char* kServerCaption = "QY Server";
+
 class TQYServerF : public QWidget {
     Q_OBJECT
 public:
@@ -90,6 +92,8 @@ public:
     void Show1Click();
     void Terminate1Click();
     void TabClientsShow();
+    // The hub's slots changed: the Clients page shows them again when it is the page in view.
+    void ClientsChanged();
     void TabStatusShow();
     void TabsMouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void ChangeComClick();

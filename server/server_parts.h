@@ -5,6 +5,7 @@
 
 #include "server/client_info.h"
 #include "server/display_lines.h"
+#include "server/server_actions.h"
 
 #include <QString>
 
@@ -35,6 +36,9 @@ public:
     virtual void clearSlots() = 0;
     // Broadcast 0xFA: the server is shutting down.
     virtual void broadcastShutdown() = 0;
+    // The unit command builder of the client commands, which the setup-block sender uses too.
+    virtual void BuildUnitCommand(const CommandArgs& args, std::uint8_t cmd, std::uint8_t machine,
+                                  std::uint8_t param, std::uint8_t fmt) = 0;
 };
 
 // The server's message boxes.

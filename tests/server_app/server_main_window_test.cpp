@@ -1,4 +1,5 @@
 #include "server/qyserverU.h"
+#include "server/unit_command.h"
 
 #include "frame/QynButton.h"
 #include "model/QYNModelU.h"
@@ -36,6 +37,14 @@ struct FakeHub : HubControl, ClientSlotsView {
     int clears = 0;
     int shutdowns = 0;
     std::optional<ClientSlotInfo> clients[8];
+    std::vector<std::vector<std::uint8_t>>* frames = nullptr;
+    // The real builder, so the chunks are checked as the unit receives them.
+    void BuildUnitCommand(const CommandArgs& args, std::uint8_t cmd, std::uint8_t machine,
+                          std::uint8_t param, std::uint8_t fmt) override {
+        if (const auto frame = BuildUnitFrame(args, cmd, machine, param, fmt, 0))
+            frames->emplace_back(frame->record().begin(),
+                                 frame->record().begin() + frame->dataCount() + 2);
+    }
     const ClientSlotsView& clientSlots() const override { return *this; }
     void clearSlots() override { ++clears; }
     void broadcastShutdown() override { ++shutdowns; }
@@ -60,6 +69,7 @@ protected:
         program = dir / "srv.x.bin";
         window = std::make_unique<TQYServerF>(program, messages);
         window->AttachLink(&link);
+        hub.frames = &frames;
         window->AttachHub(&hub);
         window->SetEnqueueFrame([this](std::span<const std::uint8_t> record) {
             const std::size_t length = (record[0] & 0x0F) + 2;

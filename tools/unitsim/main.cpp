@@ -36,12 +36,13 @@ struct Options {
     bool stray = false;
     bool badChecksum = false;
     bool burst = false;
+    bool logReceived = false;
 };
 
 void usage() {
     std::fputs(
         "usage: unitsim [--com N] [--machines K] [--rate 25|30] [--silent] [--no-sync]\n"
-        "               [--split] [--stray] [--bad-checksum] [--burst]\n"
+        "               [--split] [--stray] [--bad-checksum] [--burst] [--log]\n"
         "  --com N          register as COMn in the port map folder (default 9)\n"
         "  --machines K     machines 1..K besides the generator (default 4, at most 35)\n"
         "  --rate R         system-status frames a second, 25 or 30 (default 25)\n"
@@ -50,7 +51,8 @@ void usage() {
         "  --split          write every frame in two parts\n"
         "  --stray          put a stray byte before every 10th frame\n"
         "  --bad-checksum   spoil the checksum of every 10th frame\n"
-        "  --burst          write the frames of every 25th video frame at once (over 30 bytes)\n",
+        "  --burst          write the frames of every 25th video frame at once (over 30 bytes)\n"
+        "  --log            print \"RX <bytes in hex>\" for every frame received\n",
         stderr);
 }
 
@@ -86,6 +88,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.badChecksum = true;
         else if (a == "--burst")
             o.burst = true;
+        else if (a == "--log")
+            o.logReceived = true;
         else
             ok = false;
         if (!ok)
@@ -142,6 +146,18 @@ struct Pty {
             ::close(master);
     }
 };
+
+// One line for a received frame: "RX" and its bytes with the checksum, in hexadecimal.
+void logFrame(const LinkFrame& frame) {
+    std::string line = "RX";
+    for (std::uint8_t b : frame.wire()) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, " %.2X", b);
+        line += hex;
+    }
+    std::puts(line.c_str());
+    std::fflush(stdout);
+}
 
 } // namespace
 
@@ -241,8 +257,11 @@ int main(int argc, char** argv) {
             const auto n = ::read(pty.master, bytes, room);
             if (n > 0 && ring.store(std::span(bytes, static_cast<std::size_t>(n)))) {
                 LinkFrame frame;
-                while (ring.extract(frame))
+                while (ring.extract(frame)) {
+                    if (opt.logReceived)
+                        logFrame(frame);
                     unit.receive(frame);
+                }
             }
         }
     }

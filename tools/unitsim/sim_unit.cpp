@@ -211,7 +211,8 @@ void SimUnit::queueSystemStatus() {
     LinkFrame f = reply(0x80);
     f.append(static_cast<std::uint8_t>(master_));
     appendBE24(f, master ? master->position : 0);
-    f.append(0x00); // system status
+    // System status: bit 7 while the master plays; bit 6 clear, the system is locked.
+    f.append(master && speedOf(master->tally) != 0 ? 0x80 : 0x00);
     f.append(static_cast<std::uint8_t>(selected_));
     f.append(0x00); // error
     f.append(0x00); // record bank

@@ -1,0 +1,31 @@
+#include "server/hub_control.h"
+
+// Qt's keyword macro "slots" (from the Qt headers of server_parts.h) would hide
+// ClientHub::slots(); this file uses no Qt keywords.
+#undef slots
+
+namespace qy::server {
+
+void HubSlotsControl::clearSlots() {
+    for (std::size_t slot = 0; slot < ClientHub::SlotCount; ++slot)
+        hub_.DropClient(slot);
+}
+
+void HubSlotsControl::broadcastShutdown() {
+    hub_.BroadcastCode(broadcast::ServerClosing);
+}
+
+void HubSlotsControl::BuildUnitCommand(const CommandArgs& args, std::uint8_t cmd,
+                                       std::uint8_t machine, std::uint8_t param, std::uint8_t fmt) {
+    hub_.commands().BuildUnitCommand(args, cmd, machine, param, fmt);
+}
+
+std::optional<ClientSlotInfo> HubSlotsControl::clientSlot(std::size_t slot) const {
+    if (slot >= ClientHub::SlotCount || hub_.slots()[slot].isFree())
+        return std::nullopt;
+    const ClientSlot& s = hub_.slots()[slot];
+    return ClientSlotInfo{
+        std::string(s.nameText()), s.window, {s.mode, s.format, s.macroKeys, s.spare}};
+}
+
+} // namespace qy::server

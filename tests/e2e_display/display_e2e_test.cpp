@@ -1,0 +1,78 @@
+// The simulated unit, QYServer and Vistrel together: the master display follows the unit's
+// generator, and commands sent through the client library show in the display's refresh. The
+// display is watched through its trace lines ("display: ..."), which it writes as it sets its
+// labels, caption and lamps.
+
+#include "tests/e2e_support/processes.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+
+using namespace qy::e2e;
+
+namespace {
+
+constexpr int kCom = 12;
+
+// "HH:MM:SS." of a timecode line ("10:00:03.  ", frames blank unless asked for) in seconds.
+std::vector<int> timecodeSeconds(const Child& display, std::size_t from = 0) {
+    static const std::regex tc(R"((\d\d):(\d\d):(\d\d)\..*)");
+    std::vector<int> seconds;
+    for (const std::string& text :
+         linesStartingWith(display.output(), "display: timecode ", from)) {
+        std::smatch m;
+        if (std::regex_match(text, m, tc))
+            seconds.push_back(std::stoi(m[1]) * 3600 + std::stoi(m[2]) * 60 + std::stoi(m[3]));
+    }
+    return seconds;
+}
+
+} // namespace
+
+TEST(SystemEndToEnd, MasterDisplayFollowsTheGeneratorAndShowsAPlay) {
+    ProgramFolder folder("system");
+    const fs::path server = folder.copy("QYServer");
+    const fs::path vistrel = folder.copy("Vistrel");
+    folder.copy("Vistrel.def");
+    UnitSim unit(kCom);
+    ASSERT_TRUE(unit.ready()) << unit.process().output();
+    ASSERT_TRUE(seedServerPort(folder / "QYServer.ini", kCom));
+    Child serverRun(server, {}, {"QY_TRACE=1"});
+    Child display(vistrel, {}, {"QY_TRACE=1"});
+    ASSERT_TRUE(display.waitForText("Vistrel: running")) << display.output();
+
+    // The generator starts at 10:00:00:00 and runs at 25 frames a second: the labels follow it.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto s = timecodeSeconds(display);
+        return s.size() >= 2 && s.back() - s.front() >= 3;
+    })) << display.output();
+    const auto seconds = timecodeSeconds(display);
+    EXPECT_GE(seconds.front(), 10 * 3600);
+    EXPECT_LT(seconds.front(), 10 * 3600 + 120);
+    EXPECT_TRUE(std::is_sorted(seconds.begin(), seconds.end()));
+    // The generator is the master and plays: the system is in locked play, its lamp is lit.
+    EXPECT_NE(display.output().find("display: lock lamp on\n"), std::string::npos);
+
+    // Machine 1 becomes the master: it stands, so the system leaves play and the lamp goes out.
+    Child client(testsDir() / "e2e_client", {"1", "0", "commands"}, {}, true);
+    ASSERT_TRUE(client.waitForText("C ")) << client.output();
+    std::size_t mark = display.output().size();
+    client.send("cmd 1 15");
+    ASSERT_TRUE(display.waitForText("display: lock lamp off\n", mark))
+        << display.output().substr(mark);
+
+    // Play for machine 1: the master in locked play gives the full display, captioned
+    // "Locked", and the lamp lights again.
+    mark = display.output().size();
+    client.send("cmd 1 2");
+    ASSERT_TRUE(client.waitForText("T 1 3\n")) << client.output();
+    EXPECT_TRUE(display.waitForText("display: caption Locked\n", mark))
+        << display.output().substr(mark);
+    EXPECT_TRUE(display.waitForText("display: lock lamp on\n", mark));
+
+    // The server's end closes the display (broadcast 0xFA) after it saved its windows.
+    serverRun.signal(SIGTERM);
+    EXPECT_EQ(serverRun.waitForExit(), 0);
+    EXPECT_EQ(display.waitForExit(), 0) << display.output();
+    EXPECT_TRUE(fs::exists(folder / "Vistrel.ini"));
+}

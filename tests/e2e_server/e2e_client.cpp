@@ -1,0 +1,113 @@
+// A client program for the end-to-end tests, on the client library and the model library like
+// any client. Usage: e2e_client <mode> <format> <name>. It connects to the running server
+// (trying again until the server's window exists), names itself and writes one line per event:
+//   "C <window> <result>"            once connected,
+//   "F <wParam> <lParam>"            for each status update (answered 1),
+//   "B <wParam> <lParam>"            for each broadcast,
+// numbers in hexadecimal. Lines on its standard input drive it:
+//   "cmd <machine> <code>"   QYServer_McnCommand, then "T <machine> <tally>" as the model reads
+//                            right after the call;
+//   "get <machine>"          "M <machine> <tally> <position> <identity name>" from the model;
+//   "quit"                   disconnects and ends (so does the end of the input).
+
+#include "model/QYNModelU.h"
+#include "platform/winmsg/winmsg.h"
+#include "qynserver/QYNServer.h"
+#include "qynserver/svm_messages.h"
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/prctl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+void line(const std::string& text) {
+    std::printf("%s\n", text.c_str());
+    std::fflush(stdout);
+}
+
+std::string hex(std::uint32_t v) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%x", v);
+    return text;
+}
+
+void command(const std::string& text) {
+    std::istringstream in(text);
+    std::string verb;
+    int machine = 0;
+    int code = 0;
+    in >> verb >> machine;
+    const auto m = static_cast<std::int8_t>(machine);
+    if (verb == "cmd" && in >> code) {
+        QYServer_McnCommand(m, static_cast<std::uint8_t>(code));
+        line("T " + std::to_string(machine) + " " + std::to_string(getQY_McnTally(m)));
+    } else if (verb == "get") {
+        std::array<std::uint8_t, 256> name{};
+        getQY_McnIDName(m, name.data());
+        line("M " + std::to_string(machine) + " " + std::to_string(getQY_McnTally(m)) + " " +
+             std::to_string(getQY_McnPosition(m)) + " " +
+             std::string(name.begin() + 1, name.begin() + 1 + name[0]));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4)
+        return 2;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const auto mode = static_cast<std::uint8_t>(std::strtoul(argv[1], nullptr, 0));
+    const auto format = static_cast<std::uint8_t>(std::strtoul(argv[2], nullptr, 0));
+
+    const qy::winmsg::HWND hwnd =
+        qy::winmsg::createWindow([](const qy::winmsg::Message& m) -> std::int32_t {
+            if (m.msg == qy::SVM_FRAMEEDGE || m.msg == qy::SVM_BROADCAST) {
+                line((m.msg == qy::SVM_FRAMEEDGE ? "F " : "B ") + hex(m.wParam) + " " +
+                     hex(m.lParam));
+                return 1;
+            }
+            return 0;
+        });
+    std::uint8_t connected = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!(connected = QYServer_ConnectClient(hwnd, mode, format, 4, 0)) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    line("C " + hex(hwnd) + " " + std::to_string(connected));
+    QYServer_ClientName(hwnd, argv[3]);
+
+    std::string pending;
+    for (;;) {
+        std::array<pollfd, 2> fds{pollfd{STDIN_FILENO, POLLIN, 0},
+                                  pollfd{qy::winmsg::Endpoint::process().eventFd(), POLLIN, 0}};
+        ::poll(fds.data(), fds.size(), 100);
+        qy::winmsg::processEvents(0);
+        if (fds[0].revents & (POLLIN | POLLHUP)) {
+            char buf[256];
+            const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            pending.append(buf, static_cast<std::size_t>(n));
+            for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+                const std::string text = pending.substr(0, end);
+                pending.erase(0, end + 1);
+                if (text == "quit") {
+                    QYServer_DisconnectClient(hwnd);
+                    return 0;
+                }
+                command(text);
+            }
+        }
+    }
+    QYServer_DisconnectClient(hwnd);
+    return 0;
+}

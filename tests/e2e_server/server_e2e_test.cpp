@@ -1,0 +1,163 @@
+// QYServer as a real program: started on the simulated unit through the port map, with a client
+// program that reaches it through the client library.
+
+#include "tests/e2e_support/processes.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace qy::e2e;
+
+namespace {
+
+constexpr int kCom = 11;
+
+std::string fileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+fs::file_time_type modified(const fs::path& file) {
+    std::error_code ignored;
+    return fs::last_write_time(file, ignored);
+}
+
+// One status update line "F <wParam> <lParam>" as numbers.
+struct Update {
+    std::uint32_t wParam = 0;
+    std::uint32_t lParam = 0;
+};
+std::vector<Update> updates(const Child& client, std::size_t from = 0) {
+    std::vector<Update> out;
+    for (const std::string& text : linesStartingWith(client.output(), "F ", from)) {
+        std::istringstream in(text);
+        Update u;
+        in >> std::hex >> u.wParam >> u.lParam;
+        out.push_back(u);
+    }
+    return out;
+}
+
+class ServerEndToEnd : public ::testing::Test {
+protected:
+    ProgramFolder folder{"server"};
+    fs::path server = folder.copy("QYServer");
+    fs::path settingsFile = folder / "QYServer.ini";
+    fs::path modelFile = folder / "QYServer.mdl";
+
+    std::unique_ptr<Child> startServer() {
+        return std::make_unique<Child>(server, std::vector<std::string>{},
+                                       std::vector<std::string>{"QY_TRACE=1"});
+    }
+    // A client in mode 0 (a status update after every status frame), format A.
+    std::unique_ptr<Child> startClient(const std::string& name) {
+        return std::make_unique<Child>(testsDir() / "e2e_client",
+                                       std::vector<std::string>{"0", "0", name},
+                                       std::vector<std::string>{}, true);
+    }
+    // The client's answer line to a "get" for the machine: tally, position, name.
+    std::string get(Child& client, int machine) {
+        const std::size_t from = client.output().size();
+        const std::string prefix = "M " + std::to_string(machine) + " ";
+        client.send("get " + std::to_string(machine));
+        std::string answer;
+        waitUntil([&] {
+            const auto lines = linesStartingWith(client.output(), prefix, from);
+            if (!lines.empty())
+                answer = lines.front();
+            return !lines.empty();
+        });
+        return answer;
+    }
+};
+
+} // namespace
+
+TEST_F(ServerEndToEnd, ClientDrivesTheUnitAndTheModelFileOutlivesTheServer) {
+    auto unit = std::make_unique<UnitSim>(kCom);
+    ASSERT_TRUE(unit->ready()) << unit->process().output();
+    ASSERT_TRUE(seedServerPort(settingsFile, kCom));
+    auto serverRun = startServer();
+    auto client = startClient("e2e client");
+    ASSERT_TRUE(client->waitForText("C ")) << client->output();
+    ASSERT_NE(client->output().find(" 1\n"), std::string::npos)
+        << "connected: " << client->output();
+    EXPECT_TRUE(serverRun->waitForText("Assigning Name"));
+
+    // Status updates follow the unit's system-status frames: format A carries the generator's
+    // tally (play) and its advancing position.
+    ASSERT_TRUE(waitUntil([&] { return updates(*client).size() >= 30; })) << client->output();
+    const auto seen = updates(*client);
+    EXPECT_EQ(seen.back().wParam >> 24, 3u) << "the generator plays";
+    EXPECT_GT(seen.back().wParam & 0xFFFFFF, seen[seen.size() - 20].wParam & 0xFFFFFF);
+
+    // Play for machine 1: the tally echo is in the model at once, and the unit sees the frame.
+    client->send("cmd 1 2");
+    ASSERT_TRUE(client->waitForText("T 1 3\n")) << client->output();
+    ASSERT_TRUE(unit->process().waitForText("RX 03 A0 8B 01 02 31\n")) << unit->process().output();
+    // The unit answers: machine 1 runs, its position moves on in the model.
+    const auto positionOf = [&](const std::string& answer) {
+        std::istringstream in(answer);
+        int tally = 0;
+        std::uint32_t position = 0;
+        in >> tally >> position;
+        return std::pair{tally, position};
+    };
+    const auto [tally, start] = positionOf(get(*client, 1));
+    EXPECT_EQ(tally, 3);
+    EXPECT_TRUE(waitUntil([&] { return positionOf(get(*client, 1)).second > start + 25; }));
+
+    // Ending the server: the clients hear 0xFA, and the settings and model files are written.
+    const std::size_t beforeEnd = client->output().size();
+    serverRun->signal(SIGTERM);
+    EXPECT_EQ(serverRun->waitForExit(), 0) << serverRun->output();
+    EXPECT_TRUE(client->waitForText("B fa000000 0\n", beforeEnd)) << client->output();
+    ASSERT_TRUE(fs::exists(modelFile));
+    EXPECT_EQ(fs::file_size(modelFile), 16316u);
+    EXPECT_EQ(fs::file_size(settingsFile), 2916u);
+
+    // With every process gone the shared block is gone too; the next start, without a unit,
+    // reads the model file: what only the unit told the first run is there.
+    client->send("quit");
+    EXPECT_EQ(client->waitForExit(), 0);
+    unit->process().signal(SIGTERM);
+    EXPECT_EQ(unit->process().waitForExit(), 0);
+    auto nextRun = startServer();
+    auto reader = startClient("reader");
+    ASSERT_TRUE(reader->waitForText("C ")) << reader->output() << nextRun->output();
+    const std::string machine1 = get(*reader, 1);
+    EXPECT_EQ(machine1.substr(0, 2), "3 ") << machine1;
+    EXPECT_TRUE(machine1.ends_with(" MCN A ")) << machine1;
+}
+
+TEST_F(ServerEndToEnd, SecondServerSaysSoAndChangesNothing) {
+    UnitSim unit(kCom);
+    ASSERT_TRUE(unit.ready()) << unit.process().output();
+    ASSERT_TRUE(seedServerPort(settingsFile, kCom));
+    auto first = startServer();
+    auto client = startClient("e2e client");
+    ASSERT_TRUE(client->waitForText("C ")) << client->output();
+    ASSERT_TRUE(waitUntil([&] { return updates(*client).size() >= 5; })) << client->output();
+    const std::string settings = fileBytes(settingsFile);
+    const auto settingsTime = modified(settingsFile);
+
+    auto second = startServer();
+    ASSERT_TRUE(second->waitForText("message: The server is already running.\n"))
+        << second->output();
+    // The message waits for its OK; the copy has made no window and touched no file.
+    EXPECT_TRUE(second->running());
+    second->signal(SIGTERM);
+    second->waitForExit();
+    EXPECT_EQ(fileBytes(settingsFile), settings);
+    EXPECT_EQ(modified(settingsFile), settingsTime);
+    EXPECT_FALSE(fs::exists(modelFile)) << "nothing saved the model";
+
+    // The first server goes on serving its client.
+    const std::size_t mark = client->output().size();
+    EXPECT_TRUE(waitUntil([&] { return updates(*client, mark).size() >= 5; }));
+    EXPECT_TRUE(first->running());
+    EXPECT_EQ(second->output().find("Assigning Name"), std::string::npos);
+}
