@@ -4,10 +4,12 @@
 //   "C <window> <result>"            once connected,
 //   "F <wParam> <lParam>"            for each status update (answered 1),
 //   "B <wParam> <lParam>"            for each broadcast,
+//   "D"                              for each SVM_TRANSFERDONE posted to it,
 // numbers in hexadecimal. Lines on its standard input drive it:
 //   "cmd <machine> <code>"   QYServer_McnCommand, then "T <machine> <tally>" as the model reads
 //                            right after the call;
 //   "get <machine>"          "M <machine> <tally> <position> <identity name>" from the model;
+//   "transfer <kind> <machine>"  QYServer_UploadData with this client's window as requester;
 //   "quit"                   disconnects and ends (so does the end of the input).
 
 #include "model/QYNModelU.h"
@@ -40,7 +42,7 @@ std::string hex(std::uint32_t v) {
     return text;
 }
 
-void command(const std::string& text) {
+void command(const std::string& text, qy::winmsg::HWND hwnd) {
     std::istringstream in(text);
     std::string verb;
     int machine = 0;
@@ -50,6 +52,9 @@ void command(const std::string& text) {
     if (verb == "cmd" && in >> code) {
         QYServer_McnCommand(m, static_cast<std::uint8_t>(code));
         line("T " + std::to_string(machine) + " " + std::to_string(getQY_McnTally(m)));
+    } else if (verb == "transfer" && in >> code) {
+        QYServer_UploadData(static_cast<std::uint8_t>(machine), static_cast<std::int8_t>(code),
+                            hwnd);
     } else if (verb == "get") {
         std::array<std::uint8_t, 256> name{};
         getQY_McnIDName(m, name.data());
@@ -75,6 +80,8 @@ int main(int argc, char** argv) {
                      hex(m.lParam));
                 return 1;
             }
+            if (m.msg == qy::SVM_TRANSFERDONE)
+                line("D");
             return 0;
         });
     std::uint8_t connected = 0;
@@ -104,7 +111,7 @@ int main(int argc, char** argv) {
                     QYServer_DisconnectClient(hwnd);
                     return 0;
                 }
-                command(text);
+                command(text, hwnd);
             }
         }
     }

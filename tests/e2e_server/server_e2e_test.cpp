@@ -58,6 +58,22 @@ protected:
                                        std::vector<std::string>{"0", "0", name},
                                        std::vector<std::string>{}, true);
     }
+    // The simulated unit, the server set to its port, and a connected client (a gtest failure
+    // when any of them does not come up).
+    std::unique_ptr<UnitSim> unit;
+    std::unique_ptr<Child> serverRun;
+    std::unique_ptr<Child> client;
+    void startOnUnit() {
+        unit = std::make_unique<UnitSim>(kCom);
+        ASSERT_TRUE(unit->ready()) << unit->process().output();
+        ASSERT_TRUE(seedServerPort(settingsFile, kCom));
+        serverRun = startServer();
+        client = startClient("e2e client");
+        ASSERT_TRUE(client->waitForText("C ")) << client->output();
+        ASSERT_NE(client->output().find(" 1\n"), std::string::npos)
+            << "connected: " << client->output();
+    }
+
     // The client's answer line to a "get" for the machine: tally, position, name.
     std::string get(Child& client, int machine) {
         const std::size_t from = client.output().size();
@@ -77,14 +93,7 @@ protected:
 } // namespace
 
 TEST_F(ServerEndToEnd, ClientDrivesTheUnitAndTheModelFileOutlivesTheServer) {
-    auto unit = std::make_unique<UnitSim>(kCom);
-    ASSERT_TRUE(unit->ready()) << unit->process().output();
-    ASSERT_TRUE(seedServerPort(settingsFile, kCom));
-    auto serverRun = startServer();
-    auto client = startClient("e2e client");
-    ASSERT_TRUE(client->waitForText("C ")) << client->output();
-    ASSERT_NE(client->output().find(" 1\n"), std::string::npos)
-        << "connected: " << client->output();
+    ASSERT_NO_FATAL_FAILURE(startOnUnit());
     EXPECT_TRUE(serverRun->waitForText("Assigning Name"));
 
     // Status updates follow the unit's system-status frames: format A carries the generator's
@@ -106,9 +115,12 @@ TEST_F(ServerEndToEnd, ClientDrivesTheUnitAndTheModelFileOutlivesTheServer) {
         in >> tally >> position;
         return std::pair{tally, position};
     };
-    const auto [tally, start] = positionOf(get(*client, 1));
-    EXPECT_EQ(tally, 3);
-    EXPECT_TRUE(waitUntil([&] { return positionOf(get(*client, 1)).second > start + 25; }));
+    // (A status of machine 1 that the unit queued before the command may still say stop.)
+    const std::uint32_t start = positionOf(get(*client, 1)).second;
+    EXPECT_TRUE(waitUntil([&] {
+        const auto [tally, position] = positionOf(get(*client, 1));
+        return tally == 3 && position > start + 25;
+    }));
 
     // Ending the server: the clients hear 0xFA, and the settings and model files are written.
     const std::size_t beforeEnd = client->output().size();
@@ -133,13 +145,38 @@ TEST_F(ServerEndToEnd, ClientDrivesTheUnitAndTheModelFileOutlivesTheServer) {
     EXPECT_TRUE(machine1.ends_with(" MCN A ")) << machine1;
 }
 
+TEST_F(ServerEndToEnd, SetupBlocksMoveAndTheRequesterIsTold) {
+    ASSERT_NO_FATAL_FAILURE(startOnUnit());
+    // The unit's version reply (block sizes) comes with the first status request.
+    ASSERT_TRUE(unit->process().waitForText("RX 02 A0 85 01")) << unit->process().output();
+    ASSERT_TRUE(waitUntil([&] { return updates(*client).size() >= 10; }));
+
+    // A request of the unit setup: the unit sends the block, the requester hears the end.
+    client->send("transfer 0 0");
+    ASSERT_TRUE(unit->process().waitForText("RX 01 A0 00 A1\n")) << unit->process().output();
+    ASSERT_TRUE(client->waitForText("D\n")) << client->output();
+
+    // A send of it back: chunks of 8 bytes with their offsets, one after each frame from the
+    // unit, built like client commands (01 A0 80, offset, bytes); then the requester is told.
+    const std::size_t mark = unit->process().output().size();
+    const std::size_t told = client->output().rfind("D\n") + 2;
+    client->send("transfer 240 0");
+    ASSERT_TRUE(client->waitForText("D\n", told)) << client->output();
+    const auto chunks = linesStartingWith(unit->process().output(), "RX 0A A0 80 ", mark);
+    ASSERT_EQ(chunks.size(), 8u) << unit->process().output().substr(mark); // 64 bytes
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        char offset[3];
+        std::snprintf(offset, sizeof offset, "%.2X", unsigned(i * 8));
+        EXPECT_EQ(chunks[i].substr(0, 2), offset);
+        // The unit's setup bytes are 3 * index: the first byte of the chunk is 3 * offset.
+        char first[3];
+        std::snprintf(first, sizeof first, "%.2X", unsigned(i * 8 * 3));
+        EXPECT_EQ(chunks[i].substr(3, 2), first);
+    }
+}
+
 TEST_F(ServerEndToEnd, SecondServerSaysSoAndChangesNothing) {
-    UnitSim unit(kCom);
-    ASSERT_TRUE(unit.ready()) << unit.process().output();
-    ASSERT_TRUE(seedServerPort(settingsFile, kCom));
-    auto first = startServer();
-    auto client = startClient("e2e client");
-    ASSERT_TRUE(client->waitForText("C ")) << client->output();
+    ASSERT_NO_FATAL_FAILURE(startOnUnit());
     ASSERT_TRUE(waitUntil([&] { return updates(*client).size() >= 5; })) << client->output();
     const std::string settings = fileBytes(settingsFile);
     const auto settingsTime = modified(settingsFile);
@@ -158,6 +195,6 @@ TEST_F(ServerEndToEnd, SecondServerSaysSoAndChangesNothing) {
     // The first server goes on serving its client.
     const std::size_t mark = client->output().size();
     EXPECT_TRUE(waitUntil([&] { return updates(*client, mark).size() >= 5; }));
-    EXPECT_TRUE(first->running());
+    EXPECT_TRUE(serverRun->running());
     EXPECT_EQ(second->output().find("Assigning Name"), std::string::npos);
 }
