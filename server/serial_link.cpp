@@ -1,5 +1,6 @@
 #include "server/serial_link.h"
 
+#include <algorithm>
 #include <array>
 
 namespace qy::server {
@@ -11,6 +12,9 @@ void bump(std::uint8_t& count) {
     if (count != 0xFF)
         ++count;
 }
+
+// After extraction fewer bytes than the longest frame are pending, so the ring has room.
+static_assert(LinkFrame::MaxLength < LinkFrameRing::Capacity);
 
 bool isSystemStatus(const LinkFrame& frame) {
     return frame[1] == 0xA0 && frame[2] == 0x80;
@@ -125,10 +129,17 @@ void SerialLink::TriggerAvail(std::size_t count) {
         return;
     }
     std::array<std::uint8_t, MaxDelivery> bytes{};
-    const auto n = port_.read(std::span(bytes).first(count));
-    if (!ring_.store(std::span(bytes).first(n)))
-        ++counters_.overrunDeliveries;
-    ParseReceived();
+    auto rest =
+        std::span<const std::uint8_t>(bytes).first(port_.read(std::span(bytes).first(count)));
+    // Store what fits and extract before storing more: extraction leaves fewer bytes pending
+    // than the longest frame, so every byte of a delivery finds room and none is lost.
+    do {
+        const auto part =
+            rest.first(std::min(rest.size(), LinkFrameRing::Capacity - ring_.pending()));
+        ring_.store(part);
+        rest = rest.subspan(part.size());
+        ParseReceived();
+    } while (!rest.empty());
 }
 
 void SerialLink::ParseReceived() {

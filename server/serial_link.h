@@ -80,7 +80,6 @@ public:
     struct Counters {
         unsigned refusedFrames = 0;       // queue full or port closed
         unsigned discardedDeliveries = 0; // more than MaxDelivery bytes at once
-        unsigned overrunDeliveries = 0;   // would have overrun unparsed bytes in the ring
         unsigned writeErrors = 0;
     };
     const Counters& counters() const { return counters_; }

@@ -72,7 +72,6 @@ struct ExtractionCase {
     std::vector<Bytes> deliveries;
     std::vector<Bytes> expected;
     unsigned discarded = 0;
-    unsigned overrun = 0;
 };
 
 class Extraction : public LinkFixture, public ::testing::WithParamInterface<ExtractionCase> {};
@@ -83,8 +82,34 @@ TEST_P(Extraction, PassesOnlyValidFramesInOrder) {
         deliver(d);
     EXPECT_EQ(frames, c.expected);
     EXPECT_EQ(link.counters().discardedDeliveries, c.discarded);
-    EXPECT_EQ(link.counters().overrunDeliveries, c.overrun);
     EXPECT_EQ(port.waiting(), 0u);
+}
+
+// A 13-byte machine-status reply (N = 10).
+const Bytes kMachineStatus =
+    withChecksum({0x1A, 0xA0, 0x81, 0x01, 0x03, 0x00, 0x20, 0x00, 0x10, 0x20, 0x00, 0x00});
+
+// A talking unit read in deliveries of 25 bytes whose edges fall inside frames: ten system and
+// ten machine replies, the first delivery 8 bytes.
+std::vector<Bytes> steadyStream() {
+    Bytes all;
+    for (int i = 0; i < 10; ++i)
+        all = concat({all, kSystemStatus, kMachineStatus});
+    std::vector<Bytes> deliveries{Bytes(all.begin(), all.begin() + 8)};
+    for (std::size_t at = 8; at < all.size(); at += 25)
+        deliveries.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(at),
+                                all.begin() +
+                                    static_cast<std::ptrdiff_t>(std::min(all.size(), at + 25)));
+    return deliveries;
+}
+
+std::vector<Bytes> steadyFrames() {
+    std::vector<Bytes> frames;
+    for (int i = 0; i < 10; ++i) {
+        frames.push_back(kSystemStatus);
+        frames.push_back(kMachineStatus);
+    }
+    return frames;
 }
 
 const Bytes kBadChecksum = [] {
@@ -127,16 +152,16 @@ INSTANTIATE_TEST_SUITE_P(
         ExtractionCase{"ThirtyBytesAccepted",
                        {concat({kSystemStatus, kSystemStatus, kOtherReply})},
                        {kSystemStatus, kSystemStatus, kOtherReply}},
-        // 11 bytes wait for their frame's last byte; 30 more would pass the ring: the delivery
-        // is dropped and counted, the waiting bytes are given up one by one and the frames
-        // after them are found.
-        ExtractionCase{"OverrunDropsTheDelivery",
+        // Bytes waiting for the rest of their frame never cost a later delivery.
+        ExtractionCase{"SteadyStreamSplitInsideFrames", steadyStream(), steadyFrames()},
+        // 11 bytes wait for their frame's last byte, which never comes; 30 more would pass the
+        // ring: they go in as room is made, the waiting bytes are given up one by one and every
+        // frame after them is found.
+        ExtractionCase{"DeliveryLargerThanTheRoomLeft",
                        {Bytes(kSystemStatus.begin(), kSystemStatus.end() - 1),
                         concat({kSystemStatus, kSystemStatus, kOtherReply}), kOtherReply,
                         kOtherReply},
-                       {kOtherReply, kOtherReply},
-                       0,
-                       1}),
+                       {kSystemStatus, kSystemStatus, kOtherReply, kOtherReply, kOtherReply}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LinkFixture, SilentUnitGetsStatusRequestEveryThirtyTwoTicks) {
