@@ -148,10 +148,12 @@ void SimUnit::receive(const LinkFrame& frame) {
     const std::uint8_t cmd = frame[2];
     const std::size_t n = frame.dataCount();
     switch (cmd) {
-    case 0x85: // status request: version, then every machine's identity
+    case 0x85: // status request: version, then the identity of the next few machines in turn
         queueVersion();
-        for (const auto& m : machines_)
-            queueMachineIdentity(m);
+        for (std::size_t i = 0; i < std::min(IdentitiesPerRequest, machines_.size()); ++i) {
+            queueMachineIdentity(machines_[nextIdentity_]);
+            nextIdentity_ = (nextIdentity_ + 1) % machines_.size();
+        }
         break;
     case 0x00:
         queueBlock(0x90, -1, unitData_.data(), UnitDataSize);
