@@ -91,10 +91,21 @@ int SerialLink::OpenPortNumber(int number) {
 void SerialLink::ClosePort() {
     if (port_.isOpen())
         port_.close();
+    // A closed port has no write error outstanding: the port-selection window must be usable to
+    // choose another port.
+    setWritable(true);
 }
 
 void SerialLink::setState(int state) {
     state_ = state;
+}
+
+void SerialLink::setWritable(bool writable) {
+    if (writable_ == writable)
+        return;
+    writable_ = writable;
+    if (hooks_.portWritable)
+        hooks_.portWritable(writable);
 }
 
 void SerialLink::tick() {
@@ -105,6 +116,7 @@ void SerialLink::tick() {
             PollStep();
         return;
     }
+    setWritable(true); // closed by the port itself, e.g. its device went away
     // Show "Port Closed" while the port stays closed rather than the last state.
     if (state_ != PortClosed) {
         setState(PortClosed);
@@ -180,19 +192,11 @@ void SerialLink::PollStep() {
         return;
     if (SendFrame(queue_[readPos_])) {
         readPos_ = static_cast<std::uint8_t>((readPos_ + 1) & QueueMask);
-        if (!writable_) {
-            writable_ = true;
-            if (hooks_.portWritable)
-                hooks_.portWritable(true);
-        }
+        setWritable(true);
     } else {
         // Tried again at the next poll step.
         ++counters_.writeErrors;
-        if (writable_) {
-            writable_ = false;
-            if (hooks_.portWritable)
-                hooks_.portWritable(false);
-        }
+        setWritable(false);
     }
 }
 
