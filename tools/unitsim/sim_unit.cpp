@@ -225,10 +225,10 @@ void SimUnit::storeBlock(std::uint8_t* block, std::size_t size, const LinkFrame&
 }
 
 void SimUnit::queueSystemStatus() {
-    const Machine* master = find(master_);
+    // The master position is the generator's time; the model adds the master's offset itself.
     LinkFrame f = reply(0x80);
     f.append(static_cast<std::uint8_t>(master_));
-    appendBE24(f, master ? master->position : 0);
+    appendBE24(f, machines_.front().position);
     f.append(0x00); // system status
     f.append(static_cast<std::uint8_t>(selected_));
     f.append(0x00); // error
