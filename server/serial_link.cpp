@@ -159,8 +159,12 @@ void SerialLink::ParseReceived() {
         bump(frameCount_);
         if (isSystemStatus(received_))
             bump(statusFrameCount_);
-        if (hooks_.frameReceived)
-            hooks_.frameReceived(received_);
+        // The pipeline gets its own copy: a nested event loop inside it may receive the next
+        // frame into the buffer before it returns.
+        if (hooks_.frameReceived) {
+            const LinkFrame frame = received_;
+            hooks_.frameReceived(frame);
+        }
         replyWait_ = ReplyWait;
         PollStep();
     }

@@ -4,6 +4,7 @@
 #include "platform/fake_serial_port.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace qy;
 using qy::server::SerialLink;
@@ -233,6 +234,22 @@ TEST_F(LinkFixture, OneQueuedFrameGoesOutAfterEachReceivedFrame) {
     EXPECT_EQ(port.written.size(), 3u);
     ticks(1);
     EXPECT_EQ(port.written.size(), 4u);
+}
+
+// A frame pipeline that runs a nested event loop (a message box during a client's call) may take
+// the next delivery before it returns; the frame it was handed must stay the one it got.
+TEST(SerialLinkPipeline, FrameHandedOnIsNotChangedByANestedDelivery) {
+    platform::FakeSerialPort port;
+    std::vector<Bytes> seen;
+    bool nested = false;
+    SerialLink link(port, {.frameReceived = [&](const LinkFrame& f) {
+                        if (!std::exchange(nested, true))
+                            port.deliver(kOtherReply);
+                        seen.emplace_back(f.wire().begin(), f.wire().end());
+                    }});
+    link.Start(3);
+    port.deliver(kSystemStatus);
+    EXPECT_EQ(seen, (std::vector<Bytes>{kOtherReply, kSystemStatus}));
 }
 
 TEST_F(LinkFixture, QueueRefusesTheSixtyFourthPendingFrameAndCountsIt) {
