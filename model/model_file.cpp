@@ -112,7 +112,7 @@ void savemodel(const uint8_t* fileName) {
     const std::string target = replacedFile(path);
     struct stat old {};
     const bool exists = stat(target.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) {
+    if (path.empty() || (exists && !S_ISREG(old.st_mode))) {
         writeInPlace(path);
         return;
     }

@@ -199,6 +199,9 @@ TEST_F(ModelTest, SaveFailureReachesTheCaller) {
     char text[200];
     EXPECT_EQ(getQY_ModelFileError(text, sizeof text), ENOENT);
     EXPECT_NE(std::string(text).find(path.string()), std::string::npos) << text;
+    // An empty name is no file.
+    save("");
+    EXPECT_EQ(getQY_ModelFileError(nullptr, 0), ENOENT);
     // A short text buffer gets a cut, terminated message.
     char shortText[8];
     getQY_ModelFileError(shortText, sizeof shortText);
