@@ -1,8 +1,41 @@
 #include "display/masterdisplay.h"
 
-#include <QPalette>
+#include "display/MasterDisplayValues.h"
+#include "frame/settingsstore.h"
+#include "qynserver/QYNServer.h"
 
-TMasterDisplay::TMasterDisplay(QWidget* parent) : TQYForm("MasterDisplay", parent) {
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QPalette>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTimecodeFontSize = 48;
+
+QLabel* panelLabel(QWidget* parent, const QString& text, const QColor& background,
+                   const QColor& foreground) {
+    auto* label = new QLabel(text, parent);
+    label->setAutoFillBackground(true);
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::WindowText, foreground);
+    label->setPalette(p);
+    return label;
+}
+
+QLabel* lamp(QWidget* parent, const QColor& colour) {
+    QLabel* l = panelLabel(parent, {}, colour, colour);
+    l->setFixedSize(kTimecodeFontSize / 2, kTimecodeFontSize);
+    l->setVisible(false);
+    return l;
+}
+
+} // namespace
+
+TMasterDisplay::TMasterDisplay(QWidget* parent)
+    : TQYForm("MasterDisplay", parent), qyClient_(new TQYClient(this)) {
     setWindowTitle("Master Display");
     SetFormBorderStyle(BorderStyle::None);
     QPalette p = palette();
@@ -10,6 +43,175 @@ TMasterDisplay::TMasterDisplay(QWidget* parent) : TQYForm("MasterDisplay", paren
     p.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
     setPalette(p);
     setAutoFillBackground(true);
-    resize(640, 160);
+    BuildWindow();
+
+    ResetMasterDisplayValues();
+    refresh_ = std::make_unique<TFrameEdgeRefresh>(*this, model_);
+
+    // Mode 0 (a status update after every status frame), format A, four macro keys.
+    qyClient_->ClientName = "QY Vistrel New";
+    qyClient_->SetServerMsgFreq(TQYServerMsgType::smOnChange);
+    qyClient_->SetServerMsgFormat(TQYServerMsgFormat::smFormatA);
+    qyClient_->SetMacroKeys(4);
+    qyClient_->OnServerMsg = [this](std::uint32_t w, std::uint32_t l) {
+        refresh_->frameedge(w, l);
+    };
+    qyClient_->OnBroadcastMsg = [this](std::uint32_t w, std::uint32_t l) {
+        refresh_->QYClientBroadcastMsg(w, l);
+    };
+    qyClient_->OnConnect = [this](QObject*) { refresh_->QYClientConnect(); };
+    OnSettingsChange = [this](TQYForm&) { QYFormSettingsChange(); };
     Loaded();
+}
+
+TMasterDisplay::~TMasterDisplay() = default;
+
+void TMasterDisplay::BuildWindow() {
+    const QColor navy(0, 0, 128);
+    mastername = panelLabel(this, "Master Name", navy, Qt::white);
+    QFont nameFont("Tahoma");
+    nameFont.setBold(true);
+    mastername->setFont(nameFont);
+    mastername->setAlignment(Qt::AlignCenter);
+
+    tcpanel = new QWidget(this);
+    SysLockLed = lamp(tcpanel, QColor(0, 255, 0));
+    SysRecLed = lamp(tcpanel, QColor(255, 0, 0));
+    QFont tcFont("Arial", kTimecodeFontSize);
+    auto* row = new QHBoxLayout(tcpanel);
+    row->setContentsMargins(4, 0, 4, 0);
+    row->setSpacing(0);
+    row->addWidget(SysLockLed);
+    row->addStretch();
+    for (auto [label, text] : {std::pair{&Hrs, "00:"}, std::pair{&Mins, "00:"},
+                               std::pair{&Secs, "00."}, std::pair{&Frms, "00"}}) {
+        *label = new QLabel(text, tcpanel);
+        (*label)->setFont(tcFont);
+        row->addWidget(*label);
+    }
+    row->addStretch();
+    row->addWidget(SysRecLed);
+
+    // The selected machine's position; the machine-control line that holds it comes later.
+    TCPos = new QLabel(this);
+    TCPos->setAlignment(Qt::AlignCenter);
+
+    ErrorDisplay = panelLabel(this, {}, QColor(255, 0, 0), Qt::white);
+    ErrorDisplay->setFont(QFont("Arial", kTimecodeFontSize / 2));
+    ErrorDisplay->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ErrorDisplay->setVisible(false);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(0);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    column->addWidget(mastername);
+    column->addWidget(tcpanel);
+    column->addWidget(TCPos);
+    column->addWidget(ErrorDisplay);
+    SetTimecodeColour(qy::clGray);
+}
+
+void TMasterDisplay::showEvent(QShowEvent* event) {
+    TQYForm::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    SetCaption("");
+    refresh_->SetSlewingDisplay();
+    qyClient_->SetActive(true);
+    refresh_->UpdateGpiOutputs();
+}
+
+void TMasterDisplay::closeEvent(QCloseEvent* event) {
+    qyClient_->SetActive(false);
+    TQYForm::closeEvent(event);
+}
+
+// The keys of this window that the settings change reads here.
+void TMasterDisplay::QYFormSettingsChange() {
+    if (!SettingsFile)
+        return;
+    lockedColour_ = static_cast<qy::TColor>(SettingsFile->ReadColour("tccolour"));
+    masterShowFrames_ = SettingsFile->ReadBool("MShowFrames");
+}
+
+void TMasterDisplay::ShowTimecode(const std::string& hrs, const std::string& mins,
+                                  const std::string& secs, const std::string& frms) {
+    Hrs->setText(QString::fromStdString(hrs));
+    Mins->setText(QString::fromStdString(mins));
+    Secs->setText(QString::fromStdString(secs));
+    Frms->setText(QString::fromStdString(frms));
+}
+
+void TMasterDisplay::SetTimecodeColour(qy::TColor colour) {
+    for (QLabel* label : {Hrs, Mins, Secs, Frms}) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, qy::QYColour(colour));
+        label->setPalette(p);
+    }
+}
+
+void TMasterDisplay::SetCaption(const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
+}
+
+std::string TMasterDisplay::TCPosCaption() const {
+    return TCPos->text().toStdString();
+}
+
+void TMasterDisplay::SetTCPosCaption(const std::string& caption) {
+    TCPos->setText(QString::fromStdString(caption));
+}
+
+void TMasterDisplay::SetErrorCaption(const std::string& caption) {
+    ErrorDisplay->setText(QString::fromStdString(caption));
+}
+
+void TMasterDisplay::ResizeMasterDisplay() {
+    ErrorDisplay->setVisible(refresh_->LastError != 0);
+    adjustSize();
+}
+
+void TMasterDisplay::SetSysLockLed(bool visible) {
+    SysLockLed->setVisible(visible);
+}
+
+void TMasterDisplay::SetSysRecLed(bool visible) {
+    SysRecLed->setVisible(visible);
+}
+
+void TMasterDisplay::SetMasterName(const std::string& caption) {
+    mastername->setText(QString::fromStdString(caption));
+}
+
+bool TMasterDisplay::ReadBool(const std::string& key) const {
+    return SettingsFile && SettingsFile->ReadBool(key);
+}
+
+int TMasterDisplay::ReadInteger(const std::string& key) const {
+    return SettingsFile ? SettingsFile->ReadInteger(key) : 0;
+}
+
+void TMasterDisplay::Beep() {
+    QApplication::beep();
+}
+
+void TMasterDisplay::SendTrackMapToUnit() {
+    constexpr std::uint8_t kTrackMapToUnit = 242;
+    QYServer_DownloadData(kTrackMapToUnit, 0, qyClient_->Control().Handle());
+}
+
+void TMasterDisplay::Errormess(std::uint8_t n) {
+    constexpr std::uint8_t kSystemError = 144, kErrorFormat = 64;
+    QYServer_Generic(kSystemError, 0, n, kErrorFormat, nullptr, 0);
+}
+
+// Compact mode belongs to the window's full layout, which is built with its menus.
+void TMasterDisplay::dominmax() {}
+
+void TMasterDisplay::SaveAllFormsAndClose() {
+    if (SettingsFile)
+        SettingsFile->SaveAllForms();
+    close();
 }

@@ -9,6 +9,11 @@ namespace qy::settings {
 
 inline constexpr std::array FactoryDefaultKeys = {
     std::string_view{"checkdisp"}, // keep restored windows on the display (base form)
+    std::string_view{"tccolour"},    // master timecode colour in locked play
+    std::string_view{"MShowFrames"}, // master timecode shows frames while running
+    std::string_view{"Armtype"},     // track arm type (0: logical tracks)
+    std::string_view{"gpoutlatch"},  // general-purpose outputs stay set
+    std::string_view{"gpouthigh"},   // general-purpose outputs rest low
 };
 
 } // namespace qy::settings

@@ -205,7 +205,7 @@ std::int32_t Endpoint::sendMessage(HWND hwnd, std::uint32_t msg, std::uint32_t w
     if (msg == WM_COPYDATA || !isWellFormedHandle(hwnd))
         return 0;
     if (handleProcess(hwnd) == pid_)
-        return dispatchLocal(hwnd, msg, wParam, lParam, nullptr);
+        return dispatchLocal(hwnd, msg, wParam, lParam, nullptr, pid_);
     const auto packet = makePacket(PacketKind::Send, 0, hwnd, msg, wParam, lParam);
     return request(handleProcess(hwnd), *packet);
 }
@@ -216,7 +216,7 @@ std::int32_t Endpoint::sendCopyData(HWND hwnd, HWND from, std::uint32_t dwData,
         return 0;
     if (handleProcess(hwnd) == pid_) {
         const CopyData data{dwData, bytes};
-        return dispatchLocal(hwnd, WM_COPYDATA, from, 0, &data);
+        return dispatchLocal(hwnd, WM_COPYDATA, from, 0, &data, pid_);
     }
     const auto packet =
         makePacket(PacketKind::CopyData, 0, hwnd, WM_COPYDATA, from, 0, dwData, bytes);
@@ -231,7 +231,7 @@ bool Endpoint::postMessage(HWND hwnd, std::uint32_t msg, std::uint32_t wParam,
     if (handleProcess(hwnd) == pid_) {
         if (!ownsWindow(hwnd))
             return false;
-        queuePosted(*packet);
+        queuePosted(*packet, pid_);
         return true;
     }
     return transmitPost(handleProcess(hwnd), *packet);
@@ -399,12 +399,12 @@ void Endpoint::serveConnection(std::uint64_t id) {
         }
         switch (packet.kind()) {
         case PacketKind::Post:
-            queuePosted(packet);
+            queuePosted(packet, it->second.pid);
             break;
         case PacketKind::Send:
         case PacketKind::CopyData:
         case PacketKind::Query: {
-            const std::int32_t result = dispatch(packet);
+            const std::int32_t result = dispatch(packet, it->second.pid);
             const auto again = incoming_.find(id);
             const auto reply = makePacket(PacketKind::Reply, packet.header.seq, packet.header.hwnd,
                                           packet.header.msg, 0, static_cast<std::uint32_t>(result));
@@ -419,7 +419,7 @@ void Endpoint::serveConnection(std::uint64_t id) {
     }
 }
 
-std::int32_t Endpoint::dispatch(const Packet& packet) {
+std::int32_t Endpoint::dispatch(const Packet& packet, pid_t sender) {
     const PacketHeader& h = packet.header;
     switch (packet.kind()) {
     case PacketKind::Query:
@@ -427,15 +427,15 @@ std::int32_t Endpoint::dispatch(const Packet& packet) {
                                                                                                : 0;
     case PacketKind::CopyData: {
         const CopyData data{h.dwData, packet.bytes()};
-        return dispatchLocal(h.hwnd, WM_COPYDATA, h.wParam, 0, &data);
+        return dispatchLocal(h.hwnd, WM_COPYDATA, h.wParam, 0, &data, sender);
     }
     default:
-        return dispatchLocal(h.hwnd, h.msg, h.wParam, h.lParam, nullptr);
+        return dispatchLocal(h.hwnd, h.msg, h.wParam, h.lParam, nullptr, sender);
     }
 }
 
 std::int32_t Endpoint::dispatchLocal(HWND hwnd, std::uint32_t msg, std::uint32_t wParam,
-                                     std::uint32_t lParam, const CopyData* copyData) {
+                                     std::uint32_t lParam, const CopyData* copyData, pid_t sender) {
     if (!ownsWindow(hwnd))
         return 0;
     // A copy: the handler may destroy its own window while it runs.
@@ -443,7 +443,7 @@ std::int32_t Endpoint::dispatchLocal(HWND hwnd, std::uint32_t msg, std::uint32_t
     if (!handler)
         return 0;
     try {
-        return handler(Message{hwnd, msg, wParam, lParam, copyData});
+        return handler(Message{hwnd, msg, wParam, lParam, copyData, sender});
     } catch (const std::exception& e) {
         report(e.what());
     } catch (...) {
@@ -452,8 +452,8 @@ std::int32_t Endpoint::dispatchLocal(HWND hwnd, std::uint32_t msg, std::uint32_t
     return 0;
 }
 
-void Endpoint::queuePosted(const Packet& packet) {
-    posted_.push_back(packet);
+void Endpoint::queuePosted(const Packet& packet, pid_t sender) {
+    posted_.push_back({packet, sender});
     if (!wakeArmed_) {
         const std::uint64_t one = 1;
         wakeArmed_ = write(wakeFd_, &one, sizeof(one)) == sizeof(one);
@@ -469,10 +469,10 @@ void Endpoint::deliverPosted() {
     // Only what is queued now: messages that these handlers post wait for the next turn of the
     // event loop, so a window that keeps posting to itself cannot starve it.
     for (std::size_t n = posted_.size(); n > 0 && !posted_.empty(); --n) {
-        const Packet packet = posted_.front();
+        const Posted posted = posted_.front();
         posted_.pop_front();
-        const PacketHeader& h = packet.header;
-        dispatchLocal(h.hwnd, h.msg, h.wParam, h.lParam, nullptr);
+        const PacketHeader& h = posted.packet.header;
+        dispatchLocal(h.hwnd, h.msg, h.wParam, h.lParam, nullptr, posted.sender);
     }
     if (!posted_.empty() && !wakeArmed_) {
         const std::uint64_t one = 1;

@@ -87,10 +87,10 @@ private:
     void acceptAll();
     void serveConnection(std::uint64_t id);
     void closeIncoming(std::uint64_t id);
-    std::int32_t dispatch(const Packet& packet);
+    std::int32_t dispatch(const Packet& packet, pid_t sender);
     std::int32_t dispatchLocal(HWND hwnd, std::uint32_t msg, std::uint32_t wParam,
-                               std::uint32_t lParam, const CopyData* copyData);
-    void queuePosted(const Packet& packet);
+                               std::uint32_t lParam, const CopyData* copyData, pid_t sender);
+    void queuePosted(const Packet& packet, pid_t sender);
     void deliverPosted();
     bool transmitPost(pid_t pid, const Packet& packet);
 
@@ -106,7 +106,11 @@ private:
     std::uint64_t nextIncomingId_ = 1;
     std::unordered_map<pid_t, std::vector<int>> idleSendConnections_;
     std::unordered_map<pid_t, int> postConnections_;
-    std::deque<Packet> posted_;
+    struct Posted {
+        Packet packet;
+        pid_t sender = 0;
+    };
+    std::deque<Posted> posted_;
     bool wakeArmed_ = false;
     std::uint32_t seq_ = 0;
 };

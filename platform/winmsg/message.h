@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <sys/types.h>
 
 namespace qy::winmsg {
 
@@ -17,13 +18,16 @@ struct CopyData {
 };
 
 // One message as a window's handler sees it. copyData is set for WM_COPYDATA only; the bytes
-// live until the handler returns.
+// live until the handler returns. sender is the process that sent or posted the message, as the
+// kernel vouches for it (this process for its own messages): a window that must accept messages
+// only from one peer compares it with handleProcess() of that peer's window.
 struct Message {
     HWND hwnd = 0;
     std::uint32_t msg = 0;
     std::uint32_t wParam = 0;
     std::uint32_t lParam = 0;
     const CopyData* copyData = nullptr;
+    pid_t sender = 0;
 };
 
 // A window's message handler; its result is what a synchronous sender receives.

@@ -3,6 +3,7 @@
 #include "platform/winmsg/winmsg.h"
 #include "qynserver/QYNServer.h"
 #include "qynserver/svm_messages.h"
+#include "tests/qynserver/recording_server.h"
 #include "tests/winmsg/peer_process.h"
 
 #include <chrono>
@@ -14,64 +15,7 @@
 
 using namespace qy;
 using winmsg::HWND;
-
-namespace {
-
-struct Received {
-    std::uint32_t msg = 0;
-    std::uint32_t wParam = 0;
-    std::uint32_t lParam = 0;
-    std::optional<std::uint32_t> dwData; // set for copy-data
-    std::vector<std::uint8_t> bytes;
-
-    bool operator==(const Received&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Received& r) {
-    os << std::hex << "msg " << r.msg << " w " << r.wParam << " l " << r.lParam;
-    if (r.dwData)
-        os << " tag " << *r.dwData;
-    for (auto b : r.bytes)
-        os << ' ' << int(b);
-    return os;
-}
-
-Received command(std::uint32_t word, std::uint32_t value) {
-    return {SVM_COMMAND, word, value, std::nullopt, {}};
-}
-Received copyData(std::uint32_t word, std::vector<std::uint8_t> bytes, std::uint32_t from = 0) {
-    return {WM_COPYDATA, from, 0, word, std::move(bytes)};
-}
-std::vector<std::uint8_t> textBytes(const std::string& s) {
-    std::vector<std::uint8_t> v(s.begin(), s.end());
-    v.push_back(0);
-    return v;
-}
-
-// A recording server window in this process, registered under the server's class.
-class RecordingServer : public ::testing::Test {
-protected:
-    void SetUp() override {
-        server = winmsg::createWindow(
-            [this](const winmsg::Message& m) -> std::int32_t {
-                Received r{m.msg, m.wParam, m.lParam, std::nullopt, {}};
-                if (m.copyData) {
-                    r.dwData = m.copyData->dwData;
-                    r.bytes.assign(m.copyData->bytes.begin(), m.copyData->bytes.end());
-                }
-                received.push_back(r);
-                return answer;
-            },
-            kServerWindowClass);
-    }
-    void TearDown() override { winmsg::destroyWindow(server); }
-
-    HWND server = 0;
-    std::int32_t answer = 1;
-    std::vector<Received> received;
-};
-
-} // namespace
+using namespace recording;
 
 TEST_F(RecordingServer, EachCallSendsItsMessageWordAndData) {
     const std::uint8_t arming[15] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};

@@ -181,6 +181,29 @@ TEST_F(CrossProcess, CopyDataCarriesItsTagBytesAndSender) {
     EXPECT_EQ(sendMessage(b.hwnd(), WM_COPYDATA, self, 0), 0) << "copy-data needs its record";
 }
 
+TEST_F(CrossProcess, EachMessageNamesTheProcessThatSentIt) {
+    PeerProcess b;
+    std::vector<std::pair<std::uint32_t, pid_t>> got;
+    handler = [&](const Message& m) -> std::int32_t {
+        got.emplace_back(m.msg, m.sender);
+        return 1;
+    };
+    constexpr std::uint32_t kFromPeer = 0x777;
+    EXPECT_EQ(sendMessage(b.hwnd(), peer::Forward, self, kFromPeer), 1001);
+    ASSERT_EQ(sendMessage(b.hwnd(), peer::PostTo, self, 1), 1);
+    EXPECT_TRUE(runUntil([&] { return got.size() >= 2; }));
+    EXPECT_EQ(sendCopyData(b.hwnd(), self, 7, std::vector<std::uint8_t>{1}), 1); // echoed back
+    EXPECT_EQ(sendMessage(self, 0x778, 0, 0), 1);
+    ASSERT_TRUE(postMessage(self, 0x779, 0, 0));
+    EXPECT_TRUE(runUntil([&] { return got.size() >= 5; }));
+    const std::vector<std::pair<std::uint32_t, pid_t>> expected{{kFromPeer, b.pid()},
+                                                                {peer::Log, b.pid()},
+                                                                {WM_COPYDATA, b.pid()},
+                                                                {0x778, getpid()},
+                                                                {0x779, getpid()}};
+    EXPECT_EQ(got, expected);
+}
+
 TEST_F(CrossProcess, LookUpByClassFindsTheWindowAndGivesZeroOnceItIsGone) {
     EXPECT_EQ(findWindow("TPeerClass"), 0u);
     auto b = std::make_unique<PeerProcess>("TPeerClass");

@@ -1,0 +1,39 @@
+#pragma once
+// Joins the main window to the serial link window: the link as the main window's LinkControl,
+// and the reply parser's model writes noting each setup block's filled length for the
+// transfers.
+
+#include "server/model_transfer_blocks.h"
+#include "server/qyn_reply_model.h"
+#include "server/s9f.h"
+#include "server/server_parts.h"
+
+namespace qy::server {
+
+class S9fLinkControl : public LinkControl {
+public:
+    explicit S9fLinkControl(Ts9f& s9f) : s9f_(s9f) {}
+    int portNumber() const override { return s9f_.link().portNumber(); }
+    void closePort() override { s9f_.link().ClosePort(); }
+    void applyDisplayLines(const DisplayLineState& state) override;
+    int linkState() const override { return s9f_.link().linkState(); }
+    QString linkStateText() const override;
+    int changePort() override;
+    int selectPort() override { return s9f_.link().OpenPortNumber(0); }
+
+private:
+    Ts9f& s9f_;
+};
+
+class TransferNotingReplyModel : public QynReplyModel {
+public:
+    explicit TransferNotingReplyModel(ModelTransferBlocks& blocks) : blocks_(blocks) {}
+    void setQY_McnIFaceData(std::int8_t m, Bytes bytes, std::uint8_t dst) override;
+    void setQY_UnitData(Bytes bytes, std::uint8_t dst) override;
+    void setQY_TrackMap(Bytes bytes, std::uint8_t dst) override;
+
+private:
+    ModelTransferBlocks& blocks_;
+};
+
+} // namespace qy::server

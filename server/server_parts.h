@@ -1,0 +1,56 @@
+#pragma once
+// The parts of the server that its main window drives but does not own: the serial link and
+// the client hub, and the message boxes it shows. Each is a small interface so that the window
+// is built before them and tested without them.
+
+#include "server/client_info.h"
+#include "server/display_lines.h"
+
+#include <QString>
+
+namespace qy::server {
+
+// The serial link as the main window uses it.
+class LinkControl {
+public:
+    virtual ~LinkControl() = default;
+    virtual int portNumber() const = 0;
+    virtual void closePort() = 0;
+    // Drives RTS and DTR from the keys (only while the port is open).
+    virtual void applyDisplayLines(const DisplayLineState& state) = 0;
+    virtual int linkState() const = 0;
+    virtual QString linkStateText() const = 0;
+    // "Change": the port-selection window, modally; the port number afterwards.
+    virtual int changePort() = 0;
+    // "Sel": the port's own prompt; the port number opened, or 0.
+    virtual int selectPort() = 0;
+};
+
+// The client hub as the main window uses it.
+class HubControl {
+public:
+    virtual ~HubControl() = default;
+    virtual const ClientSlotsView& clientSlots() const = 0;
+    // All slots free with zeroed names.
+    virtual void clearSlots() = 0;
+    // Broadcast 0xFA: the server is shutting down.
+    virtual void broadcastShutdown() = 0;
+};
+
+// The server's message boxes.
+class ServerMessages {
+public:
+    virtual ~ServerMessages() = default;
+    virtual void information(const QString& text, const QString& caption) = 0;
+    // Yes/No; true unless the answer is No.
+    virtual bool confirm(const QString& text, const QString& caption) = 0;
+};
+
+// Message boxes on the screen.
+class ServerMessageBoxes : public ServerMessages {
+public:
+    void information(const QString& text, const QString& caption) override;
+    bool confirm(const QString& text, const QString& caption) override;
+};
+
+} // namespace qy::server

@@ -1,0 +1,96 @@
+#include "server/settings_record.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace qy::server {
+
+namespace {
+
+template <std::size_t N> std::string readText(const std::array<std::uint8_t, N>& field) {
+    const std::size_t length = std::min<std::size_t>(field[0], N - 1);
+    return std::string(reinterpret_cast<const char*>(field.data() + 1), length);
+}
+
+template <std::size_t N> void writeText(std::array<std::uint8_t, N>& field, std::string_view text) {
+    const std::size_t length = std::min(text.size(), N - 1);
+    field.fill(0);
+    field[0] = static_cast<std::uint8_t>(length);
+    std::memcpy(field.data() + 1, text.data(), length);
+}
+
+std::system_error fileError(const char* what, const std::filesystem::path& file) {
+    return std::system_error(errno, std::generic_category(),
+                             std::string(what) + " " + file.string());
+}
+
+} // namespace
+
+std::string SettingsRecord::folder(std::size_t slot) const {
+    return readText(folders.at(slot));
+}
+
+std::string SettingsRecord::fileName(std::size_t slot) const {
+    return readText(fileNames.at(slot));
+}
+
+void SettingsRecord::setFolder(std::size_t slot, std::string_view text) {
+    writeText(folders.at(slot), text);
+}
+
+void SettingsRecord::setFileName(std::size_t slot, std::string_view text) {
+    writeText(fileNames.at(slot), text);
+}
+
+std::string SettingsRecord::programPath(std::size_t slot) const {
+    return folder(slot) + fileName(slot);
+}
+
+SettingsRecord DefaultSettings(std::string_view programFolder) {
+    SettingsRecord record;
+    record.marker = SettingsRecord::kValidMarker;
+    record.left = 10;
+    record.top = 10;
+    record.reserved0 = 0;
+    record.reserved1 = 1;
+    for (std::size_t slot = 0; slot < SettingsRecord::kShownSlots; ++slot)
+        record.setFolder(slot, programFolder);
+    return record;
+}
+
+std::optional<SettingsRecord> LoadSettings(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw fileError("Cannot open", file);
+    std::array<char, kSettingsRecordSize> bytes{};
+    in.read(bytes.data(), bytes.size());
+    if (in.gcount() != static_cast<std::streamsize>(bytes.size()))
+        return std::nullopt;
+    SettingsRecord record;
+    std::memcpy(&record, bytes.data(), bytes.size());
+    if (record.marker != SettingsRecord::kValidMarker)
+        return std::nullopt;
+    // A length byte past its field's capacity is bounded here, once, so every later reader
+    // sees a consistent record.
+    for (auto& name : record.fileNames)
+        name[0] = std::min<std::uint8_t>(name[0], SettingsRecord::kFileNameCapacity);
+    return record;
+}
+
+void SaveSettings(const std::filesystem::path& file, const SettingsRecord& record) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw fileError("Cannot create", file);
+    out.write(reinterpret_cast<const char*>(&record), kSettingsRecordSize);
+    out.close();
+    if (!out)
+        throw fileError("Cannot write", file);
+}
+
+} // namespace qy::server

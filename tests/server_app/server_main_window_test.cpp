@@ -1,0 +1,225 @@
+#include "server/qyserverU.h"
+
+#include "frame/QynButton.h"
+#include "model/QYNModelU.h"
+#include "qt_app.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace qy::server;
+
+namespace {
+
+struct FakeLink : LinkControl {
+    int port = 3;
+    int state = 1;
+    int closes = 0;
+    std::vector<DisplayLineState> applied;
+    int portNumber() const override { return port; }
+    void closePort() override { ++closes; }
+    void applyDisplayLines(const DisplayLineState& s) override { applied.push_back(s); }
+    int linkState() const override { return state; }
+    QString linkStateText() const override { return state == 3 ? "Good Comms" : "No Comms"; }
+    int changePort() override { return 7; }
+    int selectPort() override { return 0; }
+};
+
+struct FakeHub : HubControl, ClientSlotsView {
+    int clears = 0;
+    int shutdowns = 0;
+    std::optional<ClientSlotInfo> clients[8];
+    const ClientSlotsView& clientSlots() const override { return *this; }
+    void clearSlots() override { ++clears; }
+    void broadcastShutdown() override { ++shutdowns; }
+    std::optional<ClientSlotInfo> clientSlot(std::size_t slot) const override {
+        return clients[slot];
+    }
+};
+
+struct FakeMessages : ServerMessages {
+    std::vector<QString> shown;
+    void information(const QString& text, const QString&) override { shown.push_back(text); }
+    bool confirm(const QString&, const QString&) override { return true; }
+};
+
+class MainWindow : public QtApp {
+protected:
+    void SetUp() override {
+        const char* runtime = std::getenv("QY_RUNTIME_DIR");
+        dir = (runtime ? fs::path(runtime) : fs::temp_directory_path()) / "a.b";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        program = dir / "srv.x.bin";
+        window = std::make_unique<TQYServerF>(program, messages);
+        window->AttachLink(&link);
+        window->AttachHub(&hub);
+        window->SetEnqueueFrame([this](std::span<const std::uint8_t> record) {
+            const std::size_t length = (record[0] & 0x0F) + 2;
+            frames.emplace_back(record.begin(), record.begin() + length);
+        });
+        window->SetPostTransferDone([this](std::uint32_t w) { posted.push_back(w); });
+    }
+    fs::path dir, program;
+    FakeLink link;
+    FakeHub hub;
+    FakeMessages messages;
+    std::vector<std::vector<std::uint8_t>> frames;
+    std::vector<std::uint32_t> posted;
+    std::unique_ptr<TQYServerF> window;
+};
+
+} // namespace
+
+TEST_F(MainWindow, FilesAreNamedAfterTheProgramCutAtItsFirstDot) {
+    EXPECT_EQ(window->SettingsFileName(), dir / "srv.ini");
+    EXPECT_EQ(window->ModelFileName(), dir / "srv.mdl");
+}
+
+TEST_F(MainWindow, StartWithoutFilesTakesDefaultsAndShutdownWritesBoth) {
+    window->FormCreate();
+    EXPECT_EQ(hub.clears, 1);
+    EXPECT_EQ(window->Settings().folder(0), dir.string() + "/");
+    EXPECT_EQ(window->pos(), QPoint(10, 10));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(fs::exists(window->SettingsFileName())) << "start-up saves nothing";
+
+    setQY_SystemType(0x5A);
+    window->move(40, 50);
+    window->ShutDownServer();
+    window->ShutDownServer(); // a second request (signal after close) does nothing more
+    EXPECT_EQ(link.closes, 1);
+    EXPECT_EQ(hub.shutdowns, 1);
+    EXPECT_EQ(fs::file_size(window->SettingsFileName()), 2916u);
+    EXPECT_EQ(fs::file_size(window->ModelFileName()), 16316u);
+    const auto saved = LoadSettings(window->SettingsFileName());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->left, 40);
+    EXPECT_EQ(saved->top, 50);
+
+    // The next start reads the model file back.
+    setQY_SystemType(0);
+    TQYServerF next(program, messages);
+    next.FormCreate();
+    EXPECT_EQ(getQY_SystemType(), 0x5A);
+    EXPECT_EQ(next.pos(), QPoint(40, 50));
+}
+
+TEST_F(MainWindow, StoredOptionsAreShownAndNothingIsSaved) {
+    SettingsRecord record = DefaultSettings("/");
+    record.track80 = 1;
+    record.activeLow = 1;
+    record.left = 5000;
+    SaveSettings(window->SettingsFileName(), record);
+    window->FormCreate();
+    EXPECT_TRUE(window->EightyTrack());
+    EXPECT_TRUE(window->activelow->Lit());
+    EXPECT_EQ(window->activelow->Caption(), "Active Low");
+    EXPECT_EQ(window->pos(), QPoint(100, 100));
+    EXPECT_FALSE(fs::exists(window->ModelFileName())) << "nothing saved before the model loads";
+}
+
+TEST_F(MainWindow, ShowingTheWindowSetsMaxMachineFive) {
+    window->FormCreate();
+    setQY_MaxMachine(12);
+    window->Show1Click();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Show1->text(), "Hide");
+    EXPECT_EQ(getQY_MaxMachine(), 5);
+    window->FirstFrameReceived();
+    EXPECT_FALSE(window->isVisible()) << "the first frame hides the window";
+    window->Show1Click();
+    window->FirstFrameReceived();
+    EXPECT_TRUE(window->isVisible()) << "only the first frame hides it";
+}
+
+TEST_F(MainWindow, StatusAndClientsPagesShowTheLinkAndTheSlots) {
+    window->FormCreate();
+    window->show();
+    window->UpdateLinkStatus();
+    EXPECT_EQ(window->StatusLabel->text(), "No Comms");
+    EXPECT_EQ(window->ComStatus->text(), "3");
+    EXPECT_TRUE(window->TrayIcon1->Animate());
+    link.state = 3;
+    window->UpdateLinkStatus();
+    EXPECT_FALSE(window->TrayIcon1->Animate());
+    EXPECT_EQ(window->StatusLabel->text(), "Good Comms");
+
+    hub.clients[1] = ClientSlotInfo{"Vistrel", 0x12AB01, {0, 0, 4, 0}};
+    window->TabClientsShow();
+    auto cell = [&](int r, int c) { return window->ClientInfo->item(r, c)->text(); };
+    EXPECT_EQ(cell(0, 0), "Name");
+    EXPECT_EQ(cell(0, 5), "4");
+    EXPECT_EQ(cell(1, 0), "");
+    EXPECT_EQ(cell(2, 0), "Vistrel");
+    EXPECT_EQ(cell(2, 1), "0012ab01");
+    EXPECT_EQ(cell(2, 4), "04");
+
+    const int debug = window->Tabs->indexOf(window->TabDebug);
+    window->TabsMouseDown(Qt::RightButton, Qt::ShiftModifier);
+    EXPECT_FALSE(window->Tabs->isTabVisible(debug));
+    EXPECT_EQ(window->ClientInfo->columnWidth(0), window->ClientInfo->width());
+    window->TabsMouseDown(Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_TRUE(window->Tabs->isTabVisible(debug));
+    EXPECT_EQ(window->ClientInfo->columnWidth(0), 150);
+}
+
+TEST_F(MainWindow, PolarityAndEightyTrackAreSavedAtOnce) {
+    window->FormCreate();
+    window->activelowClick();
+    ASSERT_FALSE(link.applied.empty());
+    EXPECT_TRUE(link.applied.back().activeLow);
+    auto saved = LoadSettings(window->SettingsFileName());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->activeLow, 1);
+
+    window->f96track->setChecked(true);
+    window->f96trackClick();
+    saved = LoadSettings(window->SettingsFileName());
+    EXPECT_EQ(saved->track80, 1);
+
+    window->ChangeComClick();
+    EXPECT_EQ(window->Settings().portNumber, 7);
+}
+
+TEST_F(MainWindow, TransfersAndSonyCommandsReachTheLink) {
+    window->FormCreate();
+    setQY_UnitDataSize(13);
+    window->StartBlockTransfer(0xF0000000u, 0x4242);
+    for (int i = 0; i < 3; ++i)
+        window->SendNextBlockChunk();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].size(), 12u);
+    EXPECT_EQ(frames[0][0], 0x0A);
+    EXPECT_EQ(frames[0][2], 0x80);
+    EXPECT_EQ(frames[0][3], 0x00);
+    EXPECT_EQ(frames[1][0], 0x07);
+    EXPECT_EQ(frames[1][3], 0x08);
+    EXPECT_EQ(posted, std::vector<std::uint32_t>{0x4242});
+    EXPECT_FALSE(window->ProgressDialog().isVisible());
+
+    setQY_IFaceDataSize(8);
+    window->StartBlockTransfer(0xF1050000u, 0x4343);
+    window->SendNextBlockChunk();
+    EXPECT_EQ(frames.back()[0], 0x0B);
+    EXPECT_EQ(frames.back()[2], 0x81);
+    EXPECT_EQ(frames.back()[3], 0x05) << "the machine before the offset";
+
+    window->StartBlockTransfer(0xF2000000u, 0x4444);
+    EXPECT_TRUE(window->ProgressDialog().isVisible());
+    window->ProgressDialog().B_CancelClick();
+    EXPECT_FALSE(window->Transfer().active());
+
+    frames.clear();
+    window->SendSonyCommand(0, {}, 0x8B, 29, 2);
+    window->SendSonyCommand(0, {}, 0x8B, 29, 3);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0], (std::vector<std::uint8_t>{0x20, 0x01}));
+}
