@@ -1,9 +1,29 @@
 #include "frame/QYClient.h"
 
+#include "platform/trace.h"
 #include "platform/winmsg/qt/qt_event_pump.h"
 #include "platform/winmsg/winmsg.h"
 #include "qynserver/QYNServer.h"
 #include "qynserver/svm_messages.h"
+
+#include <exception>
+#include <string>
+
+namespace {
+
+// Runs the form's part of a server message. The server still gets its answer 1 when that part
+// fails (it drops a client that does not answer 1); the failure ends this message's handling.
+template <typename F> void runFormHandler(const char* what, F handle) {
+    try {
+        handle();
+    } catch (const std::exception& e) {
+        qy::platform::trace(std::string(what) + " failed: " + e.what());
+    } catch (...) {
+        qy::platform::trace(std::string(what) + " failed");
+    }
+}
+
+} // namespace
 
 TQYClientControl::TQYClientControl(TQYClient& owner) : QObject(&owner), owner_(owner) {
     qy::winmsg::attachToQtEventLoop();
@@ -62,21 +82,25 @@ std::int32_t TQYClientControl::WMServerMsg(const qy::winmsg::Message& m) {
     // stays off.
     if (enabled_)
         timer_.start();
-    if (owner_.OnServerMsg)
-        owner_.OnServerMsg(m.wParam, m.lParam);
-    if (firstMessage_) {
-        firstMessage_ = false;
-        if (owner_.OnConnect)
-            owner_.OnConnect(this);
-    }
+    runFormHandler("status update", [&] {
+        if (owner_.OnServerMsg)
+            owner_.OnServerMsg(m.wParam, m.lParam);
+        if (firstMessage_) {
+            firstMessage_ = false;
+            if (owner_.OnConnect)
+                owner_.OnConnect(this);
+        }
+    });
     return 1;
 }
 
 std::int32_t TQYClientControl::WMBroadcastMsg(const qy::winmsg::Message& m) {
     if (!IsFromServer(m.sender))
         return 0;
-    if (owner_.OnBroadcastMsg)
-        owner_.OnBroadcastMsg(m.wParam, m.lParam);
+    runFormHandler("broadcast", [&] {
+        if (owner_.OnBroadcastMsg)
+            owner_.OnBroadcastMsg(m.wParam, m.lParam);
+    });
     return 1;
 }
 

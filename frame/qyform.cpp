@@ -85,8 +85,10 @@ const std::vector<TQYForm*>& TQYForm::AllForms() {
 TQYForm* TQYForm::MainForm() {
     return mainForm();
 }
+// The main form is also the window over which the dialog service centres its messages.
 void TQYForm::SetMainForm(TQYForm* form) {
     mainForm() = form;
+    qy::SetApplicationMainForm(form);
 }
 
 void TQYForm::Loaded() {

@@ -7,8 +7,15 @@
 namespace qy::settings {
 namespace {
 
+// Leading zeros do not count toward maxDigits: "$00000000FF" is 255 in 32 bits.
 std::optional<std::uint64_t> parseHex(std::string_view digits, std::size_t maxDigits) {
-    if (digits.empty() || digits.size() > maxDigits)
+    if (digits.empty())
+        return std::nullopt;
+    const std::size_t significant = digits.find_first_not_of('0');
+    if (significant == std::string_view::npos)
+        return 0;
+    digits.remove_prefix(significant);
+    if (digits.size() > maxDigits)
         return std::nullopt;
     std::uint64_t v = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, 16);

@@ -13,7 +13,7 @@ namespace qy::settings {
 // hexadecimal digits. Hexadecimal gives the bit pattern, so "$FFFFFFFFFFFFFFFF" is -1.
 // Anything else (blanks inside, trailing text, out of range) is no number.
 std::optional<std::int64_t> parseInt64(std::string_view text);
-// The same within 32 bits: decimal in the signed range, hexadecimal up to 8 digits' pattern.
+// The same within 32 bits: decimal in the signed range, hexadecimal up to 8 significant digits.
 std::optional<std::int32_t> parseInt32(std::string_view text);
 
 std::string formatInteger(std::int32_t value);

@@ -38,7 +38,8 @@ extern "C" {
 // The model file is the raw 16316-byte image of the block.
 
 // Writes the block to the file named by the length-prefixed fileName (created or replaced).
-// On a file error the block is unchanged and getQY_ModelFileError reports the error.
+// On a file error the block is unchanged, a model file that was there is left whole, and
+// getQY_ModelFileError reports the error.
 QYN_MODEL_EXPORT void savemodel(const uint8_t* fileName);
 // Reads the whole block (flags and cursors included) from the file. False, with the block
 // unchanged, when the file is missing, is not a regular file of exactly 16316 bytes, or cannot

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <sys/stat.h>
@@ -73,13 +74,8 @@ std::span<std::uint8_t> blockBytes() {
     return {reinterpret_cast<std::uint8_t*>(&block()), sizeof(ModelBlock)};
 }
 
-} // namespace
-
-extern "C" {
-
-void savemodel(const uint8_t* fileName) {
-    clearError();
-    const std::string path = pathOf(fileName);
+// Writes the image over the named file itself.
+void writeInPlace(const std::string& path) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         fail(errno, "create", path);
@@ -93,6 +89,53 @@ void savemodel(const uint8_t* fileName) {
     }
     if (close(fd) != 0)
         fail(errno, "write", path);
+}
+
+// The file a save replaces: a symbolic link is followed, so the link stays and its target is
+// replaced.
+std::string replacedFile(const std::string& path) {
+    std::error_code error;
+    const auto resolved = std::filesystem::weakly_canonical(path, error);
+    return error || resolved.empty() ? path : resolved.string();
+}
+
+} // namespace
+
+extern "C" {
+
+void savemodel(const uint8_t* fileName) {
+    clearError();
+    const std::string path = pathOf(fileName);
+    // The image goes to a new file beside the model file that then replaces it, so a save that
+    // fails part-way (a full disk) leaves the previous model file whole. Where no new file can
+    // be made beside it, or the name is not a plain file, it is written in place.
+    const std::string target = replacedFile(path);
+    struct stat old {};
+    const bool exists = stat(target.c_str(), &old) == 0;
+    if (path.empty() || (exists && !S_ISREG(old.st_mode))) {
+        writeInPlace(path);
+        return;
+    }
+    const std::string fresh = target + "." + std::to_string(getpid()) + ".new";
+    const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        writeInPlace(path);
+        return;
+    }
+    if (exists)
+        fchmod(fd, old.st_mode & 07777);
+    bool written = writeAll(fd, blockBytes()) && fdatasync(fd) == 0;
+    int code = errno;
+    if (close(fd) != 0 && written) {
+        written = false;
+        code = errno;
+    }
+    if (written && rename(fresh.c_str(), target.c_str()) == 0)
+        return;
+    if (written)
+        code = errno;
+    unlink(fresh.c_str());
+    fail(code, "write", path);
 }
 
 bool loadmodel(const uint8_t* fileName) {

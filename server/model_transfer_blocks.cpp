@@ -1,16 +1,9 @@
 #include "server/model_transfer_blocks.h"
 
 #include "model/QYNModelU.h"
+#include "server/unit_reply_parser.h"
 
 namespace qy::server {
-
-namespace {
-
-bool validMachine(std::int8_t m) {
-    return m >= -1 && m <= 35;
-}
-
-} // namespace
 
 std::uint8_t ModelTransferBlocks::reportedSize(SetupBlock block) {
     switch (block) {
@@ -29,7 +22,7 @@ std::uint8_t ModelTransferBlocks::filledLength(SetupBlock block, std::int8_t mac
     case SetupBlock::Unit:
         return unitLength_;
     case SetupBlock::Interface:
-        return validMachine(machine) ? ifaceLength_[machine + 1] : 0;
+        return IsValidMachine(machine) ? ifaceLength_[machine + 1] : 0;
     case SetupBlock::TrackMap:
         return trackMapLength_;
     }
@@ -61,7 +54,7 @@ void ModelTransferBlocks::noteBlockWritten(SetupBlock block, std::int8_t machine
         unitLength_ = length;
         break;
     case SetupBlock::Interface:
-        if (validMachine(machine))
+        if (IsValidMachine(machine))
             ifaceLength_[machine + 1] = length;
         break;
     case SetupBlock::TrackMap:

@@ -26,7 +26,8 @@ namespace {
 constexpr int kTickMs = 60;
 
 SerialLink::Hooks withWindow(SerialLink::Hooks hooks, Ts9f* window) {
-    // A write error disables the window; the next successful write enables it again.
+    // A write error disables the window; the next successful write, or closing the port (as
+    // showing the window does), enables it again.
     auto owner = std::move(hooks.portWritable);
     hooks.portWritable = [window, owner](bool writable) {
         window->setEnabled(writable);

@@ -1,5 +1,6 @@
 #include "server/serial_link.h"
 
+#include <algorithm>
 #include <array>
 
 namespace qy::server {
@@ -11,6 +12,9 @@ void bump(std::uint8_t& count) {
     if (count != 0xFF)
         ++count;
 }
+
+// After extraction fewer bytes than the longest frame are pending, so the ring has room.
+static_assert(LinkFrame::MaxLength < LinkFrameRing::Capacity);
 
 bool isSystemStatus(const LinkFrame& frame) {
     return frame[1] == 0xA0 && frame[2] == 0x80;
@@ -87,10 +91,21 @@ int SerialLink::OpenPortNumber(int number) {
 void SerialLink::ClosePort() {
     if (port_.isOpen())
         port_.close();
+    // A closed port has no write error outstanding: the port-selection window must be usable to
+    // choose another port.
+    setWritable(true);
 }
 
 void SerialLink::setState(int state) {
     state_ = state;
+}
+
+void SerialLink::setWritable(bool writable) {
+    if (writable_ == writable)
+        return;
+    writable_ = writable;
+    if (hooks_.portWritable)
+        hooks_.portWritable(writable);
 }
 
 void SerialLink::tick() {
@@ -101,6 +116,7 @@ void SerialLink::tick() {
             PollStep();
         return;
     }
+    setWritable(true); // closed by the port itself, e.g. its device went away
     // Show "Port Closed" while the port stays closed rather than the last state.
     if (state_ != PortClosed) {
         setState(PortClosed);
@@ -125,10 +141,17 @@ void SerialLink::TriggerAvail(std::size_t count) {
         return;
     }
     std::array<std::uint8_t, MaxDelivery> bytes{};
-    const auto n = port_.read(std::span(bytes).first(count));
-    if (!ring_.store(std::span(bytes).first(n)))
-        ++counters_.overrunDeliveries;
-    ParseReceived();
+    auto rest =
+        std::span<const std::uint8_t>(bytes).first(port_.read(std::span(bytes).first(count)));
+    // Store what fits and extract before storing more: extraction leaves fewer bytes pending
+    // than the longest frame, so every byte of a delivery finds room and none is lost.
+    do {
+        const auto part =
+            rest.first(std::min(rest.size(), LinkFrameRing::Capacity - ring_.pending()));
+        ring_.store(part);
+        rest = rest.subspan(part.size());
+        ParseReceived();
+    } while (!rest.empty());
 }
 
 void SerialLink::ParseReceived() {
@@ -136,8 +159,12 @@ void SerialLink::ParseReceived() {
         bump(frameCount_);
         if (isSystemStatus(received_))
             bump(statusFrameCount_);
-        if (hooks_.frameReceived)
-            hooks_.frameReceived(received_);
+        // The pipeline gets its own copy: a nested event loop inside it may receive the next
+        // frame into the buffer before it returns.
+        if (hooks_.frameReceived) {
+            const LinkFrame frame = received_;
+            hooks_.frameReceived(frame);
+        }
         replyWait_ = ReplyWait;
         PollStep();
     }
@@ -169,19 +196,11 @@ void SerialLink::PollStep() {
         return;
     if (SendFrame(queue_[readPos_])) {
         readPos_ = static_cast<std::uint8_t>((readPos_ + 1) & QueueMask);
-        if (!writable_) {
-            writable_ = true;
-            if (hooks_.portWritable)
-                hooks_.portWritable(true);
-        }
+        setWritable(true);
     } else {
         // Tried again at the next poll step.
         ++counters_.writeErrors;
-        if (writable_) {
-            writable_ = false;
-            if (hooks_.portWritable)
-                hooks_.portWritable(false);
-        }
+        setWritable(false);
     }
 }
 

@@ -33,7 +33,8 @@ public:
         std::function<void(const LinkFrame&)> frameReceived;
         // The link-status refresh: at each status request and when the port is found closed.
         std::function<void()> updateLinkStatus;
-        // After a write error (false) and after the next successful write (true).
+        // After a write error (false); after the next successful write or when the port is
+        // closed (true).
         std::function<void(bool)> portWritable;
     };
 
@@ -80,7 +81,6 @@ public:
     struct Counters {
         unsigned refusedFrames = 0;       // queue full or port closed
         unsigned discardedDeliveries = 0; // more than MaxDelivery bytes at once
-        unsigned overrunDeliveries = 0;   // would have overrun unparsed bytes in the ring
         unsigned writeErrors = 0;
     };
     const Counters& counters() const { return counters_; }
@@ -90,6 +90,7 @@ private:
     static_assert((QueueSize & QueueMask) == 0);
     void ParseReceived();
     void setState(int state);
+    void setWritable(bool writable);
 
     platform::SerialPort& port_;
     Hooks hooks_;

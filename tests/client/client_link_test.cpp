@@ -9,6 +9,7 @@
 #include "tests/winmsg/peer_protocol.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,31 @@ TEST_F(ClientLink, ServerMessagesGoToTheFormAndAreAnsweredOne) {
     TQYClient bare(nullptr);
     EXPECT_EQ(winmsg::sendMessage(bare.Control().Handle(), SVM_FRAMEEDGE, 0, 0), 1);
     EXPECT_EQ(winmsg::sendMessage(bare.Control().Handle(), SVM_BROADCAST, 0, 0), 1);
+}
+
+// A failing form handler must not cost the link its slot: the server drops a client that does not
+// answer 1. The failure ends that message's handling, so OnConnect waits for the next update.
+TEST_F(ClientLink, AFailingHandlerStillAnswersOne) {
+    bool fail = true;
+    client->OnServerMsg = [&](std::uint32_t, std::uint32_t) {
+        log.calls.push_back("server");
+        if (fail)
+            throw std::runtime_error("refresh failed");
+    };
+    client->OnBroadcastMsg = [&](std::uint32_t, std::uint32_t) {
+        throw std::runtime_error("broadcast failed");
+    };
+    client->SetActive(true);
+    runFor(900);
+    EXPECT_EQ(frameEdge(1, 2), 1);
+    EXPECT_GT(client->Control().ConnectTimerObject().remainingTime(), 1500)
+        << "the server message still restarts the connect wait";
+    EXPECT_EQ(winmsg::sendMessage(own(), SVM_BROADCAST, 0xF4000000, 0), 1);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"server"})) << "no OnConnect after a failure";
+
+    fail = false;
+    EXPECT_EQ(frameEdge(3, 4), 1);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"server", "server", "connect control"}));
 }
 
 TEST_F(ClientLink, EachServerMessageRestartsTheConnectWait) {

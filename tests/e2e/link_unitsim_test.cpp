@@ -93,9 +93,16 @@ TEST(LinkAgainstUnitRun, MasterAdvancesUnitAnswersAndSilenceGivesNoComms) {
     const std::uint32_t master = getQY_MasterPosition();
     ASSERT_TRUE(waitFor([&] { return getQY_MasterPosition() > master; }));
     EXPECT_EQ(getQY_McnTally(-1), 3);
-    for (std::int8_t m = 1; m <= 3; ++m) {
+    for (std::int8_t m = -1; m <= 3; ++m) {
+        if (m == 0)
+            continue; // the unit has no reader
         EXPECT_TRUE(getQY_McnDataOK(m)) << int(m);
-        EXPECT_EQ(getQY_McnTally(m), 1) << int(m);
+        // Live: the status bytes cleared the no-comms mark of the attach, and there is no tape
+        // condition, so the display shows the position.
+        EXPECT_FALSE(getQY_McnNoComms(m)) << int(m);
+        EXPECT_EQ(getQY_McnTapeStatus(m), 0) << int(m);
+        if (m > 0)
+            EXPECT_EQ(getQY_McnTally(m), 1) << int(m);
     }
     EXPECT_EQ(getQY_MaxMachine(), 6); // whatever the unit reports
     std::array<std::uint8_t, 256> name{};

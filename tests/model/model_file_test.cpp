@@ -1,7 +1,9 @@
 // The model file: the block's layout as the file shows it, saving, and loading missing, short,
 // long, unreadable and valid files.
 #include "model_test_support.h"
+#include "tests/settings/tempdir.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <sys/stat.h>
@@ -197,6 +199,9 @@ TEST_F(ModelTest, SaveFailureReachesTheCaller) {
     char text[200];
     EXPECT_EQ(getQY_ModelFileError(text, sizeof text), ENOENT);
     EXPECT_NE(std::string(text).find(path.string()), std::string::npos) << text;
+    // An empty name is no file.
+    save("");
+    EXPECT_EQ(getQY_ModelFileError(nullptr, 0), ENOENT);
     // A short text buffer gets a cut, terminated message.
     char shortText[8];
     getQY_ModelFileError(shortText, sizeof shortText);
@@ -205,6 +210,46 @@ TEST_F(ModelTest, SaveFailureReachesTheCaller) {
     save(file("ok.mdl"));
     EXPECT_EQ(getQY_ModelFileError(text, sizeof text), 0);
     EXPECT_EQ(std::string(text), "");
+}
+
+// A save that fails part-way (here a full disk) must not cost the operator the model file that
+// was there; a successful save replaces it whole, keeps its permissions and leaves nothing else.
+TEST_F(ModelTest, FailedSaveKeepsThePreviousFileWhole) {
+    const auto path = file("kept.mdl");
+    const std::vector<uint8_t> previous(BlockSize, 0x5C);
+    loadImage(previous);
+    save(path);
+    ASSERT_EQ(readFile(path), previous);
+    chmod(path.c_str(), 0640);
+
+    std::vector<uint8_t> next(BlockSize, 0x3A);
+    loadImage(next);
+    {
+        FileSizeLimit fullDisk(4096);
+        save(path);
+    }
+    EXPECT_EQ(getQY_ModelFileError(nullptr, 0), EFBIG);
+    EXPECT_EQ(readFile(path), previous);
+
+    save(path);
+    EXPECT_EQ(getQY_ModelFileError(nullptr, 0), 0);
+    EXPECT_EQ(readFile(path), next);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"image.mdl", "kept.mdl"}));
+
+    // Saved through a symbolic link, the link stays and the file it names is replaced.
+    const auto link = file("link.mdl");
+    std::filesystem::create_symlink(path, link);
+    loadImage(previous);
+    save(link);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readFile(path), previous);
 }
 
 } // namespace

@@ -36,6 +36,13 @@ struct S9fFixture : ::testing::Test {
     void SetUp() override {
         window.setShowMessage([this](const QString& m) { messages << m; });
     }
+    // Opens port 2 and fails writing a queued frame.
+    void failAWrite() {
+        window.FormCreate(2, {});
+        window.link().EnqueueFrame(LinkFrame(0, 0xA0));
+        port.failWrite = true;
+        window.link().tick();
+    }
 };
 
 TEST_F(S9fFixture, OkOpensTheChosenPortAndHides) {
@@ -69,13 +76,25 @@ TEST_F(S9fFixture, OkWithoutSelectionKeepsTheOldNumberAndAFailedOpenIsReported) 
 }
 
 TEST_F(S9fFixture, DisabledByWriteErrorAndEnabledByTheNextWrite) {
-    window.FormCreate(2, {});
-    window.link().EnqueueFrame(LinkFrame(0, 0xA0));
-    port.failWrite = true;
-    window.link().tick();
+    failAWrite();
     EXPECT_FALSE(window.isEnabled());
     port.failWrite = false;
     window.link().tick();
+    EXPECT_TRUE(window.isEnabled());
+}
+
+// Writes fail on the port: the operator must still be able to choose another one. Showing the
+// window closes the port, so no write could enable it again while it is shown.
+TEST_F(S9fFixture, WindowShownAfterAWriteErrorCanChooseAnotherPort) {
+    failAWrite();
+    ASSERT_FALSE(window.isEnabled());
+    window.show();
+    EXPECT_TRUE(window.isEnabled());
+    port.failWrite = false;
+    window.portList()->addItem("COM5");
+    window.portList()->setCurrentText("COM5");
+    window.B_OKClick();
+    EXPECT_EQ(port.portNumber(), 5);
     EXPECT_TRUE(window.isEnabled());
 }
 

@@ -4,6 +4,7 @@
 #include "platform/fake_serial_port.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace qy;
 using qy::server::SerialLink;
@@ -72,7 +73,6 @@ struct ExtractionCase {
     std::vector<Bytes> deliveries;
     std::vector<Bytes> expected;
     unsigned discarded = 0;
-    unsigned overrun = 0;
 };
 
 class Extraction : public LinkFixture, public ::testing::WithParamInterface<ExtractionCase> {};
@@ -83,8 +83,34 @@ TEST_P(Extraction, PassesOnlyValidFramesInOrder) {
         deliver(d);
     EXPECT_EQ(frames, c.expected);
     EXPECT_EQ(link.counters().discardedDeliveries, c.discarded);
-    EXPECT_EQ(link.counters().overrunDeliveries, c.overrun);
     EXPECT_EQ(port.waiting(), 0u);
+}
+
+// A 13-byte machine-status reply (N = 10).
+const Bytes kMachineStatus =
+    withChecksum({0x1A, 0xA0, 0x81, 0x01, 0x03, 0x00, 0x20, 0x00, 0x10, 0x20, 0x00, 0x00});
+
+// A talking unit read in deliveries of 25 bytes whose edges fall inside frames: ten system and
+// ten machine replies, the first delivery 8 bytes.
+std::vector<Bytes> steadyStream() {
+    Bytes all;
+    for (int i = 0; i < 10; ++i)
+        all = concat({all, kSystemStatus, kMachineStatus});
+    std::vector<Bytes> deliveries{Bytes(all.begin(), all.begin() + 8)};
+    for (std::size_t at = 8; at < all.size(); at += 25)
+        deliveries.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(at),
+                                all.begin() +
+                                    static_cast<std::ptrdiff_t>(std::min(all.size(), at + 25)));
+    return deliveries;
+}
+
+std::vector<Bytes> steadyFrames() {
+    std::vector<Bytes> frames;
+    for (int i = 0; i < 10; ++i) {
+        frames.push_back(kSystemStatus);
+        frames.push_back(kMachineStatus);
+    }
+    return frames;
 }
 
 const Bytes kBadChecksum = [] {
@@ -127,16 +153,16 @@ INSTANTIATE_TEST_SUITE_P(
         ExtractionCase{"ThirtyBytesAccepted",
                        {concat({kSystemStatus, kSystemStatus, kOtherReply})},
                        {kSystemStatus, kSystemStatus, kOtherReply}},
-        // 11 bytes wait for their frame's last byte; 30 more would pass the ring: the delivery
-        // is dropped and counted, the waiting bytes are given up one by one and the frames
-        // after them are found.
-        ExtractionCase{"OverrunDropsTheDelivery",
+        // Bytes waiting for the rest of their frame never cost a later delivery.
+        ExtractionCase{"SteadyStreamSplitInsideFrames", steadyStream(), steadyFrames()},
+        // 11 bytes wait for their frame's last byte, which never comes; 30 more would pass the
+        // ring: they go in as room is made, the waiting bytes are given up one by one and every
+        // frame after them is found.
+        ExtractionCase{"DeliveryLargerThanTheRoomLeft",
                        {Bytes(kSystemStatus.begin(), kSystemStatus.end() - 1),
                         concat({kSystemStatus, kSystemStatus, kOtherReply}), kOtherReply,
                         kOtherReply},
-                       {kOtherReply, kOtherReply},
-                       0,
-                       1}),
+                       {kSystemStatus, kSystemStatus, kOtherReply, kOtherReply, kOtherReply}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LinkFixture, SilentUnitGetsStatusRequestEveryThirtyTwoTicks) {
@@ -208,6 +234,22 @@ TEST_F(LinkFixture, OneQueuedFrameGoesOutAfterEachReceivedFrame) {
     EXPECT_EQ(port.written.size(), 3u);
     ticks(1);
     EXPECT_EQ(port.written.size(), 4u);
+}
+
+// A frame pipeline that runs a nested event loop (a message box during a client's call) may take
+// the next delivery before it returns; the frame it was handed must stay the one it got.
+TEST(SerialLinkPipeline, FrameHandedOnIsNotChangedByANestedDelivery) {
+    platform::FakeSerialPort port;
+    std::vector<Bytes> seen;
+    bool nested = false;
+    SerialLink link(port, {.frameReceived = [&](const LinkFrame& f) {
+                        if (!std::exchange(nested, true))
+                            port.deliver(kOtherReply);
+                        seen.emplace_back(f.wire().begin(), f.wire().end());
+                    }});
+    link.Start(3);
+    port.deliver(kSystemStatus);
+    EXPECT_EQ(seen, (std::vector<Bytes>{kOtherReply, kSystemStatus}));
 }
 
 TEST_F(LinkFixture, QueueRefusesTheSixtyFourthPendingFrameAndCountsIt) {

@@ -1,5 +1,7 @@
+#include "frame/QYDialogFake.h"
 #include "frame/qyform.h"
 #include "frame/settingsstore.h"
+#include "frame/storemessage.h"
 #include "storefixture.h"
 
 #include <QApplication>
@@ -105,6 +107,21 @@ TEST_F(FormTest, MainFormAndDesktopSetupKeepTheirVisibility) {
         SettingsFile->RestoreForm(*f);
         EXPECT_FALSE(f->isVisible()) << name;
     }
+}
+
+TEST_F(FormTest, StoreMessagesAppearOverTheMainFormOnceItExists) {
+    qy::TQYFakeDialogs dialogs;
+    ShowStoreMessage("before the main form");
+    auto main = std::make_unique<Form>("Main");
+    const QWidget* const mainWindow = main.get();
+    TQYForm::SetMainForm(main.get());
+    ShowStoreMessage("Default user value missing for x");
+    main.reset();
+    ShowStoreMessage("after it");
+    ASSERT_EQ(dialogs.Requests().size(), 3u);
+    EXPECT_EQ(dialogs.Requests()[0].form, nullptr) << "at the pointer";
+    EXPECT_TRUE(dialogs.Requests()[1].form == mainWindow) << "over the main form";
+    EXPECT_EQ(dialogs.Requests()[2].form, nullptr) << "a freed main form is not used";
 }
 
 TEST_F(FormTest, RestoreClampsToTheScreen) {

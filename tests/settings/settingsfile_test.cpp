@@ -43,6 +43,12 @@ TEST_F(SettingsStoreTest, TypedReadsOfStoredTexts) {
         {"$1F", 31, 31, "$1F"},
         {"$FFFFFFFF", -1, 0xFFFFFFFF, "$FFFFFFFF"},
         {"$FFFFFFFFFFFFFFFF", 5, -1, "$FFFFFFFFFFFFFFFF"},
+        // Leading zeros, as the 64-bit and colour writers put them, do not count against the
+        // width: "$00000000FF" is 255 for every reader.
+        {"$00000000FF", 255, 255, "$00000000FF"},
+        {"$00FFFFFFFF", -1, 0xFFFFFFFF, "$00FFFFFFFF"},
+        {"$000000000000000000FF", 255, 255, "$000000000000000000FF"},
+        {"$0100000000", 5, 0x100000000, "$0100000000"},
         {"12 3", 5, 0, "12 3"},
         {"abc", 5, 0, "abc"},
         {"-65535", 5, -65535, "-65535"},

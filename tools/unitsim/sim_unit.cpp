@@ -73,6 +73,22 @@ int speedOf(std::uint8_t tally) {
     }
 }
 
+// Status 1: bit 7 when not playing (at play speed, forward or reverse), bit 4 while locating;
+// bit 6 stays clear (locked).
+std::uint8_t status1Of(std::uint8_t tally) {
+    const bool playing = tally == 3 || tally == 4;
+    return static_cast<std::uint8_t>((playing ? 0x00 : 0x80) | (tally == 16 ? 0x10 : 0x00));
+}
+
+// Status 2: tape status 0 (no condition: the position is shown) in bits 0-2, bit 7 while moving
+// slowly (jog, shuttle, variable speed). Bit 5, which the system reads no meaning from, is kept
+// set so that the byte differs from the 0 of a cleared record: the model clears a machine's
+// no-comms mark only when this byte changes.
+std::uint8_t status2Of(std::uint8_t tally) {
+    const bool slow = tally >= 7 && tally <= 14 && tally != 9 && tally != 10;
+    return static_cast<std::uint8_t>(0x20 | (slow ? 0x80 : 0x00));
+}
+
 } // namespace
 
 SimUnit::SimUnit(int machines, bool systemStatus) : systemStatus_(systemStatus) {
@@ -132,10 +148,12 @@ void SimUnit::receive(const LinkFrame& frame) {
     const std::uint8_t cmd = frame[2];
     const std::size_t n = frame.dataCount();
     switch (cmd) {
-    case 0x85: // status request: version, then every machine's identity
+    case 0x85: // status request: version, then the identity of the next few machines in turn
         queueVersion();
-        for (const auto& m : machines_)
-            queueMachineIdentity(m);
+        for (std::size_t i = 0; i < std::min(IdentitiesPerRequest, machines_.size()); ++i) {
+            queueMachineIdentity(machines_[nextIdentity_]);
+            nextIdentity_ = (nextIdentity_ + 1) % machines_.size();
+        }
         break;
     case 0x00:
         queueBlock(0x90, -1, unitData_.data(), UnitDataSize);
@@ -207,11 +225,12 @@ void SimUnit::storeBlock(std::uint8_t* block, std::size_t size, const LinkFrame&
 }
 
 void SimUnit::queueSystemStatus() {
-    const Machine* master = find(master_);
+    // The master position is the generator's time; the model adds the master's offset itself.
     LinkFrame f = reply(0x80);
     f.append(static_cast<std::uint8_t>(master_));
-    appendBE24(f, master ? master->position : 0);
+    appendBE24(f, machines_.front().position);
     // System status: bit 7 while the master plays; bit 6 clear, the system is locked.
+    const Machine* master = find(master_);
     f.append(master && speedOf(master->tally) != 0 ? 0x80 : 0x00);
     f.append(static_cast<std::uint8_t>(selected_));
     f.append(0x00); // error
@@ -223,8 +242,8 @@ void SimUnit::queueMachineStatus(const Machine& m) {
     LinkFrame f = reply(0x81);
     f.append(static_cast<std::uint8_t>(m.number));
     f.append(m.tally);
-    f.append(speedOf(m.tally) != 0 ? 0x00 : 0x80); // status 1: bit 7 when not moving
-    f.append(0x00);                                // status 2: no condition
+    f.append(status1Of(m.tally));
+    f.append(status2Of(m.tally));
     appendBE24(f, m.position);
     f.append(0x00); // sync error
     f.append(0x00); // status 3

@@ -17,6 +17,9 @@ public:
     static constexpr std::uint8_t UnitDataSize = 64;
     static constexpr std::uint8_t IFaceDataSize = 32;
     static constexpr std::uint8_t LogicalDataSize = 192;
+    // Identities answered per status request: the answer stays short enough to go out before
+    // the next request comes, so system-status frames keep their pace with many machines.
+    static constexpr std::size_t IdentitiesPerRequest = 4;
 
     struct Machine {
         std::int8_t number = 0;
@@ -53,6 +56,7 @@ private:
     std::int8_t selected_ = 1;
     bool systemStatus_;
     std::size_t nextMachine_ = 0;
+    std::size_t nextIdentity_ = 0;
     std::array<std::uint8_t, 128> unitData_{};
     std::array<std::uint8_t, 192> trackMap_{};
     std::deque<LinkFrame> outbox_;
