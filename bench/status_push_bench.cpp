@@ -60,10 +60,10 @@ void BM_StatusPushToEightClients(benchmark::State& state) {
     NoActions actions;
     qy::server::ClientHub hub(model, actions);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::ranges::any_of(hub.slots(), [](const auto& s) { return s.isFree(); }) &&
+    while (std::ranges::any_of(hub.clientSlots(), [](const auto& s) { return s.isFree(); }) &&
            std::chrono::steady_clock::now() < deadline)
         qy::winmsg::processEvents(10);
-    if (std::ranges::any_of(hub.slots(), [](const auto& s) { return s.isFree(); })) {
+    if (std::ranges::any_of(hub.clientSlots(), [](const auto& s) { return s.isFree(); })) {
         state.SkipWithError("the client processes did not connect");
         return;
     }
@@ -94,7 +94,7 @@ void BM_StatusPushToEightClients(benchmark::State& state) {
         state.SetIterationTime(seconds);
         samples.push_back(seconds * 1e6);
     }
-    if (std::ranges::any_of(hub.slots(), [](const auto& s) { return s.isFree(); }))
+    if (std::ranges::any_of(hub.clientSlots(), [](const auto& s) { return s.isFree(); }))
         state.SkipWithError("a client was dropped");
     if (getQY_MasterPosition() != position - 1)
         state.SkipWithError("the status frames were not parsed");

@@ -48,7 +48,7 @@ public:
     ClientHub& operator=(const ClientHub&) = delete;
 
     winmsg::HWND window() const { return window_; }
-    const std::array<ClientSlot, SlotCount>& slots() const { return slots_; }
+    const std::array<ClientSlot, SlotCount>& clientSlots() const { return slots_; }
     // For the setup-block sender, which builds its frames like a client command.
     ClientCommandProcessor& commands() { return commands_; }
 

@@ -1,9 +1,5 @@
 #include "server/hub_control.h"
 
-// Qt's keyword macro "slots" (from the Qt headers of server_parts.h) would hide
-// ClientHub::slots(); this file uses no Qt keywords.
-#undef slots
-
 namespace qy::server {
 
 void HubSlotsControl::clearSlots() {
@@ -21,9 +17,9 @@ void HubSlotsControl::BuildUnitCommand(const CommandArgs& args, std::uint8_t cmd
 }
 
 std::optional<ClientSlotInfo> HubSlotsControl::clientSlot(std::size_t slot) const {
-    if (slot >= ClientHub::SlotCount || hub_.slots()[slot].isFree())
+    if (slot >= ClientHub::SlotCount || hub_.clientSlots()[slot].isFree())
         return std::nullopt;
-    const ClientSlot& s = hub_.slots()[slot];
+    const ClientSlot& s = hub_.clientSlots()[slot];
     return ClientSlotInfo{
         std::string(s.nameText()), s.window, {s.mode, s.format, s.macroKeys, s.spare}};
 }

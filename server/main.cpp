@@ -1,9 +1,6 @@
 // QYServer: the control unit server. One copy runs at a time; it shows its splash, then its
 // main window, and runs until it is terminated.
 
-// Before any Qt header: Qt's "slots" keyword macro would spoil ClientHub::slots().
-#include "server/server_hub_wiring.h"
-
 #include "frame/QYAppU.h"
 #include "frame/QYDialog.h"
 #include "platform/program_files.h"
@@ -14,6 +11,7 @@
 #include "platform/winmsg/winmsg.h"
 #include "qynserver/svm_messages.h"
 #include "server/qyserverU.h"
+#include "server/server_hub_wiring.h"
 #include "server/server_link_wiring.h"
 #include "server/shutdown_signals.h"
 #include "server/unit_reply_parser.h"

@@ -89,8 +89,8 @@ protected:
 TEST_F(ClientHubTest, EightClientsFillTheSlotsAndTheNinthIsRefusedOnce) {
     for (std::size_t i = 0; i < 8; ++i) {
         EXPECT_EQ(clients[i]->connect(), 1);
-        EXPECT_EQ(hub.slots()[i].window, clients[i]->hwnd);
-        EXPECT_EQ(hub.slots()[i].nameText(), "Name not yet available");
+        EXPECT_EQ(hub.clientSlots()[i].window, clients[i]->hwnd);
+        EXPECT_EQ(hub.clientSlots()[i].nameText(), "Name not yet available");
     }
     EXPECT_EQ(clients[8]->connect(), 0);
     EXPECT_TRUE(actions.messages.empty()) << "no message inside the client's call";
@@ -108,7 +108,7 @@ TEST_F(ClientHubTest, EightClientsFillTheSlotsAndTheNinthIsRefusedOnce) {
     // A freed slot goes to the next client; a later refusal is a new episode.
     EXPECT_EQ(QYServer_DisconnectClient(clients[3]->hwnd), 1);
     EXPECT_EQ(clients[8]->connect(), 1);
-    EXPECT_EQ(hub.slots()[3].window, clients[8]->hwnd);
+    EXPECT_EQ(hub.clientSlots()[3].window, clients[8]->hwnd);
     EXPECT_EQ(clients[9]->connect(), 0);
     runEventLoop();
     EXPECT_EQ(actions.messages.size(), 2u);
@@ -123,7 +123,7 @@ TEST_F(ClientHubTest, TheRefusalMessageDoesNotHoldTheServer) {
     actions.onMessage = [&] { disconnected = QYServer_DisconnectClient(clients[0]->hwnd); };
     runEventLoop();
     EXPECT_EQ(disconnected, 1);
-    EXPECT_TRUE(hub.slots()[0].isFree());
+    EXPECT_TRUE(hub.clientSlots()[0].isFree());
 }
 
 TEST_F(ClientHubTest, ReconnectTakesTheFirstFreeSlotOrRefreshesOptions) {
@@ -132,14 +132,14 @@ TEST_F(ClientHubTest, ReconnectTakesTheFirstFreeSlotOrRefreshesOptions) {
     a.connect();
     b.connect(0, 0, 4, 0);
     EXPECT_EQ(QYServer_DisconnectClient(a.hwnd), 1);
-    EXPECT_EQ(hub.slots()[0].nameText(), "");
+    EXPECT_EQ(hub.clientSlots()[0].nameText(), "");
     EXPECT_EQ(a.connect(), 1);
-    EXPECT_EQ(hub.slots()[0].window, a.hwnd);
+    EXPECT_EQ(hub.clientSlots()[0].window, a.hwnd);
 
     EXPECT_EQ(QYServer_DisconnectClient(a.hwnd), 1);
     EXPECT_EQ(b.connect(1, 2, 3, 9), 1);
-    EXPECT_TRUE(hub.slots()[0].isFree());
-    const ClientSlot& s = hub.slots()[1];
+    EXPECT_TRUE(hub.clientSlots()[0].isFree());
+    const ClientSlot& s = hub.clientSlots()[1];
     EXPECT_EQ(s.window, b.hwnd);
     EXPECT_EQ(std::tuple(s.mode, s.format, s.macroKeys, s.spare), std::tuple(1, 2, 3, 9));
 }
@@ -158,15 +158,15 @@ TEST_F(ClientHubTest, ClientNamesAreAssignedToTheSendersSlotAndCut) {
     clients[0]->connect();
     clients[1]->connect();
     EXPECT_EQ(QYServer_ClientName(clients[1]->hwnd, "Vistrel"), 1);
-    EXPECT_EQ(hub.slots()[1].nameText(), "Vistrel");
-    EXPECT_EQ(hub.slots()[0].nameText(), "Name not yet available");
+    EXPECT_EQ(hub.clientSlots()[1].nameText(), "Vistrel");
+    EXPECT_EQ(hub.clientSlots()[0].nameText(), "Name not yet available");
 
     const std::string longName(200, 'n');
     QYServer_ClientName(clients[0]->hwnd, longName.c_str());
-    EXPECT_EQ(hub.slots()[0].nameText(), longName.substr(0, 127));
+    EXPECT_EQ(hub.clientSlots()[0].nameText(), longName.substr(0, 127));
 
     hub.SetClientName(0, "nobody");
-    EXPECT_EQ(hub.slots()[0].nameText(), longName.substr(0, 127));
+    EXPECT_EQ(hub.clientSlots()[0].nameText(), longName.substr(0, 127));
 }
 
 TEST_F(ClientHubTest, CopyDataOfMoreThan255BytesIsRefused) {
@@ -294,8 +294,8 @@ TEST_F(ClientHubTest, AClientThatDoesNotAnswerOneIsDropped) {
     clients[2]->connect(0);
     clients[1]->answer = 0;
     hub.NotifyClients();
-    EXPECT_TRUE(hub.slots()[1].isFree());
-    EXPECT_EQ(hub.slots()[2].window, clients[2]->hwnd) << "later slots are still pushed";
+    EXPECT_TRUE(hub.clientSlots()[1].isFree());
+    EXPECT_EQ(hub.clientSlots()[2].window, clients[2]->hwnd) << "later slots are still pushed";
     EXPECT_EQ(clients[2]->pushes().size(), 1u);
 
     hub.NotifyClients();
@@ -306,7 +306,7 @@ TEST_F(ClientHubTest, AClientThatDoesNotAnswerOneIsDropped) {
     // A window that is gone answers 0 too.
     winmsg::destroyWindow(clients[2]->hwnd);
     hub.NotifyClients();
-    EXPECT_TRUE(hub.slots()[2].isFree());
+    EXPECT_TRUE(hub.clientSlots()[2].isFree());
 }
 
 TEST_F(ClientHubTest, ClientsMayCallTheServerWhileTheyHandleAPush) {
@@ -321,7 +321,7 @@ TEST_F(ClientHubTest, ClientsMayCallTheServerWhileTheyHandleAPush) {
         QYServer_McnCommand(6, 7);
     };
     hub.NotifyClients();
-    EXPECT_EQ(hub.slots()[0].window, clients[2]->hwnd);
+    EXPECT_EQ(hub.clientSlots()[0].window, clients[2]->hwnd);
     EXPECT_EQ(model.machine(6).tally, 9);
     EXPECT_EQ(clients[1]->pushes().size(), 1u);
 }

@@ -47,13 +47,13 @@ TEST_F(HubProcessesTest, EightProcessesTakeSlotsInOrderAndTheNinthIsRefused) {
     for (int i = 0; i < 8; ++i) {
         clients.push_back(std::make_unique<ClientProcess>(0, 0, 1));
         EXPECT_EQ(clients.back()->connectResult(), 1u);
-        EXPECT_EQ(hub.slots()[static_cast<std::size_t>(i)].window, clients.back()->hwnd());
+        EXPECT_EQ(hub.clientSlots()[static_cast<std::size_t>(i)].window, clients.back()->hwnd());
     }
     ClientProcess ninth(0, 0, 1);
     EXPECT_EQ(ninth.connectResult(), 0u);
 
     const std::string lastName = "client " + std::to_string(clients[7]->pid());
-    EXPECT_TRUE(serveUntil([&] { return hub.slots()[7].nameText() == lastName; }));
+    EXPECT_TRUE(serveUntil([&] { return hub.clientSlots()[7].nameText() == lastName; }));
     EXPECT_TRUE(serveUntil([&] { return actions.messages.size() == 1; }));
 
     // The first push carries the connect event to every client process.
@@ -81,7 +81,7 @@ TEST_F(HubProcessesTest, AProcessThatAnswersZeroIsDroppedAndGetsNoBroadcast) {
     hub.NotifyClients();
     EXPECT_EQ(good.nextLine().substr(0, 2), "F ");
     EXPECT_EQ(bad.nextLine().substr(0, 2), "F ");
-    EXPECT_TRUE(hub.slots()[1].isFree());
+    EXPECT_TRUE(hub.clientSlots()[1].isFree());
 
     hub.BroadcastCode(0xF8);
     hub.NotifyClients();
@@ -97,8 +97,8 @@ TEST_F(HubProcessesTest, AHungClientIsDroppedAfterTheBoundedWait) {
     ClientProcess good(0, 0, 1);
     hub.NotifyClients();
     // Had the push waited for the answer (1, after 5 seconds), the client would keep its slot.
-    EXPECT_TRUE(hub.slots()[0].isFree());
-    EXPECT_EQ(hub.slots()[1].window, good.hwnd());
+    EXPECT_TRUE(hub.clientSlots()[0].isFree());
+    EXPECT_EQ(hub.clientSlots()[1].window, good.hwnd());
     EXPECT_EQ(good.nextLine().substr(0, 2), "F ");
 }
 
