@@ -1,8 +1,11 @@
 #include "server/qyserverU.h"
+#include "server/s9f.h"
+#include "server/server_link_wiring.h"
 #include "server/unit_command.h"
 
 #include "frame/QynButton.h"
 #include "model/QYNModelU.h"
+#include "platform/fake_serial_port.h"
 #include "qt_app.h"
 
 #include <QAction>
@@ -31,6 +34,16 @@ struct FakeLink : LinkControl {
     QString linkStateText() const override { return state == 3 ? "Good Comms" : "No Comms"; }
     int changePort() override { return 7; }
     int selectPort() override { return 0; }
+};
+
+// A port whose number 0 asks the operator, as the real port does while opening.
+struct PromptingPort : qy::platform::FakeSerialPort {
+    std::function<int()> prompt;
+    bool open() override {
+        if (portNumber() == 0 && prompt)
+            setPortNumber(prompt());
+        return FakeSerialPort::open();
+    }
 };
 
 struct FakeHub : HubControl, ClientSlotsView {
@@ -232,4 +245,50 @@ TEST_F(MainWindow, TransfersAndSonyCommandsReachTheLink) {
     window->SendSonyCommand(0, {}, 0x8B, 29, 3);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0], (std::vector<std::uint8_t>{0x20, 0x01}));
+}
+
+TEST_F(MainWindow, StartUpPromptsForThePortBeforeTheWindowIsShown) {
+    window->FormCreate(); // no settings file: port 0
+    ASSERT_EQ(window->Settings().portNumber, 0);
+    PromptingPort port;
+    bool shownAtPrompt = true;
+    port.prompt = [&] {
+        shownAtPrompt = window->isVisible();
+        return 5;
+    };
+    setQY_MaxMachine(12);
+    Ts9f s9f(port, {});
+    StartLinkThenShow(*window, s9f);
+    EXPECT_FALSE(shownAtPrompt) << "the prompt comes first";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(getQY_MaxMachine(), 5);
+    EXPECT_EQ(window->Settings().portNumber, 5) << "the port chosen at the prompt is kept";
+    EXPECT_FALSE(link.applied.empty()) << "the display lines follow the open";
+
+    // Ended while the prompt is open: nothing is shown and the saved record stays as saved.
+    TQYServerF second(program, messages);
+    second.FormCreate();
+    second.Settings().portNumber = 0;
+    PromptingPort secondPort;
+    secondPort.prompt = [&] {
+        second.ShutDownServer();
+        return 6;
+    };
+    Ts9f secondLink(secondPort, {});
+    StartLinkThenShow(second, secondLink);
+    EXPECT_FALSE(second.isVisible());
+    EXPECT_EQ(second.Settings().portNumber, 0);
+}
+
+TEST_F(MainWindow, AConfiguredPortThatDoesNotOpenKeepsItsNumber) {
+    SettingsRecord record = DefaultSettings("/");
+    record.portNumber = 3;
+    SaveSettings(window->SettingsFileName(), record);
+    window->FormCreate();
+    PromptingPort port;
+    port.failOpen = true;
+    Ts9f s9f(port, {});
+    StartLinkThenShow(*window, s9f);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Settings().portNumber, 3) << "the next start tries it again";
 }
