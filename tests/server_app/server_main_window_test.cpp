@@ -68,7 +68,13 @@ struct FakeHub : HubControl, ClientSlotsView {
 
 struct FakeMessages : ServerMessages {
     std::vector<QString> shown;
-    void information(const QString& text, const QString&) override { shown.push_back(text); }
+    // Runs while a message is up (as a signal or the session's end can).
+    std::function<void()> whileShown;
+    void information(const QString& text, const QString&) override {
+        shown.push_back(text);
+        if (whileShown)
+            whileShown();
+    }
     bool confirm(const QString&, const QString&) override { return true; }
 };
 
@@ -291,4 +297,28 @@ TEST_F(MainWindow, AConfiguredPortThatDoesNotOpenKeepsItsNumber) {
     StartLinkThenShow(*window, s9f);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->Settings().portNumber, 3) << "the next start tries it again";
+}
+
+TEST_F(MainWindow, EndedBeforeTheModelFileIsReadLeavesItAlone) {
+    setQY_SystemType(0x5A);
+    window->FormCreate();
+    window->ShutDownServer();
+    const auto modelFile = window->ModelFileName();
+    ASSERT_EQ(fs::file_size(modelFile), 16316u);
+
+    // The next start meets a missing client program at automatic start, and is ended while that
+    // message is up: the model file keeps what it holds.
+    SettingsRecord record = DefaultSettings(dir.string() + "/");
+    record.setFileName(0, "gone");
+    record.setAutoStartFlag(0, true);
+    SaveSettings(window->SettingsFileName(), record);
+    setQY_SystemType(0);
+    FakeMessages ending;
+    TQYServerF next(program, ending);
+    ending.whileShown = [&] { next.ShutDownServer(); };
+    next.FormCreate();
+    ASSERT_EQ(ending.shown.size(), 1u);
+    EXPECT_TRUE(next.ShutDown());
+    EXPECT_EQ(getQY_SystemType(), 0x5A) << "the model file was not overwritten";
+    EXPECT_TRUE(LoadSettings(window->SettingsFileName())) << "the settings are saved";
 }
