@@ -62,7 +62,6 @@ int main(int argc, char** argv) {
     mainWindow.OnTerminate = [] { QCoreApplication::quit(); };
     ShutdownSignals endRequests([&] { mainWindow.ShutDownServer(); });
     mainWindow.FormCreate();
-    mainWindow.show();
 
     // The serial link window, with the frame pipeline: hide on the first frame, parse into the
     // model, next setup-block chunk, and after a system-status frame the status push.
@@ -87,7 +86,8 @@ int main(int argc, char** argv) {
     S9fLinkControl linkControl(*s9f);
     mainWindow.AttachLink(&linkControl);
     hubWiring.AttachLink(&s9f->link());
-    s9f->FormCreate(mainWindow.Settings().portNumber, [&] { mainWindow.ApplyDisplayLines(); });
+    // The port (or its prompt) first, then the main window.
+    StartLinkThenShow(mainWindow, *s9f);
     // Ended while a start-up prompt was open: the shutdown has run already.
     if (mainWindow.ShutDown())
         return 0;

@@ -295,6 +295,7 @@ void TQYServerF::FormCreate() {
     PlaceMainWindow();
     RefreshRunButtons();
     launcher_->AutoStart();
+    modelFileRead_ = true;
     if (const auto name = lengthPrefixed(modelFile_)) {
         if (!loadmodel(name->data()) && getQY_ModelFileError(nullptr, 0) != 0)
             messages_.information(modelFileError(), kCaption);
@@ -330,6 +331,10 @@ void TQYServerF::SaveSettings() {
     } catch (const std::system_error& e) {
         messages_.information(QString::fromLocal8Bit(e.what()), kCaption);
     }
+    // Ended during start-up before the model file was read (a signal while a start-up message
+    // is up): the file still holds the model, which the block in memory never saw.
+    if (!modelFileRead_)
+        return;
     if (const auto name = lengthPrefixed(modelFile_)) {
         savemodel(name->data());
         if (getQY_ModelFileError(nullptr, 0) != 0)

@@ -157,6 +157,8 @@ private:
     TProgressDlg7 progress_;
     std::unique_ptr<BlockTransfer> transfer_;
     bool firstFrame_ = true;
+    // FormCreate has come to reading the model file; until then no save writes it.
+    bool modelFileRead_ = false;
     bool shutDown_ = false;
 };
 

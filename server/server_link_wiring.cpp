@@ -1,6 +1,17 @@
 #include "server/server_link_wiring.h"
 
+#include "server/qyserverU.h"
+
 namespace qy::server {
+
+void StartLinkThenShow(TQYServerF& window, Ts9f& s9f) {
+    s9f.FormCreate(window.Settings().portNumber, [&window] { window.ApplyDisplayLines(); });
+    if (window.ShutDown())
+        return;
+    if (s9f.link().portOpen())
+        window.Settings().portNumber = static_cast<std::uint8_t>(s9f.link().portNumber());
+    window.show();
+}
 
 void S9fLinkControl::applyDisplayLines(const DisplayLineState& state) {
     s9f_.link().ApplyDisplayLines(state.activeLow, state.dimLit, state.brightLit);

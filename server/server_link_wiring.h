@@ -10,6 +10,15 @@
 
 namespace qy::server {
 
+class TQYServerF;
+
+// Start-up of the serial link window after the main window's FormCreate: opens the recorded port
+// (number 0: the port's own prompt, so the prompt comes before the main window is shown), lets
+// the settings record take the port that is open now (a recorded port that does not open keeps
+// its number), applies the display lines and then shows the main window. Nothing more happens
+// when the server was ended while the prompt was open.
+void StartLinkThenShow(TQYServerF& window, Ts9f& s9f);
+
 class S9fLinkControl : public LinkControl {
 public:
     explicit S9fLinkControl(Ts9f& s9f) : s9f_(s9f) {}

@@ -1,9 +1,13 @@
 #include "server/window_placement.h"
 
+#include <cstdint>
+
 namespace qy::server {
 
 QPoint PlaceMainWindow(QPoint saved, QSize desktop) {
-    if (saved.x() + 100 < desktop.width() && saved.y() + 100 < desktop.height())
+    // The position comes from the settings file: add in 64 bits so no value can wrap around.
+    if (std::int64_t{saved.x()} + 100 < desktop.width() &&
+        std::int64_t{saved.y()} + 100 < desktop.height())
         return saved;
     return {100, 100};
 }

@@ -1,8 +1,11 @@
 #include "server/qyserverU.h"
+#include "server/s9f.h"
+#include "server/server_link_wiring.h"
 #include "server/unit_command.h"
 
 #include "frame/QynButton.h"
 #include "model/QYNModelU.h"
+#include "platform/fake_serial_port.h"
 #include "qt_app.h"
 
 #include <QAction>
@@ -33,6 +36,16 @@ struct FakeLink : LinkControl {
     int selectPort() override { return 0; }
 };
 
+// A port whose number 0 asks the operator, as the real port does while opening.
+struct PromptingPort : qy::platform::FakeSerialPort {
+    std::function<int()> prompt;
+    bool open() override {
+        if (portNumber() == 0 && prompt)
+            setPortNumber(prompt());
+        return FakeSerialPort::open();
+    }
+};
+
 struct FakeHub : HubControl, ClientSlotsView {
     int clears = 0;
     int shutdowns = 0;
@@ -55,7 +68,13 @@ struct FakeHub : HubControl, ClientSlotsView {
 
 struct FakeMessages : ServerMessages {
     std::vector<QString> shown;
-    void information(const QString& text, const QString&) override { shown.push_back(text); }
+    // Runs while a message is up (as a signal or the session's end can).
+    std::function<void()> whileShown;
+    void information(const QString& text, const QString&) override {
+        shown.push_back(text);
+        if (whileShown)
+            whileShown();
+    }
     bool confirm(const QString&, const QString&) override { return true; }
 };
 
@@ -232,4 +251,74 @@ TEST_F(MainWindow, TransfersAndSonyCommandsReachTheLink) {
     window->SendSonyCommand(0, {}, 0x8B, 29, 3);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0], (std::vector<std::uint8_t>{0x20, 0x01}));
+}
+
+TEST_F(MainWindow, StartUpPromptsForThePortBeforeTheWindowIsShown) {
+    window->FormCreate(); // no settings file: port 0
+    ASSERT_EQ(window->Settings().portNumber, 0);
+    PromptingPort port;
+    bool shownAtPrompt = true;
+    port.prompt = [&] {
+        shownAtPrompt = window->isVisible();
+        return 5;
+    };
+    setQY_MaxMachine(12);
+    Ts9f s9f(port, {});
+    StartLinkThenShow(*window, s9f);
+    EXPECT_FALSE(shownAtPrompt) << "the prompt comes first";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(getQY_MaxMachine(), 5);
+    EXPECT_EQ(window->Settings().portNumber, 5) << "the port chosen at the prompt is kept";
+    EXPECT_FALSE(link.applied.empty()) << "the display lines follow the open";
+
+    // Ended while the prompt is open: nothing is shown and the saved record stays as saved.
+    TQYServerF second(program, messages);
+    second.FormCreate();
+    second.Settings().portNumber = 0;
+    PromptingPort secondPort;
+    secondPort.prompt = [&] {
+        second.ShutDownServer();
+        return 6;
+    };
+    Ts9f secondLink(secondPort, {});
+    StartLinkThenShow(second, secondLink);
+    EXPECT_FALSE(second.isVisible());
+    EXPECT_EQ(second.Settings().portNumber, 0);
+}
+
+TEST_F(MainWindow, AConfiguredPortThatDoesNotOpenKeepsItsNumber) {
+    SettingsRecord record = DefaultSettings("/");
+    record.portNumber = 3;
+    SaveSettings(window->SettingsFileName(), record);
+    window->FormCreate();
+    PromptingPort port;
+    port.failOpen = true;
+    Ts9f s9f(port, {});
+    StartLinkThenShow(*window, s9f);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Settings().portNumber, 3) << "the next start tries it again";
+}
+
+TEST_F(MainWindow, EndedBeforeTheModelFileIsReadLeavesItAlone) {
+    setQY_SystemType(0x5A);
+    window->FormCreate();
+    window->ShutDownServer();
+    const auto modelFile = window->ModelFileName();
+    ASSERT_EQ(fs::file_size(modelFile), 16316u);
+
+    // The next start meets a missing client program at automatic start, and is ended while that
+    // message is up: the model file keeps what it holds.
+    SettingsRecord record = DefaultSettings(dir.string() + "/");
+    record.setFileName(0, "gone");
+    record.setAutoStartFlag(0, true);
+    SaveSettings(window->SettingsFileName(), record);
+    setQY_SystemType(0);
+    FakeMessages ending;
+    TQYServerF next(program, ending);
+    ending.whileShown = [&] { next.ShutDownServer(); };
+    next.FormCreate();
+    ASSERT_EQ(ending.shown.size(), 1u);
+    EXPECT_TRUE(next.ShutDown());
+    EXPECT_EQ(getQY_SystemType(), 0x5A) << "the model file was not overwritten";
+    EXPECT_TRUE(LoadSettings(window->SettingsFileName())) << "the settings are saved";
 }

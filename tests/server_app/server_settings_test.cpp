@@ -197,6 +197,9 @@ TEST(MainWindowPlacement, SavedPositionOnlyWhenItsCornerIsOnTheDesktop) {
              Case{{1820, 10}, {100, 100}},
              Case{{10, 980}, {100, 100}},
              Case{{-50, -50}, {-50, -50}},
+             // A position read from the file near the largest number is far off the desktop.
+             Case{{2147483600, 10}, {100, 100}},
+             Case{{10, 2147483647}, {100, 100}},
          })
         EXPECT_EQ(PlaceMainWindow(c.saved, desktop), c.expected)
             << c.saved.x() << "," << c.saved.y();
