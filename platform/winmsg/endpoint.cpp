@@ -259,7 +259,10 @@ bool Endpoint::transmitPost(pid_t pid, const Packet& packet) {
         }
         if (transmit(it->second, packet))
             return true;
-        // The connection broke (the peer ended, or its queue is full): start afresh once.
+        // A full queue refuses the post: a second connection would let later posts overtake.
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return false;
+        // The connection broke (the peer ended): start afresh once.
         close(it->second);
         postConnections_.erase(it);
     }
