@@ -27,9 +27,10 @@ static_assert(sizeof(Packet) == kMaxPacketSize, "a packet is its header and data
 
 constexpr int kListenBacklog = 64;
 constexpr std::size_t kMaxIncoming = 256;
-// One process needs a few: its pooled send connections, its post connection and the sends it
-// nests. More from one process is a peer gone wrong, which must not lock the others out.
-constexpr std::size_t kMaxIncomingPerPeer = 16;
+// One process needs a few: its pooled send connections, its post connection, the sends it nests
+// and those it gave up on while this process was busy. Far more from one process is a peer gone
+// wrong, which must not lock the others out.
+constexpr std::size_t kMaxIncomingPerPeer = 32;
 constexpr std::size_t kMaxIdlePerPeer = 4;
 // Records read from one connection in one turn, so that no peer holds the process in a turn of
 // its event loop or in a send's bounded wait.
