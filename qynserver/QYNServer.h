@@ -22,7 +22,8 @@
  *   CMD1's low nibble counts; the checksum is not sent (the server's link adds it).
  * - QYServer_MacroCommand(code, arg): SVM_COMMAND, word (0xCB, 0, 0, 0), value code in bits
  *   24..31 and arg in bits 16..23: the server sends the unit 0xCB, code, arg, 0.
- * - Texts (client name, timecode) travel with their terminating zero, cut to 255 characters.
+ * - Texts (client name, timecode) travel with their terminating zero, cut to 254 characters:
+ *   the server reads a record's byte count as one byte, so a record holds at most 255 bytes.
  * - Copy-data other than the client name names no sending window (wParam 0).
  * - A null pointer where bytes or a text are due sends nothing and returns 0.
  */

@@ -26,7 +26,8 @@ std::int32_t sendCopyData(std::uint32_t word, std::span<const std::uint8_t> byte
 std::int32_t sendText(std::uint32_t word, const char* text, winmsg::HWND from) {
     if (!text)
         return 0;
-    std::array<std::uint8_t, 256> buffer{}; // zero-filled: the text's zero is always there
+    // The server hands a record's byte count on as one byte: text and zero fit in 255 bytes.
+    std::array<std::uint8_t, 255> buffer{}; // zero-filled: the text's zero is always there
     const std::size_t length = strnlen(text, buffer.size() - 1);
     std::memcpy(buffer.data(), text, length);
     return sendCopyData(word, std::span(buffer.data(), length + 1), from);

@@ -4,6 +4,7 @@
 #include "platform/winmsg/peer_credentials.h"
 #include "platform/winmsg/registry.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,7 +27,17 @@ static_assert(sizeof(Packet) == kMaxPacketSize, "a packet is its header and data
 
 constexpr int kListenBacklog = 64;
 constexpr std::size_t kMaxIncoming = 256;
+// One process needs a few: its pooled send connections, its post connection, the sends it nests
+// and those it gave up on while this process was busy. Far more from one process is a peer gone
+// wrong, which must not lock the others out.
+constexpr std::size_t kMaxIncomingPerPeer = 32;
 constexpr std::size_t kMaxIdlePerPeer = 4;
+// Records read from one connection in one turn, so that no peer holds the process in a turn of
+// its event loop or in a send's bounded wait.
+constexpr int kMaxPacketsPerTurn = 64;
+// Posted messages waiting for the event loop; beyond this, posts are dropped (as a full message
+// queue refuses them) rather than held without limit.
+constexpr std::size_t kMaxPosted = 10000;
 constexpr std::uint64_t kListenerId = 0;
 
 std::runtime_error systemError(const std::string& what) {
@@ -249,7 +260,10 @@ bool Endpoint::transmitPost(pid_t pid, const Packet& packet) {
         }
         if (transmit(it->second, packet))
             return true;
-        // The connection broke (the peer ended, or its queue is full): start afresh once.
+        // A full queue refuses the post: a second connection would let later posts overtake.
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return false;
+        // The connection broke (the peer ended): start afresh once.
         close(it->second);
         postConnections_.erase(it);
     }
@@ -269,6 +283,7 @@ int Endpoint::connectTo(pid_t pid) {
         if (errno == ECONNREFUSED && !processIsAlive(pid))
             unlink(path.c_str());
         close(fd);
+        dropBrokenConnections();
         return -1;
     }
     PeerCredentials peer;
@@ -276,7 +291,26 @@ int Endpoint::connectTo(pid_t pid) {
         close(fd);
         return -1;
     }
+    // A new peer is a good moment to let go of the connections to peers that have ended.
+    dropBrokenConnections();
     return fd;
+}
+
+// An idle connection has nothing to read: one that has (the peer ended, or spoke out of turn)
+// is closed, so that connections to processes that come and go do not pile up.
+void Endpoint::dropBrokenConnections() {
+    const auto closeIfBroken = [](int fd) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 0) == 0)
+            return false;
+        close(fd);
+        return true;
+    };
+    for (auto it = idleSendConnections_.begin(); it != idleSendConnections_.end();) {
+        std::erase_if(it->second, closeIfBroken);
+        it = it->second.empty() ? idleSendConnections_.erase(it) : std::next(it);
+    }
+    std::erase_if(postConnections_, [&](const auto& entry) { return closeIfBroken(entry.second); });
 }
 
 std::int32_t Endpoint::request(pid_t pid, const Packet& packet) {
@@ -362,7 +396,9 @@ void Endpoint::acceptAll() {
         if (fd < 0)
             return;
         PeerCredentials peer;
-        if (!peerIsSameUser(fd, &peer) || incoming_.size() >= kMaxIncoming) {
+        if (!peerIsSameUser(fd, &peer) || incoming_.size() >= kMaxIncoming ||
+            std::ranges::count(incoming_, peer.pid, [](const auto& in) { return in.second.pid; }) >=
+                static_cast<std::ptrdiff_t>(kMaxIncomingPerPeer)) {
             close(fd);
             continue;
         }
@@ -379,10 +415,12 @@ void Endpoint::closeIncoming(std::uint64_t id) {
     epoll_ctl(socketsFd_, EPOLL_CTL_DEL, it->second.fd, nullptr);
     close(it->second.fd);
     incoming_.erase(it);
+    dropBrokenConnections(); // the peer may have ended
 }
 
 void Endpoint::serveConnection(std::uint64_t id) {
-    for (;;) {
+    // What is left waits for the next turn (the epoll is level-triggered).
+    for (int n = 0; n < kMaxPacketsPerTurn; ++n) {
         // Looked up afresh each time: a handler run below may have closed this connection.
         const auto it = incoming_.find(id);
         if (it == incoming_.end())
@@ -453,6 +491,12 @@ std::int32_t Endpoint::dispatchLocal(HWND hwnd, std::uint32_t msg, std::uint32_t
 }
 
 void Endpoint::queuePosted(const Packet& packet, pid_t sender) {
+    if (posted_.size() >= kMaxPosted) {
+        if (!postedOverflow_)
+            report("posted-message queue full: posts dropped");
+        postedOverflow_ = true;
+        return;
+    }
     posted_.push_back({packet, sender});
     if (!wakeArmed_) {
         const std::uint64_t one = 1;
@@ -466,6 +510,7 @@ void Endpoint::deliverPosted() {
         if (read(wakeFd_, &count, sizeof(count)) == sizeof(count) || errno == EAGAIN)
             wakeArmed_ = false;
     }
+    postedOverflow_ = false;
     // Only what is queued now: messages that these handlers post wait for the next turn of the
     // event loop, so a window that keeps posting to itself cannot starve it.
     for (std::size_t n = posted_.size(); n > 0 && !posted_.empty(); --n) {

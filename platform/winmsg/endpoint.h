@@ -93,6 +93,7 @@ private:
     void queuePosted(const Packet& packet, pid_t sender);
     void deliverPosted();
     bool transmitPost(pid_t pid, const Packet& packet);
+    void dropBrokenConnections();
 
     pid_t pid_;
     std::string dir_;
@@ -112,6 +113,7 @@ private:
     };
     std::deque<Posted> posted_;
     bool wakeArmed_ = false;
+    bool postedOverflow_ = false;
     std::uint32_t seq_ = 0;
 };
 

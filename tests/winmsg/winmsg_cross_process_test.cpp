@@ -154,6 +154,23 @@ TEST_F(CrossProcess, PostedMessagesArriveInOrderFromTheEventLoopOnly) {
     EXPECT_EQ(got, (std::vector<std::uint32_t>{1, 2, 3, 4}));
 }
 
+// A busy receiver's queue fills: a post is then refused, never sent around the queue, so what
+// was accepted arrives complete and in order.
+TEST_F(CrossProcess, PostsToABusyPeerArriveInOrderOrAreRefused) {
+    PeerProcess b;
+    ASSERT_TRUE(postMessage(b.hwnd(), peer::Sleep, 1500, 0)); // b's event loop is busy a while
+    std::uint32_t accepted = 0;
+    while (accepted < 20000 && postMessage(b.hwnd(), peer::Log, accepted + 1, 0))
+        ++accepted;
+    EXPECT_LT(accepted, 20000u) << "the queue never filled";
+    std::int32_t state = 0;
+    EXPECT_TRUE(runUntil([&] {
+        state = sendMessage(b.hwnd(), peer::LogState, 0, 0);
+        return state == -1 || state >= static_cast<std::int32_t>(accepted);
+    }));
+    EXPECT_EQ(state, static_cast<std::int32_t>(accepted)) << "-1: out of order";
+}
+
 TEST_F(CrossProcess, CopyDataCarriesItsTagBytesAndSender) {
     PeerProcess b;
     std::vector<std::uint8_t> echoed;
