@@ -101,8 +101,9 @@ TEST_P(CommandTable, QueuesTheUnitFrameAndEchoesTheTallyFirst) {
     }
     if (c.echo) {
         EXPECT_EQ(model.machine(c.echo->machine).tally, c.echo->tally);
-        if (!c.wire.empty())
+        if (!c.wire.empty()) {
             EXPECT_EQ(tallyAtEnqueue, c.echo->tally) << "echo must precede the frame";
+        }
     } else {
         EXPECT_EQ(model.writes, 0);
     }
