@@ -30,12 +30,12 @@ public:
 
     struct Hooks {
         // The frame pipeline: every valid frame from the unit.
-        std::function<void(const LinkFrame&)> frameReceived;
+        std::function<void(const LinkFrame&)> frameReceived{};
         // The link-status refresh: at each status request and when the port is found closed.
-        std::function<void()> updateLinkStatus;
+        std::function<void()> updateLinkStatus{};
         // After a write error (false); after the next successful write or when the port is
         // closed (true).
-        std::function<void(bool)> portWritable;
+        std::function<void(bool)> portWritable{};
     };
 
     SerialLink(platform::SerialPort& port, Hooks hooks);

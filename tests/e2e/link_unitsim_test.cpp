@@ -101,8 +101,9 @@ TEST(LinkAgainstUnitRun, MasterAdvancesUnitAnswersAndSilenceGivesNoComms) {
         // condition, so the display shows the position.
         EXPECT_FALSE(getQY_McnNoComms(m)) << int(m);
         EXPECT_EQ(getQY_McnTapeStatus(m), 0) << int(m);
-        if (m > 0)
+        if (m > 0) {
             EXPECT_EQ(getQY_McnTally(m), 1) << int(m);
+        }
     }
     EXPECT_EQ(getQY_MaxMachine(), 6); // whatever the unit reports
     std::array<std::uint8_t, 256> name{};
