@@ -1,15 +1,13 @@
 #include "frame/inifile.h"
 
 #include "frame/settingsvalue.h"
+#include "platform/atomic_file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qy {
 namespace {
@@ -160,67 +158,29 @@ Document loadForReading(const fs::path& path) {
     }
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
 // Writes a new copy beside the file and renames it into place. A link is followed, so the
 // file it names is replaced and the link stays.
 void replaceFile(const fs::path& path, const std::string& content) {
-    std::error_code ec;
-    fs::path target = path;
-    if (fs::is_symlink(fs::symlink_status(path, ec))) {
-        target = fs::weakly_canonical(path, ec);
-        if (ec)
-            throw IniFileError("Cannot resolve " + path.string() + ": " + ec.message());
+    const auto result = platform::replaceFile(path.string(), std::as_bytes(std::span(content)));
+    if (result)
+        return;
+    const char* what = "Cannot write";
+    switch (result.step) {
+    case platform::ReplaceStep::Resolve:
+        what = "Cannot resolve";
+        break;
+    case platform::ReplaceStep::Mode:
+        what = "Cannot set the mode of";
+        break;
+    case platform::ReplaceStep::Rename:
+        what = "Cannot replace";
+        break;
+    default:
+        break;
     }
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    static unsigned counter = 0;
-    const fs::path temp = dir / ("." + target.filename().string() + ".new" +
-                                 std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.get() < 0)
-        throw IniFileError("Cannot write " + target.string() + ": " + errnoText());
-    auto fail = [&](const std::string& what) {
-        const std::string reason = errnoText();
-        ::unlink(temp.c_str());
-        throw IniFileError(what + " " + target.string() + ": " + reason);
-    };
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && ::fchmod(fd.get(), st.st_mode & 07777) != 0)
-        fail("Cannot set the mode of");
-    const char* p = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd.get(), p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            fail("Cannot write");
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd.get()) != 0)
-        fail("Cannot write");
-    if (::close(fd.release()) != 0)
-        fail("Cannot write");
-    if (::rename(temp.c_str(), target.c_str()) != 0)
-        fail("Cannot replace");
-    FileDescriptor dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd.get() >= 0)
-        ::fsync(dirFd.get());
+    const std::string name =
+        result.step == platform::ReplaceStep::Resolve ? path.string() : result.target;
+    throw IniFileError(std::string(what) + " " + name + ": " + std::strerror(result.error));
 }
 
 void checkName(std::string_view name, std::string_view what, bool isSection) {

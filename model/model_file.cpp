@@ -2,13 +2,13 @@
 // exceptions; they are kept per thread and read with getQY_ModelFileError.
 #include "model/QYNModelU.h"
 #include "model/model_access.h"
+#include "platform/atomic_file.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <span>
 #include <string>
 #include <sys/stat.h>
@@ -57,46 +57,16 @@ bool readAll(int fd, std::span<std::uint8_t> buffer) {
     return true;
 }
 
-bool writeAll(int fd, std::span<const std::uint8_t> buffer) {
-    std::size_t done = 0;
-    while (done < buffer.size()) {
-        const ssize_t n = write(fd, buffer.data() + done, buffer.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::span<std::uint8_t> blockBytes() {
     return {reinterpret_cast<std::uint8_t*>(&block()), sizeof(ModelBlock)};
 }
 
 // Writes the image over the named file itself.
 void writeInPlace(const std::string& path) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        fail(errno, "create", path);
-        return;
-    }
-    if (!writeAll(fd, blockBytes())) {
-        const int code = errno;
-        close(fd);
-        fail(code, "write", path);
-        return;
-    }
-    if (close(fd) != 0)
-        fail(errno, "write", path);
-}
-
-// The file a save replaces: a symbolic link is followed, so the link stays and its target is
-// replaced.
-std::string replacedFile(const std::string& path) {
-    std::error_code error;
-    const auto resolved = std::filesystem::weakly_canonical(path, error);
-    return error || resolved.empty() ? path : resolved.string();
+    const auto result = qy::platform::writeFileInPlace(path, std::as_bytes(blockBytes()));
+    if (!result)
+        fail(result.error, result.step == qy::platform::ReplaceStep::Create ? "create" : "write",
+             path);
 }
 
 } // namespace
@@ -107,35 +77,20 @@ void savemodel(const uint8_t* fileName) {
     clearError();
     const std::string path = pathOf(fileName);
     // The image goes to a new file beside the model file that then replaces it, so a save that
-    // fails part-way (a full disk) leaves the previous model file whole. Where no new file can
-    // be made beside it, or the name is not a plain file, it is written in place.
-    const std::string target = replacedFile(path);
+    // fails part-way (a full disk) leaves the previous model file whole. Where the name cannot
+    // be followed, no new file can be made beside it, or it is not a plain file, it is written
+    // in place.
     struct stat old {};
-    const bool exists = stat(target.c_str(), &old) == 0;
-    if (path.empty() || (exists && !S_ISREG(old.st_mode))) {
+    if (path.empty() || (stat(path.c_str(), &old) == 0 && !S_ISREG(old.st_mode))) {
         writeInPlace(path);
         return;
     }
-    const std::string fresh = target + "." + std::to_string(getpid()) + ".new";
-    const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    const auto result = qy::platform::replaceFile(path, std::as_bytes(blockBytes()));
+    if (result.step == qy::platform::ReplaceStep::Resolve ||
+        result.step == qy::platform::ReplaceStep::Create)
         writeInPlace(path);
-        return;
-    }
-    if (exists)
-        fchmod(fd, old.st_mode & 07777);
-    bool written = writeAll(fd, blockBytes()) && fdatasync(fd) == 0;
-    int code = errno;
-    if (close(fd) != 0 && written) {
-        written = false;
-        code = errno;
-    }
-    if (written && rename(fresh.c_str(), target.c_str()) == 0)
-        return;
-    if (written)
-        code = errno;
-    unlink(fresh.c_str());
-    fail(code, "write", path);
+    else if (!result)
+        fail(result.error, "write", path);
 }
 
 bool loadmodel(const uint8_t* fileName) {

@@ -1,10 +1,14 @@
 #include "server/settings_record.h"
 
+#include "platform/atomic_file.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <span>
 #include <system_error>
+#include <unistd.h>
 
 namespace qy::server {
 
@@ -84,13 +88,21 @@ std::optional<SettingsRecord> LoadSettings(const std::filesystem::path& file) {
 }
 
 void SaveSettings(const std::filesystem::path& file, const SettingsRecord& record) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
+    // A file the operator made read-only stays as it is, as it would if written in place.
+    if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0)
         throw fileError("Cannot create", file);
-    out.write(reinterpret_cast<const char*>(&record), kSettingsRecordSize);
-    out.close();
-    if (!out)
-        throw fileError("Cannot write", file);
+    // A new copy replaces the file, so a failed write (a full disk) leaves the previous record
+    // whole instead of a short file that the next start would take for no settings at all.
+    // Where no new copy can be made beside it, the record is written in place.
+    using platform::ReplaceStep;
+    const auto bytes = std::as_bytes(std::span(&record, 1));
+    auto result = platform::replaceFile(file.string(), bytes);
+    if (result.step == ReplaceStep::Resolve || result.step == ReplaceStep::Create)
+        result = platform::writeFileInPlace(file.string(), bytes);
+    if (result)
+        return;
+    errno = result.error;
+    throw fileError(result.step == ReplaceStep::Create ? "Cannot create" : "Cannot write", file);
 }
 
 } // namespace qy::server

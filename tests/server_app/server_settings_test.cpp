@@ -1,6 +1,8 @@
 #include "server/settings_record.h"
 #include "server/window_placement.h"
+#include "tests/settings/tempdir.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -181,6 +183,50 @@ TEST_F(SettingsFile, UnreadableOrUnwritableFileIsAnError) {
     EXPECT_THROW(LoadSettings(file_), std::system_error);
     EXPECT_THROW(SaveSettings(file_, DefaultSettings("/")), std::system_error);
     fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A save that fails part-way (a full disk) keeps the previous record whole, so the next start
+// still finds the client table and port instead of falling back to the defaults.
+TEST_F(SettingsFile, FailedSaveKeepsThePreviousRecord) {
+    auto previous = DefaultSettings("/opt/qy/");
+    previous.portNumber = 3;
+    previous.setFileName(0, "Vistrel");
+    SaveSettings(file_, previous);
+    const auto before = readBytes();
+
+    auto next = previous;
+    next.portNumber = 7;
+    {
+        const FileSizeLimit fullDisk(1024);
+        try {
+            SaveSettings(file_, next);
+            ADD_FAILURE() << "a failed save reported success";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code().value(), EFBIG);
+            EXPECT_THAT(e.what(), ::testing::HasSubstr("Cannot write " + file_.string()));
+        }
+    }
+    EXPECT_EQ(readBytes(), before);
+    const auto kept = LoadSettings(file_);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->portNumber, 3);
+    EXPECT_EQ(kept->fileName(0), "Vistrel");
+    std::vector<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<fs::path>{"QYServer.ini"}) << "no new copy left behind";
+}
+
+// A name with no room beside it for a new copy is still saved, written in place.
+TEST_F(SettingsFile, SaveFallsBackToWritingInPlace) {
+    const auto longName = dir_ / std::string(255, 's');
+    auto record = DefaultSettings("/opt/qy/");
+    record.portNumber = 5;
+    SaveSettings(longName, record);
+    const auto back = LoadSettings(longName);
+    fs::remove(longName);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->portNumber, 5);
 }
 
 TEST(MainWindowPlacement, SavedPositionOnlyWhenItsCornerIsOnTheDesktop) {

@@ -1,0 +1,112 @@
+#include "platform/atomic_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qy::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool writeAll(int fd, std::span<const std::byte> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// A name beside the target no other writer (thread or process) picks at the same time.
+fs::path newCopyName(const fs::path& target) {
+    static std::atomic<unsigned> counter{0};
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    return dir / ("." + target.filename().string() + ".new" + std::to_string(::getpid()) + "-" +
+                  std::to_string(++counter));
+}
+
+void syncFolder(const fs::path& target) {
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+ReplaceResult replaceFile(const std::string& path, std::span<const std::byte> bytes) noexcept {
+    ReplaceResult result;
+    result.target = path;
+    auto fail = [&](ReplaceStep step, int error) {
+        result.step = step;
+        result.error = error;
+        return result;
+    };
+
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        const fs::path resolved = fs::weakly_canonical(path, ec);
+        if (ec)
+            return fail(ReplaceStep::Resolve, ec.value());
+        result.target = resolved.string();
+    }
+    const fs::path target = result.target;
+    const fs::path fresh = newCopyName(target);
+    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return fail(ReplaceStep::Create, errno);
+    auto discard = [&](ReplaceStep step, int error) {
+        ::unlink(fresh.c_str());
+        return fail(step, error);
+    };
+
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return discard(ReplaceStep::Mode, error);
+    }
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return discard(ReplaceStep::Write, error);
+    }
+    if (::close(fd) != 0)
+        return discard(ReplaceStep::Write, errno);
+    if (::rename(fresh.c_str(), target.c_str()) != 0)
+        return discard(ReplaceStep::Rename, errno);
+    syncFolder(target);
+    return result;
+}
+
+ReplaceResult writeFileInPlace(const std::string& path, std::span<const std::byte> bytes) noexcept {
+    ReplaceResult result;
+    result.target = path;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        result.step = ReplaceStep::Create;
+        result.error = errno;
+        return result;
+    }
+    const bool written = writeAll(fd, bytes);
+    const int error = errno;
+    if (::close(fd) != 0 || !written) {
+        result.step = ReplaceStep::Write;
+        result.error = written ? errno : error;
+    }
+    return result;
+}
+
+} // namespace qy::platform

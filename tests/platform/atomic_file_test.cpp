@@ -1,0 +1,184 @@
+#include "platform/atomic_file.h"
+
+#include "tests/settings/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using qy::platform::replaceFile;
+using qy::platform::ReplaceStep;
+
+namespace {
+
+qy::platform::ReplaceResult replace(const fs::path& path, const std::string& text) {
+    return replaceFile(path.string(), std::as_bytes(std::span(text)));
+}
+
+std::vector<std::string> namesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    return names;
+}
+
+unsigned modeOf(const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+class AtomicFile : public ::testing::Test {
+protected:
+    TempDir dir;
+    fs::path file = dir / "data.ini";
+};
+
+TEST_F(AtomicFile, ReplacesTheWholeFileAndKeepsItsMode) {
+    const mode_t oldMask = ::umask(022);
+    const auto created = replace(file, "a first, longer content");
+    ::umask(oldMask);
+    ASSERT_TRUE(created) << created.error;
+    EXPECT_EQ(created.step, ReplaceStep::None);
+    EXPECT_EQ(readFile(file), "a first, longer content");
+    EXPECT_EQ(modeOf(file), 0644u) << "a new file takes the umask";
+
+    ::chmod(file.c_str(), 0604);
+    ASSERT_TRUE(replace(file, "short"));
+    EXPECT_EQ(readFile(file), "short") << "nothing of the longer file is left";
+    EXPECT_EQ(modeOf(file), 0604u);
+    ASSERT_TRUE(replace(file, ""));
+    EXPECT_EQ(readFile(file), "");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"data.ini"}) << "no copy left";
+}
+
+TEST_F(AtomicFile, FollowsALinkSoTheLinkStays) {
+    fs::create_directory(dir / "real");
+    const auto real = dir / "real" / "data.ini";
+    writeFile(real, "old");
+    ::chmod(real.c_str(), 0640);
+    fs::create_symlink(real, file);
+    fs::create_symlink(file, dir / "second-link");
+
+    for (const auto& link : {file, dir / "second-link"}) {
+        SCOPED_TRACE(link);
+        const auto result = replace(link, "new through " + link.filename().string());
+        ASSERT_TRUE(result) << result.error;
+        EXPECT_EQ(fs::path(result.target), fs::canonical(real));
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(readFile(real), "new through " + link.filename().string());
+        EXPECT_EQ(modeOf(real), 0640u);
+    }
+    EXPECT_EQ(namesIn(dir / "real"), std::vector<std::string>{"data.ini"});
+}
+
+// Whatever step fails, the old file is untouched, the error and step are reported and no new
+// copy is left behind.
+TEST_F(AtomicFile, FailureLeavesTheOldFileAndNoCopy) {
+    struct Case {
+        const char* name;
+        std::string file;
+        ReplaceStep step;
+        int error;
+        std::function<void(const fs::path&)> make;
+        rlim_t sizeLimit = RLIM_INFINITY;
+    };
+    const Case cases[] = {
+        {"full disk", "full.ini", ReplaceStep::Write, EFBIG,
+         [](const auto& p) { writeFile(p, "previous"); }, 16},
+        {"missing folder", "no-such-folder/x.ini", ReplaceStep::Create, ENOENT, [](const auto&) {}},
+        {"a folder in the way", "folder.ini", ReplaceStep::Rename, EISDIR,
+         [](const auto& p) {
+             fs::create_directory(p);
+             writeFile(p / "inside", "previous");
+         }},
+        {"no room in the name for a copy", std::string(255, 'n'), ReplaceStep::Create, ENAMETOOLONG,
+         [](const auto& p) { writeFile(p, "previous"); }},
+        {"a link loop", "loop.ini", ReplaceStep::Resolve, ELOOP,
+         [](const auto& p) {
+             fs::create_symlink(p.parent_path() / "loop2.ini", p);
+             fs::create_symlink(p, p.parent_path() / "loop2.ini");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const auto path = folder / c.file;
+        c.make(path);
+        const auto before = namesIn(folder.path());
+        const std::string content(64, 'x');
+        qy::platform::ReplaceResult result;
+        if (c.sizeLimit != RLIM_INFINITY) {
+            const FileSizeLimit limit(c.sizeLimit);
+            result = replace(path, content);
+        } else {
+            result = replace(path, content);
+        }
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.step, c.step);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(namesIn(folder.path()), before);
+        std::error_code ec;
+        if (fs::is_regular_file(path, ec)) {
+            EXPECT_EQ(readFile(path), "previous");
+        }
+        if (fs::is_directory(path, ec)) {
+            EXPECT_EQ(readFile(path / "inside"), "previous");
+        }
+    }
+}
+
+// The fallback where no copy fits beside the file: it is written over, whole when it fits.
+TEST_F(AtomicFile, InPlaceWriteServesWhereNoCopyCanBeMade) {
+    const auto longName = dir / std::string(255, 'n');
+    writeFile(longName, "a previous, longer content");
+    ::chmod(longName.c_str(), 0604);
+    ASSERT_EQ(replace(longName, "new").step, ReplaceStep::Create);
+    const auto written = qy::platform::writeFileInPlace(
+        longName.string(), std::as_bytes(std::span(std::string_view("new"))));
+    ASSERT_TRUE(written) << written.error;
+    EXPECT_EQ(readFile(longName), "new");
+    EXPECT_EQ(modeOf(longName), 0604u);
+
+    const std::string big(64, 'x');
+    const auto bytes = std::as_bytes(std::span(big));
+    EXPECT_EQ(qy::platform::writeFileInPlace((dir / "none" / "x").string(), bytes).step,
+              ReplaceStep::Create);
+    qy::platform::ReplaceResult full;
+    {
+        const FileSizeLimit limit(16);
+        full = qy::platform::writeFileInPlace(longName.string(), bytes);
+    }
+    EXPECT_EQ(full.step, ReplaceStep::Write);
+    EXPECT_EQ(full.error, EFBIG);
+}
+
+// Writers in several threads each replace the file with one whole copy of their own.
+TEST_F(AtomicFile, ConcurrentWritersNeverMixTheirCopies) {
+    std::vector<std::string> contents;
+    for (char c = 'a'; c < 'a' + 6; ++c)
+        contents.emplace_back(4096, c);
+    std::atomic<int> failures{0};
+    {
+        std::vector<std::jthread> writers;
+        for (const auto& text : contents)
+            writers.emplace_back([&, text] {
+                for (int i = 0; i < 40; ++i)
+                    if (!replace(file, text))
+                        ++failures;
+            });
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_NE(std::ranges::find(contents, readFile(file)), contents.end());
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"data.ini"});
+}
+
+} // namespace
