@@ -1,6 +1,6 @@
 #include "display/vistrelstartup.h"
 
-#include "display/masterdisplay.h"
+#include "display/master/masterdisplay.h"
 #include "display/sessionend.h"
 #include "frame/QYAppU.h"
 #include "frame/settingsstore.h"

@@ -5,7 +5,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     qt6-base-dev qt6-serialport-dev
-    libjpeg62-turbo-dev librtmidi-dev libsodium-dev
+    libjpeg62-turbo-dev librtmidi-dev libjack-jackd2-dev jackd2 libsodium-dev
     xvfb xauth fonts-liberation2
 )
 missing=()

@@ -1,6 +1,6 @@
 // The master display's refresh, driven by status words and model states.
-#include "display/FrameEdgeRefresh.h"
-#include "display/MasterDisplayValues.h"
+#include "display/master/FrameEdgeRefresh.h"
+#include "display/master/MasterDisplayValues.h"
 #include "qynserver/QYNServer.h"
 #include "tests/client/qt_app.h"
 #include "tests/client/refresh_fakes.h"

@@ -1,6 +1,6 @@
 // The master display window: status updates through its client link, read from the shared model,
 // shown on its labels and lamps; the server's shutdown broadcast saves and closes it.
-#include "display/masterdisplay.h"
+#include "display/master/masterdisplay.h"
 #include "frame/QYColour.h"
 #include "frame/settingsstore.h"
 #include "model/QYNModelU.h"

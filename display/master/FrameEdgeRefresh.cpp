@@ -1,6 +1,6 @@
-#include "display/FrameEdgeRefresh.h"
+#include "display/master/FrameEdgeRefresh.h"
 
-#include "display/MasterDisplayValues.h"
+#include "display/master/MasterDisplayValues.h"
 #include "qynserver/QYNServer.h"
 #include "tcode/qyntcode.h"
 

@@ -4,8 +4,8 @@
 // Its client link receives the server's status updates, which drive the whole display through
 // the frame-edge refresh; this window shows the master name, the master timecode with its lamps,
 // the selected machine's position and the error line.
-#include "display/FrameEdgeRefresh.h"
-#include "display/QYNModelReader.h"
+#include "display/master/FrameEdgeRefresh.h"
+#include "display/master/QYNModelReader.h"
 #include "frame/QYClient.h"
 #include "frame/qyform.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The master display's model values, read from the shared model block.
-#include "display/MasterModel.h"
+#include "display/master/MasterModel.h"
 
 class QYNModelReader : public TMasterModel {
 public:

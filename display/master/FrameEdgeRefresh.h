@@ -4,8 +4,8 @@
 // work that a 50 ms timer runs until the first update arrives. The window it refreshes is reached
 // through TMasterDisplayFace, the model through TMasterModel and the other windows through the
 // seams, so that the logic runs without a screen.
-#include "display/MasterDisplaySeams.h"
-#include "display/MasterModel.h"
+#include "display/master/MasterDisplaySeams.h"
+#include "display/master/MasterModel.h"
 #include "frame/QYColour.h"
 
 #include <QObject>

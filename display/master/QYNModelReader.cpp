@@ -1,4 +1,4 @@
-#include "display/QYNModelReader.h"
+#include "display/master/QYNModelReader.h"
 
 #include "model/QYNModelU.h"
 

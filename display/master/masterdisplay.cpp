@@ -1,6 +1,6 @@
-#include "display/masterdisplay.h"
+#include "display/master/masterdisplay.h"
 
-#include "display/MasterDisplayValues.h"
+#include "display/master/MasterDisplayValues.h"
 #include "frame/settingsstore.h"
 #include "platform/trace.h"
 #include "qynserver/QYNServer.h"

@@ -1,4 +1,4 @@
-#include "display/MasterDisplayValues.h"
+#include "display/master/MasterDisplayValues.h"
 
 void ResetMasterDisplayValues() {
     MasterMcn = 0;

@@ -1,1 +1,0 @@
-// Display logic lives beside this file.
