@@ -2,6 +2,7 @@
 
 #include "display/master/masterdisplay.h"
 #include "display/sessionend.h"
+#include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
 #include "frame/settingsstore.h"
 #include "platform/single_instance.h"
@@ -33,15 +34,20 @@ void showAlreadyRunning() {
     box.exec();
 }
 
-// Every window of the program, made in the fixed order; the first is the main window.
+// Every window of the program, made in the fixed order; the first is the main window. Each is
+// also reachable through VistrelForms() while it lives.
 struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
 
     void create() {
         masterDisplay = std::make_unique<TMasterDisplay>();
+        VistrelForms().MasterDisplay = masterDisplay.get();
         TQYForm::SetMainForm(masterDisplay.get());
     }
-    ~Forms() { TQYForm::SetMainForm(nullptr); }
+    ~Forms() {
+        TQYForm::SetMainForm(nullptr);
+        VistrelForms() = TVistrelForms{};
+    }
 };
 
 } // namespace
