@@ -1,0 +1,36 @@
+#include "display/functions/function_seams.h"
+
+#include "frame/settingsstore.h"
+
+#include <span>
+
+namespace {
+
+class TStoreFunctionSettings : public TFunctionSettings {
+public:
+    bool ReadBool(const std::string& key) override {
+        return SettingsFile != nullptr && SettingsFile->ReadBool(key);
+    }
+    void WriteBool(const std::string& key, bool value) override {
+        if (SettingsFile != nullptr)
+            SettingsFile->WriteBool(key, value);
+    }
+    std::string ReadValue(const std::string& section, const std::string& key) override {
+        return SettingsFile != nullptr ? SettingsFile->ReadValue(section, key, "") : std::string();
+    }
+    void ReadBytes(const std::string& key, std::uint8_t* bytes, std::size_t n) override {
+        if (SettingsFile != nullptr)
+            SettingsFile->ReadBytes(key, std::span<std::uint8_t>(bytes, n));
+    }
+    void WriteBytes(const std::string& key, const std::uint8_t* bytes, std::size_t n) override {
+        if (SettingsFile != nullptr)
+            SettingsFile->WriteBytes(key, std::span<const std::uint8_t>(bytes, n));
+    }
+};
+
+} // namespace
+
+TFunctionSettings& StoreFunctionSettings() {
+    static TStoreFunctionSettings settings;
+    return settings;
+}
