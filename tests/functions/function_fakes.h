@@ -2,6 +2,8 @@
 // Recording stand-ins for the windows and the settings that the function dispatcher reaches.
 #include "display/functions/function_seams.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,8 +19,13 @@ struct FakeSettings : TFunctionSettings {
     }
     void ReadBytes(const std::string& key, std::uint8_t* bytes, std::size_t n) override {
         const std::string& v = values[key];
-        for (std::size_t i = 0; i < n && 3 * i + 1 < v.size(); ++i)
-            bytes[i] = std::uint8_t(std::stoi(v.substr(3 * i, 2), nullptr, 16));
+        for (std::size_t i = 0; i < n && 3 * i + 1 < v.size(); ++i) {
+            // As the settings store: a pair that is not hexadecimal reads as 0.
+            const std::string pair = v.substr(3 * i, 2);
+            char* end = nullptr;
+            const unsigned long b = std::strtoul(pair.c_str(), &end, 16);
+            bytes[i] = end == pair.c_str() + 2 ? std::uint8_t(b) : 0;
+        }
     }
     void WriteBytes(const std::string& key, const std::uint8_t* bytes, std::size_t n) override {
         std::string v;
