@@ -34,8 +34,10 @@ TSelFunctionF::TSelFunctionF(TFunctionSettings& settings, TKeypadF* keypad, QWid
     DescriptionList = new QListWidget(this);
     DescriptionList->setObjectName("DescriptionList");
     DescriptionList->setSelectionMode(QAbstractItemView::SingleSelection);
-    QFont f("Courier");
-    f.setStyleHint(QFont::Monospace);
+    QFont f;
+    f.setFamilies({"Courier", "Courier New", "Liberation Mono", "DejaVu Sans Mono"});
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
     f.setPixelSize(11);
     DescriptionList->setFont(f);
     layout->addWidget(DescriptionList, 1);
