@@ -57,6 +57,7 @@ struct Forms {
         sckey = std::make_unique<Tsckeyf>();
         VistrelForms().sckeyf = sckey.get();
         selFunction->Dispatcher().SetKeypad(keypad.get());
+        selFunction->Dispatcher().Seams().desktops = &StoreDesktopList();
         selFunction->SetCaptureDialog(sckey.get());
         sckey->SetSelFunction(selFunction.get());
     }

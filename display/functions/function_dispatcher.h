@@ -20,7 +20,8 @@ public:
     TFunctionDispatcher(TFunctionSettings& settings, TKeypadF* keypad, TFunctionSeams seams = {});
 
     void SetSeams(const TFunctionSeams& seams) { seams_ = seams; }
-    const TFunctionSeams& Seams() const { return seams_; }
+    // A window made at start-up sets its own seam here (Seams().cueList = ...).
+    TFunctionSeams& Seams() { return seams_; }
     void SetKeypad(TKeypadF* keypad) { keypad_ = keypad; }
     // The window that a track map transfer's end is posted to.
     void SetTransferWindow(std::uint32_t window) { transferWindow_ = window; }

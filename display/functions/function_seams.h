@@ -80,6 +80,9 @@ public:
     virtual void ShowDesktopSetup() {}
 };
 
+// The settings store's list of desktop names; loading and Desktop Setup do nothing here.
+TDesktopSeam& StoreDesktopList();
+
 // The settings the dispatcher and the chooser read and write; the program's one is the settings
 // store.
 class TFunctionSettings {

@@ -28,7 +28,19 @@ public:
     }
 };
 
+class TStoreDesktopList : public TDesktopSeam {
+public:
+    std::vector<std::string> GetUserList() override {
+        return SettingsFile != nullptr ? SettingsFile->GetUserList() : std::vector<std::string>{};
+    }
+};
+
 } // namespace
+
+TDesktopSeam& StoreDesktopList() {
+    static TStoreDesktopList list;
+    return list;
+}
 
 TFunctionSettings& StoreFunctionSettings() {
     static TStoreFunctionSettings settings;

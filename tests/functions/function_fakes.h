@@ -38,44 +38,28 @@ struct FakeSettings : TFunctionSettings {
     }
 };
 
-struct FakeWindow : TWindowSeam {
+// A window seam that is shown and hidden.
+template <typename Seam> struct FakeShown : Seam {
     bool visible = false;
     bool Visible() const override { return visible; }
     void SetVisible(bool v) override { visible = v; }
 };
-struct FakeVariSpeed : TVariSpeedSeam {
-    bool visible = false;
-    bool Visible() const override { return visible; }
-    void SetVisible(bool v) override { visible = v; }
-};
-struct FakeNinePin : TNinePinSeam {
-    bool visible = false;
-    bool Visible() const override { return visible; }
-    void SetVisible(bool v) override { visible = v; }
-};
-struct FakeMenuShortcut : TMenuShortcutSeam {
-    bool visible = false;
+using FakeVariSpeed = FakeShown<TVariSpeedSeam>;
+using FakeNinePin = FakeShown<TNinePinSeam>;
+struct FakeMenuShortcut : FakeShown<TMenuShortcutSeam> {
     int line = 0;
-    bool Visible() const override { return visible; }
-    void SetVisible(bool v) override { visible = v; }
     void SetLine(int l) override { line = l; }
 };
-struct FakeDetails : TDetailsSeam {
-    bool visible = false;
+struct FakeDetails : FakeShown<TDetailsSeam> {
     std::vector<std::string> calls;
-    bool Visible() const override { return visible; }
-    void SetVisible(bool v) override { visible = v; }
     void SetupClick() override { calls.push_back("SetupClick"); }
     void SetShowMachine(std::int8_t m, bool show) override {
         calls.push_back("SetShowMachine " + std::to_string(m) + (show ? " 1" : " 0"));
     }
     void QYFormSettingsChange() override { calls.push_back("QYFormSettingsChange"); }
 };
-struct FakeCueList : TCueListSeam {
-    bool visible = false;
+struct FakeCueList : FakeShown<TCueListSeam> {
     std::vector<std::string> calls;
-    bool Visible() const override { return visible; }
-    void SetVisible(bool v) override { visible = v; }
     void markinClick() override { calls.push_back("markin"); }
     void MarkOutClick() override { calls.push_back("markout"); }
     void GotoinClick() override { calls.push_back("locate"); }
