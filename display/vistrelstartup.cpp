@@ -58,6 +58,7 @@ struct Forms {
         VistrelForms().sckeyf = sckey.get();
         selFunction->Dispatcher().SetKeypad(keypad.get());
         selFunction->Dispatcher().Seams().desktops = &StoreDesktopList();
+        selFunction->Dispatcher().GetDesktopNames();
         selFunction->SetCaptureDialog(sckey.get());
         sckey->SetSelFunction(selFunction.get());
     }
