@@ -1,6 +1,7 @@
 #include "display/vistrelstartup.h"
 
 #include "display/master/masterdisplay.h"
+#include "display/midi/eventf.h"
 #include "display/sessionend.h"
 #include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
@@ -38,11 +39,18 @@ void showAlreadyRunning() {
 // also reachable through VistrelForms() while it lives.
 struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
+    TPromptKeypad eventKeypad;
+    std::unique_ptr<Teventf> eventf;
 
     void create() {
         masterDisplay = std::make_unique<TMasterDisplay>();
         VistrelForms().MasterDisplay = masterDisplay.get();
         TQYForm::SetMainForm(masterDisplay.get());
+        TMasterDisplay* master = masterDisplay.get();
+        eventf = std::make_unique<Teventf>(eventKeypad, [master](std::span<const std::uint8_t> m) {
+            master->SendMidiToOutputs(m.data(), m.size());
+        });
+        VistrelForms().eventf = eventf.get();
     }
     ~Forms() {
         TQYForm::SetMainForm(nullptr);
