@@ -39,6 +39,8 @@ void Teventf::FormCreate() {
     QFont font("Arial");
     font.setPointSize(kFontSize);
     Grid1->setFont(font);
+    Grid1->horizontalHeader()->setMinimumSectionSize(1);
+    Grid1->verticalHeader()->setMinimumSectionSize(1);
     Grid1->horizontalHeader()->hide();
     Grid1->verticalHeader()->hide();
     Grid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -5,8 +5,7 @@
 // once that buffer is full RtMidi waits for room for ever; closing such a port waits a second.
 // So a JACK session keeps a watching client of its own: it learns at once when the server
 // goes, and when ports come and go, so that a send to a stopped server or a vanished device is
-// refused before it reaches RtMidi, and the ports of a stopped server are let go in the
-// background.
+// refused before it reaches RtMidi, and the ports of a stopped server are never touched again.
 #include "platform/midi/midi_device.h"
 #include "platform/trace.h"
 
@@ -46,26 +45,17 @@ void routeJackMessages() {
     });
 }
 
-// Ports of a stopped JACK server take a second each to close: they are closed on threads of
-// their own, which the program waits for when it ends.
-class Disposer {
+// The RtMidi objects of a stopped JACK server are kept, never released: releasing them calls
+// into the server that is gone, which waits a second for it and, once another server has
+// started, crashes. They are few (one a device open when the server stopped).
+class Graveyard {
 public:
-    static Disposer& instance() {
-        static Disposer d;
-        return d;
+    static void keep(std::shared_ptr<void> object) {
+        static std::mutex mutex;
+        static auto* kept = new std::vector<std::shared_ptr<void>>; // reachable to the end
+        std::lock_guard lock(mutex);
+        kept->push_back(std::move(object));
     }
-    template <class T> void dispose(std::unique_ptr<T> object) {
-        std::lock_guard lock(mutex_);
-        threads_.emplace_back([o = std::move(object)]() mutable { o.reset(); });
-    }
-    ~Disposer() {
-        for (auto& t : threads_)
-            t.join();
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::thread> threads_;
 };
 
 // A client of our own on the JACK server, told when the server stops and when ports change.
@@ -244,7 +234,7 @@ public:
         if (!rt_)
             return;
         if (watch_ && !watch_->Running()) {
-            Disposer::instance().dispose(std::move(rt_));
+            Graveyard::keep(std::shared_ptr<void>(std::move(rt_)));
             return;
         }
         try {
@@ -293,7 +283,7 @@ public:
         if (!rt_)
             return;
         if (watch_ && !watch_->Running()) {
-            Disposer::instance().dispose(std::move(rt_));
+            Graveyard::keep(std::shared_ptr<void>(std::move(rt_)));
             return;
         }
         try {
