@@ -46,6 +46,7 @@ void Teventf::FormCreate() {
     Grid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid1->setTextElideMode(Qt::ElideNone); // texts wider than their column are cut, not elided
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     const int s = kFontSize;
     const std::array<int, TEventDefinitions::kColumns> widths{
