@@ -5,6 +5,7 @@
 #include "display/sessionend.h"
 #include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
+#include "frame/keypad_form.h"
 #include "frame/settingsstore.h"
 #include "platform/single_instance.h"
 #include "platform/trace.h"
@@ -39,15 +40,19 @@ void showAlreadyRunning() {
 // also reachable through VistrelForms() while it lives.
 struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
-    TPromptKeypad eventKeypad;
+    std::unique_ptr<TKeypadF> keypad;
+    std::unique_ptr<TKeypadEvents> eventKeypad;
     std::unique_ptr<Teventf> eventf;
 
     void create() {
         masterDisplay = std::make_unique<TMasterDisplay>();
         VistrelForms().MasterDisplay = masterDisplay.get();
         TQYForm::SetMainForm(masterDisplay.get());
+        keypad = std::make_unique<TKeypadF>();
+        VistrelForms().KeypadF = keypad.get();
         TMasterDisplay* master = masterDisplay.get();
-        eventf = std::make_unique<Teventf>(eventKeypad, [master](std::span<const std::uint8_t> m) {
+        eventKeypad = std::make_unique<TKeypadEvents>(*keypad);
+        eventf = std::make_unique<Teventf>(*eventKeypad, [master](std::span<const std::uint8_t> m) {
             master->SendMidiToOutputs(m.data(), m.size());
         });
         VistrelForms().eventf = eventf.get();

@@ -1,11 +1,11 @@
 #include "display/midi/eventf.h"
 
 #include "frame/QYDialog.h"
+#include "frame/keypad_form.h"
 #include "model/QYNModelU.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -129,14 +129,15 @@ void Teventf::Button1Click() {
     defs_->SendDefinition(row >= 1 ? row : 1);
 }
 
-std::optional<std::string> TPromptKeypad::EditTimecode(const std::string& caption,
-                                                       const std::string& timecode, int,
-                                                       std::uint8_t) {
-    static const QRegularExpression valid(R"(^[0-2]\d:[0-5]\d:[0-5]\d:[0-2]\d$)");
-    const QString text =
-        qy::ShowStringDlg(nullptr, qy::dtDefault, "hh:mm:ss:ff", QString::fromStdString(caption),
-                          QString::fromStdString(timecode));
-    if (text.toStdString() == timecode || !valid.match(text).hasMatch())
+std::optional<std::string> TKeypadEvents::EditTimecode(const std::string& caption,
+                                                       const std::string& timecode, int entryPos,
+                                                       std::uint8_t standard) {
+    keypad_.setWindowTitle(QString::fromStdString(caption));
+    keypad_.Timecode = timecode;
+    keypad_.SetEntryPos(entryPos);
+    keypad_.setstandard(standard);
+    keypad_.Command = 0;
+    if (keypad_.exec() != TKeypadF::kResultOk)
         return std::nullopt;
-    return text.toStdString();
+    return keypad_.Timecode;
 }

@@ -39,10 +39,14 @@ private:
     std::unique_ptr<TEventDefinitions> defs_;
 };
 
-// The modal timecode entry through the dialog service's string prompt: the accepted text must
-// be a timecode "hh:mm:ss:ff".
-class TPromptKeypad : public TEventKeypad {
+// The timecode keypad in its modal use, for the event window.
+class TKeypadF;
+class TKeypadEvents : public TEventKeypad {
 public:
+    explicit TKeypadEvents(TKeypadF& keypad) : keypad_(keypad) {}
     std::optional<std::string> EditTimecode(const std::string& caption, const std::string& timecode,
                                             int entryPos, std::uint8_t standard) override;
+
+private:
+    TKeypadF& keypad_;
 };

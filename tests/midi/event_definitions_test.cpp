@@ -4,8 +4,10 @@
 #include "display/midi/eventf.h"
 #include "display/midi/midi_messages.h"
 #include "frame/QYDialogFake.h"
+#include "frame/keypad_form.h"
 #include "tests/client/qt_app.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -201,4 +203,36 @@ TEST(EventWindow, GridEditsAreSavedByOkAndUndoneByCancel) {
     window.Button1Click();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0][4], 6);
+}
+
+// The event window's edits through the real keypad: it gets the caption, the cell's time as a
+// timecode with the caret on the seconds units, and its OK gives the new frames.
+TEST(EventWindow, OffsetIsEditedOnTheTimecodeKeypad) {
+    testApp();
+    struct NoLink : TKeypadLink {
+        void McnCommandWithTC(std::int8_t, std::uint8_t, const std::string&) override {}
+        std::uint8_t McnStandard(std::int8_t) const override { return 0; }
+    } link;
+    TKeypadF keypadForm(link);
+    TKeypadEvents keypad(keypadForm);
+    MemoryStore store;
+    store.saved[3] = {12 * 25 + 5, 0, 0, ""};
+    TEventDefinitions defs(store, keypad, [] { return std::uint8_t{0}; }, {}, {});
+    defs.Load();
+    std::string shownTitle, shownText;
+    QTimer::singleShot(0, &keypadForm, [&] {
+        shownTitle = keypadForm.windowTitle().toStdString();
+        shownText = keypadForm.EntryText();
+        keypadForm.k[4]->click(); // seconds units: 12 -> 14
+        keypadForm.kokClick();
+    });
+    ASSERT_TRUE(defs.EditCell(3, 1));
+    EXPECT_EQ(shownTitle, "Set Offset");
+    EXPECT_EQ(shownText, "00:00:12:05");
+    EXPECT_EQ(defs.Definition(3).offset, 14 * 25 + 5);
+    EXPECT_EQ(defs.Cell(3, 1), "14:05");
+
+    QTimer::singleShot(0, &keypadForm, [&] { keypadForm.BitBtn1->click(); });
+    EXPECT_FALSE(defs.EditCell(3, 2)); // Abort keeps the duration
+    EXPECT_EQ(defs.Definition(3).duration, 0);
 }

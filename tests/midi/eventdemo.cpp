@@ -1,6 +1,7 @@
 // Shows the output event window with a few definitions, for screenshots: with a file name it
 // saves the window's picture there and ends, without one it stays until closed.
 #include "display/midi/eventf.h"
+#include "frame/keypad_form.h"
 #include "frame/settingsstore.h"
 
 #include <QApplication>
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
         SettingsFile->WriteInteger("gpoevt_" + s, r.mask);
         SettingsFile->WriteString("gpocomment_" + s, r.comment);
     }
-    TPromptKeypad keypad;
+    TKeypadF keypadForm;
+    TKeypadEvents keypad(keypadForm);
     int result = 0;
     {
         Teventf window(keypad, [](std::span<const std::uint8_t>) {});
