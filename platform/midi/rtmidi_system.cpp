@@ -16,7 +16,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 #include <unistd.h>
 
 namespace qy::platform::midi {
@@ -57,6 +56,24 @@ public:
         kept->push_back(std::move(object));
     }
 };
+
+class JackWatch;
+bool serverStopped(const JackWatch* watch);
+
+// Closes the port of an RtMidi object and releases it; one of a stopped JACK server is kept.
+template <class Rt> void closeRt(std::unique_ptr<Rt>& rt, const JackWatch* watch) {
+    if (!rt)
+        return;
+    if (serverStopped(watch)) {
+        Graveyard::keep(std::shared_ptr<void>(std::move(rt)));
+        return;
+    }
+    try {
+        rt->closePort();
+    } catch (...) {
+    }
+    rt.reset();
+}
 
 // A client of our own on the JACK server, told when the server stops and when ports change.
 class JackWatch {
@@ -100,6 +117,10 @@ private:
     std::atomic<bool> gone_{false};
     std::atomic<unsigned> generation_{0};
 };
+
+bool serverStopped(const JackWatch* watch) {
+    return watch && !watch->Running();
+}
 
 // What RtMidi reported through an object's error callback since it was last cleared.
 struct ErrorNote {
@@ -230,19 +251,7 @@ public:
         return true;
     }
 
-    void Close() override {
-        if (!rt_)
-            return;
-        if (watch_ && !watch_->Running()) {
-            Graveyard::keep(std::shared_ptr<void>(std::move(rt_)));
-            return;
-        }
-        try {
-            rt_->closePort();
-        } catch (...) {
-        }
-        rt_.reset();
-    }
+    void Close() override { closeRt(rt_, watch_.get()); }
 
 private:
     bool fail(const std::string& why) {
@@ -279,19 +288,7 @@ public:
 
     bool IsOpen() const override { return rt_ != nullptr; }
     std::size_t Received() const override { return received_; }
-    void Close() override {
-        if (!rt_)
-            return;
-        if (watch_ && !watch_->Running()) {
-            Graveyard::keep(std::shared_ptr<void>(std::move(rt_)));
-            return;
-        }
-        try {
-            rt_->closePort();
-        } catch (...) {
-        }
-        rt_.reset();
-    }
+    void Close() override { closeRt(rt_, watch_.get()); }
 
 private:
     std::shared_ptr<JackWatch> watch_;
