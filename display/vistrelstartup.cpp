@@ -3,6 +3,7 @@
 #include "display/functions/sckey_form.h"
 #include "display/functions/selfunction_form.h"
 #include "display/master/masterdisplay.h"
+#include "display/midi/eventf.h"
 #include "display/sessionend.h"
 #include "display/test_keys.h"
 #include "display/vistrel_forms.h"
@@ -45,6 +46,8 @@ struct Forms {
     std::unique_ptr<TSelFunctionF> selFunction;
     std::unique_ptr<TKeypadF> keypad;
     std::unique_ptr<Tsckeyf> sckey;
+    std::unique_ptr<TKeypadEvents> eventKeypad;
+    std::unique_ptr<Teventf> eventf;
 
     void create() {
         masterDisplay = std::make_unique<TMasterDisplay>();
@@ -61,6 +64,12 @@ struct Forms {
         selFunction->Dispatcher().GetDesktopNames();
         selFunction->SetCaptureDialog(sckey.get());
         sckey->SetSelFunction(selFunction.get());
+        TMasterDisplay* master = masterDisplay.get();
+        eventKeypad = std::make_unique<TKeypadEvents>(*keypad);
+        eventf = std::make_unique<Teventf>(*eventKeypad, [master](std::span<const std::uint8_t> m) {
+            master->SendMidiToOutputs(m.data(), m.size());
+        });
+        VistrelForms().eventf = eventf.get();
     }
     ~Forms() {
         TQYForm::SetMainForm(nullptr);
