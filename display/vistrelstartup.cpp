@@ -1,5 +1,6 @@
 #include "display/vistrelstartup.h"
 
+#include "display/cues/cuelistu.h"
 #include "display/master/masterdisplay.h"
 #include "display/sessionend.h"
 #include "display/vistrel_forms.h"
@@ -38,11 +39,18 @@ void showAlreadyRunning() {
 // also reachable through VistrelForms() while it lives.
 struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
+    std::unique_ptr<Tcuelistf> cuelistf;
 
     void create() {
         masterDisplay = std::make_unique<TMasterDisplay>();
         VistrelForms().MasterDisplay = masterDisplay.get();
         TQYForm::SetMainForm(masterDisplay.get());
+        cuelistf = std::make_unique<Tcuelistf>();
+        VistrelForms().cuelistf = cuelistf.get();
+        cuelistf->WatchMainForm(masterDisplay.get());
+        TRefreshSeams seams;
+        seams.cueList = cuelistf.get();
+        masterDisplay->Refresh().SetSeams(seams);
     }
     ~Forms() {
         TQYForm::SetMainForm(nullptr);

@@ -1,6 +1,7 @@
 #include "display/master/masterdisplay.h"
 
 #include "display/master/MasterDisplayValues.h"
+#include "display/master/operator_error.h"
 #include "frame/settingsstore.h"
 #include "platform/trace.h"
 #include "qynserver/QYNServer.h"
@@ -212,8 +213,7 @@ void TMasterDisplay::SendTrackMapToUnit() {
 }
 
 void TMasterDisplay::Errormess(std::uint8_t n) {
-    constexpr std::uint8_t kSystemError = 144, kErrorFormat = 64;
-    QYServer_Generic(kSystemError, 0, n, kErrorFormat, nullptr, 0);
+    ReportOperatorError(n);
 }
 
 // Compact mode belongs to the window's full layout, which is built with its menus.
