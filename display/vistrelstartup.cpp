@@ -2,6 +2,7 @@
 
 #include "display/cues/cuelistu.h"
 #include "display/master/masterdisplay.h"
+#include "display/scripted_dialogs.h"
 #include "display/sessionend.h"
 #include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
@@ -73,6 +74,9 @@ int RunVistrel(int argc, char** argv) {
     if (!qy::ShowSplash())
         return 0;
     app.setApplicationDisplayName("Vistrel");
+    const std::unique_ptr<TScriptedDialogs> scripted = TScriptedDialogs::FromEnvironment();
+    if (scripted)
+        qy::SetDialogService(scripted.get());
 
     int result = 0;
     {
@@ -89,5 +93,7 @@ int RunVistrel(int argc, char** argv) {
         result = app.exec();
     }
     ReleaseSettingsFile();
+    if (scripted)
+        qy::SetDialogService(nullptr);
     return result;
 }

@@ -658,7 +658,8 @@ bool TCueList::InsertCue() {
     TCueGrid::Row& row = grid.RowAt(at);
     row[cuecol::Name] = name;
     row[cuecol::In] = LastMasterTc;
-    row[cuecol::InFeet] = tc2feet(LastMasterTc);
+    // The footage column is filled only while it is shown, as when the list is opened.
+    row[cuecol::InFeet] = options.ViewFeet ? tc2feet(LastMasterTc) : std::string();
     countrows();
     numberRows();
     grid.Changed();

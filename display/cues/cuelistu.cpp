@@ -2,6 +2,7 @@
 
 #include "display/master/MasterDisplayValues.h"
 #include "frame/settingsstore.h"
+#include "platform/trace.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -13,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 namespace {
 
@@ -185,7 +187,10 @@ void Tcuelistf::BuildWindow() {
     grid->installEventFilter(this);
     grid->horizontalHeader()->viewport()->installEventFilter(this);
     connect(grid, &QTableView::doubleClicked, this, [this] { GotoinClick(); });
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { ShowSelection(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        ShowSelection();
+        TraceGrid();
+    });
     column->addWidget(grid, 1);
 
     // The key panel.
@@ -286,6 +291,21 @@ void Tcuelistf::ShowSelection() {
         QItemSelectionModel::ClearAndSelect);
     grid->scrollTo(current);
     settingSelection_ = false;
+}
+
+// The grid as trace lines, for watching a running display: "cuelist: row <r> <cells>".
+void Tcuelistf::TraceGrid() const {
+    static const bool tracing = std::getenv("QY_TRACE") && *std::getenv("QY_TRACE");
+    if (!tracing)
+        return;
+    const TCueGrid& g = list_.grid;
+    qy::platform::trace("cuelist: rows " + std::to_string(g.RowCount() - 1));
+    for (int r = 1; r < g.RowCount(); ++r) {
+        std::string line = "cuelist: row " + std::to_string(r);
+        for (const std::string& cell : g.RowAt(r))
+            line += "|" + cell;
+        qy::platform::trace(line);
+    }
 }
 
 void Tcuelistf::gridMouseDown(QMouseEvent* event) {

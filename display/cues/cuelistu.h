@@ -74,6 +74,7 @@ private:
     template <class F> void run(F&& operation);
     void ShowState();
     void ShowSelection();
+    void TraceGrid() const;
     void gridMouseDown(QMouseEvent* event);
 
     TCueList list_;
