@@ -6,6 +6,7 @@
 #include "display/sessionend.h"
 #include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
+#include "frame/keypad_form.h"
 #include "frame/settingsstore.h"
 #include "platform/single_instance.h"
 #include "platform/trace.h"
@@ -40,14 +41,18 @@ void showAlreadyRunning() {
 // also reachable through VistrelForms() while it lives.
 struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
+    std::unique_ptr<TKeypadF> keypad;
     std::unique_ptr<Tcuelistf> cuelistf;
 
     void create() {
         masterDisplay = std::make_unique<TMasterDisplay>();
         VistrelForms().MasterDisplay = masterDisplay.get();
         TQYForm::SetMainForm(masterDisplay.get());
+        keypad = std::make_unique<TKeypadF>();
+        VistrelForms().KeypadF = keypad.get();
         cuelistf = std::make_unique<Tcuelistf>();
         VistrelForms().cuelistf = cuelistf.get();
+        cuelistf->SetKeypad(keypad.get());
         cuelistf->WatchMainForm(masterDisplay.get());
         TRefreshSeams seams;
         seams.cueList = cuelistf.get();

@@ -120,8 +120,9 @@ Tcuelistf::~Tcuelistf() {
     list_.grid.OnChange = nullptr;
 }
 
-void Tcuelistf::SetKeypad(TCueKeypad* keypad) {
-    ports_.keypad = keypad;
+void Tcuelistf::SetKeypad(TKeypadF* keypad) {
+    keypad_ = keypad ? std::make_unique<TKeypadCueEntry>(*keypad) : nullptr;
+    ports_.keypad = keypad_.get();
     list_.SetPorts(ports_);
 }
 

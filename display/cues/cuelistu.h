@@ -3,6 +3,7 @@
 // keys and the status bar, turns the operator's mouse, keys and menus into list operations, and
 // is the cue list that the master display's refresh and broadcasts reach.
 #include "display/cues/cue_grid_model.h"
+#include "display/cues/cue_keypad.h"
 #include "display/cues/cue_list.h"
 #include "display/cues/cue_server_commands.h"
 #include "display/master/MasterDisplaySeams.h"
@@ -25,7 +26,7 @@ public:
 
     TCueList& List() { return list_; }
     // The keypad for typed In and Out and the feet zero (none: those entries change nothing).
-    void SetKeypad(TCueKeypad* keypad);
+    void SetKeypad(TKeypadF* keypad);
     void SetDevices(TCueDevices* devices);
     // Watches the main window: closing the program offers a modified list for saving.
     void WatchMainForm(QWidget* mainForm);
@@ -82,6 +83,7 @@ private:
     TQYNCueCommands commands_;
     std::unique_ptr<TCueFileDialogs> files_;
     std::unique_ptr<TCueSettings> settings_;
+    std::unique_ptr<TCueKeypad> keypad_;
     TCueGridModel* model_ = nullptr;
     QMenu* sortMenu_ = nullptr;
     QMenu* cueMenu_ = nullptr;

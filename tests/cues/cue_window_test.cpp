@@ -5,13 +5,16 @@
 #include "display/master/MasterDisplayValues.h"
 #include "display/master/masterdisplay.h"
 #include "frame/QYDialogFake.h"
+#include "frame/keypad_form.h"
 #include "frame/settingsstore.h"
 #include "model/QYNModelU.h"
 #include "qynserver/QYNServer.h"
 #include "tests/client/qt_app.h"
 #include "tests/qynserver/recording_server.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -132,4 +135,27 @@ TEST_F(CueListWindow, TheLocateKeyGoesToTheServer) {
     EXPECT_EQ(received, (std::vector<Received>{command(0x8BFF3000, 90250)}));
     if (const char* shots = std::getenv("QY_SHOTS"))
         cues->grab().save(QString(shots) + "/cuelist_offscreen.png");
+}
+
+TEST_F(CueListWindow, TypedInAndOutGoThroughTheKeypad) {
+    TKeypadF keypad;
+    cues->SetKeypad(&keypad);
+    grid().SetCell(cuecol::In, 1, "10:00:00:00");
+    std::string caption;
+    int entryPos = -1;
+    QTimer::singleShot(0, &keypad, [&] {
+        caption = keypad.windowTitle().toStdString();
+        entryPos = keypad.EntryPos();
+        keypad.k[2]->click(); // tens of minutes: 10:20:00:00
+        keypad.kokClick();
+    });
+    cues->List().markinRightClick();
+    EXPECT_EQ(caption, "Set In Point");
+    EXPECT_EQ(entryPos, 3);
+    EXPECT_EQ(grid().Cell(cuecol::In, 1), "10:20:00:00");
+    EXPECT_TRUE(cues->List().CueListModified);
+
+    QTimer::singleShot(0, &keypad, [&] { keypad.BitBtn1->click(); });
+    cues->List().MarkOutRightClick();
+    EXPECT_EQ(grid().Cell(cuecol::Out, 1), "") << "Abort changes nothing";
 }
