@@ -8,16 +8,12 @@
 namespace qy::settings {
 
 inline constexpr std::array FactoryDefaultKeys = {
-    std::string_view{"checkdisp"},   // keep restored windows on the display (base form)
+    std::string_view{"checkdisp"}, // keep restored windows on the display (base form)
     std::string_view{"tccolour"},    // master timecode colour in locked play
     std::string_view{"MShowFrames"}, // master timecode shows frames while running
     std::string_view{"Armtype"},     // track arm type (0: logical tracks)
     std::string_view{"gpoutlatch"},  // general-purpose outputs stay set
     std::string_view{"gpouthigh"},   // general-purpose outputs rest low
-    // cue list window
-    std::string_view{"lastfile"},    // the cue list file reopened at start-up
-    std::string_view{"edldir"},      // the folder the cue list file dialogs start in
-    std::string_view{"cuerecovery"}, // a recovery copy saved when the server closed
 };
 
 } // namespace qy::settings

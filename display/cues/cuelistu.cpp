@@ -48,12 +48,18 @@ private:
 
 class TStoreCueSettings : public TCueSettings {
 public:
+    // The cue list's keys have no factory value: a missing one is empty (no file), and the
+    // folder of the file dialogs is the program's folder until one is chosen.
     std::string ReadString(const std::string& key) override {
-        return SettingsFile ? SettingsFile->ReadString(key) : std::string();
+        if (!SettingsFile)
+            return {};
+        if (key == "edldir")
+            return SettingsFile->ReadPath(key);
+        return SettingsFile->ReadValue(qy::settings::CurrentSection, key, "");
     }
     void WriteString(const std::string& key, const std::string& value) override {
         if (SettingsFile)
-            SettingsFile->WriteString(key, value);
+            SettingsFile->WriteValue(qy::settings::CurrentSection, key, value);
     }
 };
 

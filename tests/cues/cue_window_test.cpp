@@ -109,12 +109,14 @@ TEST_F(CueListWindow, TheRefreshAndBroadcastsReachTheList) {
 }
 
 TEST_F(CueListWindow, TheServersShutdownKeepsAModifiedListAsARecoveryCopy) {
-    SettingsFile->WriteString("lastfile", (folder / "show.qyl").string());
+    SettingsFile->WriteValue(qy::settings::CurrentSection, "lastfile",
+                             (folder / "show.qyl").string());
     update(250000);
     broadcast(kMark);
     broadcast(kServerClosing);
     EXPECT_TRUE(fs::exists(folder / "show recovered.qyl"));
-    EXPECT_EQ(SettingsFile->ReadString("cuerecovery"), (folder / "show recovered.qyl").string());
+    EXPECT_EQ(SettingsFile->ReadValue(qy::settings::CurrentSection, "cuerecovery", ""),
+              (folder / "show recovered.qyl").string());
     EXPECT_TRUE(dialogs.Requests().empty()) << "nobody is asked while the server closes";
 }
 
