@@ -448,12 +448,24 @@ void TCueList::GotoinClick() {
     ports_.commands->LocateFrames(MasterMcn, frames);
 }
 
+bool TCueList::refusedWhileFollowing() {
+    if (!FollowLit || options.WithGoto)
+        return false;
+    if (ports_.commands)
+        ports_.commands->Errormess(kErrorFollowOn);
+    return true;
+}
+
+// Prev and Next with locating send the selected machine to the row's In, without pre-roll.
+void TCueList::locateSelectedMachine(int row) {
+    const std::string& in = grid.Cell(cuecol::In, row);
+    if (!in.empty() && options.WithGoto && ports_.commands)
+        ports_.commands->LocateText(SelectedMcn, in);
+}
+
 void TCueList::GotoPrevClick() {
-    if (FollowLit && !options.WithGoto) {
-        if (ports_.commands)
-            ports_.commands->Errormess(kErrorFollowOn);
+    if (refusedWhileFollowing())
         return;
-    }
     int r = grid.CurrentRow();
     if (r < 1)
         return;
@@ -475,17 +487,12 @@ void TCueList::GotoPrevClick() {
     while (starOnly() && r > 1 && !starred(r))
         --r;
     grid.SetRow(r);
-    const std::string& in = grid.Cell(cuecol::In, r);
-    if (!in.empty() && options.WithGoto && ports_.commands)
-        ports_.commands->LocateText(SelectedMcn, in);
+    locateSelectedMachine(r);
 }
 
 void TCueList::GotoNextClick() {
-    if (FollowLit && !options.WithGoto) {
-        if (ports_.commands)
-            ports_.commands->Errormess(kErrorFollowOn);
+    if (refusedWhileFollowing())
         return;
-    }
     int r = grid.CurrentRow();
     const int last = grid.RowCount() - 1;
     if (r < 1)
@@ -496,9 +503,7 @@ void TCueList::GotoNextClick() {
             ++r;
         grid.SetRow(r);
     }
-    const std::string& in = grid.Cell(cuecol::In, r);
-    if (!in.empty() && options.WithGoto && ports_.commands)
-        ports_.commands->LocateText(SelectedMcn, in);
+    locateSelectedMachine(r);
     loop.loopnumber = grid.Cell(cuecol::RowNumber, r);
 }
 

@@ -136,6 +136,9 @@ public:
 private:
     std::uint32_t InFrames(int row) const;
     void moveIn(bool later);
+    // Prev and Next are refused (error 43) while following without locating.
+    bool refusedWhileFollowing();
+    void locateSelectedMachine(int row);
     void sendCue(int row);
     void numberRows();
     void setCount(int count);
