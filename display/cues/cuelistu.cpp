@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <cstdlib>
 
@@ -124,6 +125,15 @@ Tcuelistf::Tcuelistf(QWidget* parent)
 
 Tcuelistf::~Tcuelistf() {
     list_.grid.OnChange = nullptr;
+    // The window's base closes it while it is taken apart: the filters must not see that.
+    for (QObject* watched : std::initializer_list<QObject*>{grid, grid->viewport(),
+                                                            grid->horizontalHeader()->viewport()})
+        watched->removeEventFilter(this);
+    if (mainForm_)
+        mainForm_->removeEventFilter(this);
+    // The model shows list_, which goes before the window's children do.
+    grid->setModel(nullptr);
+    delete model_;
 }
 
 void Tcuelistf::SetKeypad(TKeypadF* keypad) {
@@ -138,6 +148,7 @@ void Tcuelistf::SetDevices(TCueDevices* devices) {
 }
 
 void Tcuelistf::WatchMainForm(QWidget* mainForm) {
+    mainForm_ = mainForm;
     if (mainForm)
         mainForm->installEventFilter(this);
 }
@@ -194,6 +205,11 @@ void Tcuelistf::BuildWindow() {
     grid->installEventFilter(this);
     grid->horizontalHeader()->viewport()->installEventFilter(this);
     connect(grid, &QTableView::doubleClicked, this, [this] { GotoinClick(); });
+    // gridTopLeftChanged: the first visible column is always column 0.
+    connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value != 0)
+            grid->horizontalScrollBar()->setValue(0);
+    });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         ShowSelection();
         TraceGrid();
@@ -208,8 +224,8 @@ void Tcuelistf::BuildWindow() {
     auto* prev = key("Prev", keys);
     auto* locate = key("Locate", keys);
     auto* next = key("Next", keys);
-    auto* in = key("In", keys);
-    auto* out = key("Out", keys);
+    in = key("In", keys);
+    out = key("Out", keys);
     auto* join = key("Join", keys);
     auto* insert = key("Insert", keys);
     loopnumber = panelLabel("0001", keys);
@@ -256,9 +272,23 @@ void Tcuelistf::BuildMenus(QMenuBar* bar) {
     file->addAction("Save", this, [this] { run([&] { list_.Save1Click(); }); });
     file->addAction("save As", this, [this] { run([&] { list_.saveAs1Click(); }); });
     file->addAction("Close", this, [this] { close(); });
+    QMenu* view = bar->addMenu("View");
+    InOut1 = view->addAction("In & Out Capture", this, [this] { InOut1Click(); });
+    InOut1->setCheckable(true);
+    InOut1->setChecked(true);
     QMenu* tools = bar->addMenu("Tools");
     tools->addAction("Renumber", this, [this] { run([&] { list_.Renumber1Click(); }); });
     tools->addAction("Delete", this, [this] { run([&] { list_.DeleteCue(true); }); });
+}
+
+// The In and Out keys show exactly while "In & Out Capture" is checked.
+void Tcuelistf::InOut1Click() {
+    const bool capture = InOut1->isChecked();
+    in->setVisible(capture);
+    out->setVisible(capture);
+    constexpr int kCaptureWidth = 350;
+    if (capture && width() < kCaptureWidth)
+        resize(kCaptureWidth, height());
 }
 
 template <class F> void Tcuelistf::run(F&& operation) {
@@ -363,7 +393,7 @@ bool Tcuelistf::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched != grid && watched != grid->viewport() && event->type() == QEvent::Close) {
+    if (watched == mainForm_ && event->type() == QEvent::Close) {
         // The main window closes, so the program ends: a modified list is offered for saving.
         list_.QYFormClose();
     }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTableView>
 #include <array>
@@ -52,9 +53,13 @@ public:
     void prevrow() override;
     void InsertKClick() override;
     void ServerClosing() override;
+    void InOut1Click();
 
     QTableView* grid = nullptr;
     qy::TQynButton* followcode = nullptr;
+    qy::TQynButton* in = nullptr;
+    qy::TQynButton* out = nullptr;
+    QAction* InOut1 = nullptr;
     QLabel* loopnum = nullptr;
     QLabel* loopin = nullptr;
     QLabel* loopout = nullptr;
@@ -89,4 +94,5 @@ private:
     QMenu* cueMenu_ = nullptr;
     std::array<QLabel*, 5> panels_{};
     bool settingSelection_ = false;
+    QPointer<QWidget> mainForm_;
 };

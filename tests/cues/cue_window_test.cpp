@@ -129,6 +129,18 @@ TEST_F(CueListWindow, ClosingTheProgramOffersAModifiedListForSaving) {
     EXPECT_EQ(dialogs.Requests()[0].text, "Current file modified, save?");
 }
 
+TEST_F(CueListWindow, InAndOutCaptureShowsTheInAndOutKeys) {
+    cues->show();
+    cues->resize(300, 400);
+    cues->InOut1->trigger(); // off
+    EXPECT_FALSE(cues->in->isVisible());
+    EXPECT_FALSE(cues->out->isVisible());
+    cues->InOut1->trigger(); // on
+    EXPECT_TRUE(cues->in->isVisible());
+    EXPECT_TRUE(cues->out->isVisible());
+    EXPECT_GE(cues->width(), 350);
+}
+
 TEST_F(CueListWindow, TheLocateKeyGoesToTheServer) {
     cues->show();
     grid().SetCell(cuecol::In, 1, "01:00:10:00");
