@@ -2,6 +2,7 @@
 
 #include "display/cues/cuelistu.h"
 #include "display/master/masterdisplay.h"
+#include "display/midi/eventf.h"
 #include "display/scripted_dialogs.h"
 #include "display/sessionend.h"
 #include "display/vistrel_forms.h"
@@ -43,6 +44,8 @@ struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
     std::unique_ptr<TKeypadF> keypad;
     std::unique_ptr<Tcuelistf> cuelistf;
+    std::unique_ptr<TKeypadEvents> eventKeypad;
+    std::unique_ptr<Teventf> eventf;
 
     void create() {
         masterDisplay = std::make_unique<TMasterDisplay>();
@@ -54,9 +57,15 @@ struct Forms {
         VistrelForms().cuelistf = cuelistf.get();
         cuelistf->SetKeypad(keypad.get());
         cuelistf->WatchMainForm(masterDisplay.get());
-        TRefreshSeams seams;
+        TRefreshSeams seams = masterDisplay->Refresh().CurrentSeams();
         seams.cueList = cuelistf.get();
         masterDisplay->Refresh().SetSeams(seams);
+        TMasterDisplay* master = masterDisplay.get();
+        eventKeypad = std::make_unique<TKeypadEvents>(*keypad);
+        eventf = std::make_unique<Teventf>(*eventKeypad, [master](std::span<const std::uint8_t> m) {
+            master->SendMidiToOutputs(m.data(), m.size());
+        });
+        VistrelForms().eventf = eventf.get();
     }
     ~Forms() {
         TQYForm::SetMainForm(nullptr);

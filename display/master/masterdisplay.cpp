@@ -2,7 +2,9 @@
 
 #include "display/master/MasterDisplayValues.h"
 #include "display/master/operator_error.h"
+#include "frame/QYDialog.h"
 #include "frame/settingsstore.h"
+#include "platform/midi/midi_device.h"
 #include "platform/trace.h"
 #include "qynserver/QYNServer.h"
 
@@ -10,6 +12,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPalette>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,7 +56,17 @@ TMasterDisplay::TMasterDisplay(QWidget* parent)
     BuildWindow();
 
     ResetMasterDisplayValues();
-    refresh_ = std::make_unique<TFrameEdgeRefresh>(*this, model_);
+    // A MIDI device that fails is reported after the step that found it, so a status update
+    // never waits for the operator.
+    midi_ = std::make_unique<TMidiOutputs>(
+        [] { return qy::platform::midi::OpenMachineMidiSystem("Vistrel"); },
+        [this](const std::string& text) {
+            QTimer::singleShot(0, this,
+                               [text] { qy::ShowMessageDlg(QString::fromStdString(text)); });
+        });
+    TRefreshSeams seams;
+    seams.midiOut = midi_.get();
+    refresh_ = std::make_unique<TFrameEdgeRefresh>(*this, model_, seams);
 
     // Mode 0 (a status update after every status frame), format A, four macro keys.
     qyClient_->ClientName = "QY Vistrel New";
@@ -128,6 +141,8 @@ void TMasterDisplay::showEvent(QShowEvent* event) {
     refresh_->SetSlewingDisplay();
     qyClient_->SetActive(true);
     refresh_->UpdateGpiOutputs();
+    if (SettingsFile)
+        midi_->RestoreMidiDevices(ReadMidiDeviceChoice(*SettingsFile));
 }
 
 void TMasterDisplay::closeEvent(QCloseEvent* event) {
@@ -214,6 +229,10 @@ void TMasterDisplay::SendTrackMapToUnit() {
 
 void TMasterDisplay::Errormess(std::uint8_t n) {
     ReportOperatorError(n);
+}
+
+void TMasterDisplay::SendMidiToOutputs(const std::uint8_t* data, std::size_t length) {
+    midi_->SendMidiToOutputs(data, length);
 }
 
 // Compact mode belongs to the window's full layout, which is built with its menus.

@@ -48,7 +48,7 @@ protected:
         TQYForm::SetMainForm(display.get());
         cues = std::make_unique<Tcuelistf>();
         cues->WatchMainForm(display.get());
-        TRefreshSeams seams;
+        TRefreshSeams seams = display->Refresh().CurrentSeams();
         seams.cueList = cues.get();
         display->Refresh().SetSeams(seams);
     }
