@@ -1,5 +1,6 @@
 #include "display/vistrelstartup.h"
 
+#include "display/cues/conform_form.h"
 #include "display/cues/cuelistu.h"
 #include "display/functions/sckey_form.h"
 #include "display/functions/selfunction_form.h"
@@ -48,6 +49,7 @@ struct Forms {
     std::unique_ptr<TSelFunctionF> selFunction;
     std::unique_ptr<TKeypadF> keypad;
     std::unique_ptr<Tcuelistf> cuelistf;
+    std::unique_ptr<TConform> conform;
     std::unique_ptr<Tsckeyf> sckey;
     std::unique_ptr<TKeypadEvents> eventKeypad;
     std::unique_ptr<Teventf> eventf;
@@ -71,6 +73,8 @@ struct Forms {
         seams.cueList = cuelistf.get();
         masterDisplay->Refresh().SetSeams(seams);
         selFunction->Dispatcher().Seams().cueList = cuelistf.get();
+        conform = std::make_unique<TConform>();
+        VistrelForms().Conform = conform.get();
         sckey = std::make_unique<Tsckeyf>();
         VistrelForms().sckeyf = sckey.get();
         selFunction->SetCaptureDialog(sckey.get());
