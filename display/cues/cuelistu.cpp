@@ -261,6 +261,7 @@ void Tcuelistf::BuildWindow() {
     auto* join = key("Join", keys);
     auto* insert = key("Insert", keys);
     sendout = key("Enable Out", keys);
+    sendout->setMinimumWidth(84);
     loopnumber = panelLabel("0001", keys);
     for (QWidget* w : std::initializer_list<QWidget*>{followcode, prev, locate, next, in, out, join,
                                                       insert, sendout, loopnumber})
@@ -303,18 +304,12 @@ void Tcuelistf::BuildMenus(QMenuBar* bar) {
     QMenu* file = bar->addMenu("File");
     file->addAction("New", this, [this] { run([&] { list_.New1Click(); }); });
     file->addAction("Open", this, [this] { run([&] { list_.Open1Click(); }); });
-    QMenu* import = file->addMenu("Import");
-    import->addAction("EDL", this, [this] { run([&] { list_.Import1Click();
-});
-});
-for (int layout : {1, 2})
-        import->addAction(QString("Text-%1").arg(layout), this,
-                          [this, layout] { run([&] { list_.Text11Click(layout);
-});
-});
-    import->addAction("Gallery-XML", this, [this] { run([&] { list_.GalleryXML1Click();
-    });
-    });
+    QMenu* imports = file->addMenu("Import");
+    imports->addAction("EDL", this, [this] { run([&] { list_.Import1Click(); }); });
+    for (int layout : {1, 2})
+        imports->addAction(QString("Text-%1").arg(layout), this,
+                           [this, layout] { run([&] { list_.Text11Click(layout); }); });
+    imports->addAction("Gallery-XML", this, [this] { run([&] { list_.GalleryXML1Click(); }); });
     file->addAction("Save", this, [this] { run([&] { list_.Save1Click(); }); });
     file->addAction("save As", this, [this] { run([&] { list_.saveAs1Click(); }); });
     file->addAction("Close", this, [this] { close(); });
@@ -334,7 +329,8 @@ for (int layout : {1, 2})
     view->addSeparator();
     item(view, "Addcue", TCueToggle::Addcue);
     item(view, "Current Loop", TCueToggle::CurrentLoop);
-    InOut1 = view->addAction("In & Out Capture", this, [this] { InOut1Click(); });
+    // "&&" shows one "&" (a single one would mark a mnemonic).
+    InOut1 = view->addAction("In && Out Capture", this, [this] { InOut1Click(); });
     InOut1->setCheckable(true);
     InOut1->setChecked(true);
     view->addSeparator();
@@ -357,300 +353,300 @@ for (int layout : {1, 2})
     tools->addAction("Renumber", this, [this] { run([&] { list_.Renumber1Click(); }); });
     tools->addAction("Delete", this, [this] { run([&] { list_.DeleteCue(true); }); });
     tools->addAction("Coform", this, [this] { Coform1Click(); });
-    }
+}
 
-    // The In and Out keys show exactly while "In & Out Capture" is checked.
-    void Tcuelistf::InOut1Click() {
-        const bool capture = InOut1->isChecked();
-        in->setVisible(capture);
-        out->setVisible(capture);
-        constexpr int kCaptureWidth = 350;
-        if (capture && width() < kCaptureWidth)
-            resize(kCaptureWidth, height());
-    }
+// The In and Out keys show exactly while "In & Out Capture" is checked.
+void Tcuelistf::InOut1Click() {
+    const bool capture = InOut1->isChecked();
+    in->setVisible(capture);
+    out->setVisible(capture);
+    constexpr int kCaptureWidth = 350;
+    if (capture && width() < kCaptureWidth)
+        resize(kCaptureWidth, height());
+}
 
-    template <class F> void Tcuelistf::run(F&& operation) {
-        operation();
-        ShowState();
-    }
+template <class F> void Tcuelistf::run(F&& operation) {
+    operation();
+    ShowState();
+}
 
-    void Tcuelistf::ShowState() {
-        setWindowTitle(QString::fromStdString(list_.Caption));
-        followcode->SetLitState(list_.FollowLit ? qy::kMaxLitState : 0);
-        followcode->SetLit(list_.FollowLit);
-        loopnum->setText(QString::fromStdString(list_.loop.loopnum));
-        loopin->setText(QString::fromStdString(list_.loop.loopin));
-        loopout->setText(QString::fromStdString(list_.loop.loopout));
-        loopnumber->setText(QString::fromStdString(list_.loop.loopnumber));
-        QStringList lines;
-        for (const std::string& l : list_.loop.Loopcomment)
-            lines << QString::fromStdString(CodePageToUtf8(l));
-        if (Loopcomment->toPlainText() != lines.join('\n'))
-            Loopcomment->setPlainText(lines.join('\n'));
-        for (std::size_t i = 0; i < panels_.size(); ++i)
-            panels_[i]->setText(QString::fromStdString(list_.Status[i]));
-        ShowSelection();
-    }
+void Tcuelistf::ShowState() {
+    setWindowTitle(QString::fromStdString(list_.Caption));
+    followcode->SetLitState(list_.FollowLit ? qy::kMaxLitState : 0);
+    followcode->SetLit(list_.FollowLit);
+    loopnum->setText(QString::fromStdString(list_.loop.loopnum));
+    loopin->setText(QString::fromStdString(list_.loop.loopin));
+    loopout->setText(QString::fromStdString(list_.loop.loopout));
+    loopnumber->setText(QString::fromStdString(list_.loop.loopnumber));
+    QStringList lines;
+    for (const std::string& l : list_.loop.Loopcomment)
+        lines << QString::fromStdString(CodePageToUtf8(l));
+    if (Loopcomment->toPlainText() != lines.join('\n'))
+        Loopcomment->setPlainText(lines.join('\n'));
+    for (std::size_t i = 0; i < panels_.size(); ++i)
+        panels_[i]->setText(QString::fromStdString(list_.Status[i]));
+    ShowSelection();
+}
 
-    // The view's selection follows the list's current row and selected block.
-    void Tcuelistf::ShowSelection() {
-        const TCueGrid& g = list_.grid;
-        if (g.CurrentRow() < 1 || g.CurrentRow() >= g.RowCount())
-            return;
-        settingSelection_ = true;
-        const QModelIndex current = model_->index(g.CurrentRow() - 1, 0);
-        grid->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
-        grid->selectionModel()->select(
-            QItemSelection(model_->index(g.SelTop() - 1, 0),
-                           model_->index(g.SelBottom() - 1, cuecol::Shown - 1)),
-            QItemSelectionModel::ClearAndSelect);
-        grid->scrollTo(current);
-        settingSelection_ = false;
-    }
+// The view's selection follows the list's current row and selected block.
+void Tcuelistf::ShowSelection() {
+    const TCueGrid& g = list_.grid;
+    if (g.CurrentRow() < 1 || g.CurrentRow() >= g.RowCount())
+        return;
+    settingSelection_ = true;
+    const QModelIndex current = model_->index(g.CurrentRow() - 1, 0);
+    grid->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    grid->selectionModel()->select(
+        QItemSelection(model_->index(g.SelTop() - 1, 0),
+                       model_->index(g.SelBottom() - 1, cuecol::Shown - 1)),
+        QItemSelectionModel::ClearAndSelect);
+    grid->scrollTo(current);
+    settingSelection_ = false;
+}
 
-    // The grid as trace lines, for watching a running display: "cuelist: row <r> <cells>".
-    void Tcuelistf::TraceGrid() const {
-        static const bool tracing = std::getenv("QY_TRACE") && *std::getenv("QY_TRACE");
-        if (!tracing)
-            return;
-        const TCueGrid& g = list_.grid;
-        qy::platform::trace("cuelist: rows " + std::to_string(g.RowCount() - 1));
-        for (int r = 1; r < g.RowCount(); ++r) {
-            std::string line = "cuelist: row " + std::to_string(r);
-            for (const std::string& cell : g.RowAt(r))
-                line += "|" + cell;
-            qy::platform::trace(line);
-        }
+// The grid as trace lines, for watching a running display: "cuelist: row <r> <cells>".
+void Tcuelistf::TraceGrid() const {
+    static const bool tracing = std::getenv("QY_TRACE") && *std::getenv("QY_TRACE");
+    if (!tracing)
+        return;
+    const TCueGrid& g = list_.grid;
+    qy::platform::trace("cuelist: rows " + std::to_string(g.RowCount() - 1));
+    for (int r = 1; r < g.RowCount(); ++r) {
+        std::string line = "cuelist: row " + std::to_string(r);
+        for (const std::string& cell : g.RowAt(r))
+            line += "|" + cell;
+        qy::platform::trace(line);
     }
+}
 
-    void Tcuelistf::gridMouseDown(QMouseEvent* event) {
-        const QModelIndex at = grid->indexAt(event->position().toPoint());
-        const TCueButton button = event->button() == Qt::LeftButton    ? TCueButton::Left
-                                  : event->button() == Qt::RightButton ? TCueButton::Right
-                                                                       : TCueButton::Middle;
-        TCueMenu menu = TCueMenu::None;
-        const QPoint global = event->globalPosition().toPoint() + QPoint(0, 20);
-        run([&] {
-            if (at.isValid() && event->modifiers() & Qt::ShiftModifier &&
-                button == TCueButton::Left)
-                list_.grid.SetSelection(list_.grid.CurrentRow(), at.row() + 1);
-            else
-                menu = list_.gridMouseDown(at.isValid() ? at.row() + 1 : -1,
-                                           at.isValid() ? at.column() : -1, button);
-        });
-        if (menu == TCueMenu::Cue)
-            cueMenu_->popup(global);
+void Tcuelistf::gridMouseDown(QMouseEvent* event) {
+    const QModelIndex at = grid->indexAt(event->position().toPoint());
+    const TCueButton button = event->button() == Qt::LeftButton    ? TCueButton::Left
+                              : event->button() == Qt::RightButton ? TCueButton::Right
+                                                                   : TCueButton::Middle;
+    TCueMenu menu = TCueMenu::None;
+    const QPoint global = event->globalPosition().toPoint() + QPoint(0, 20);
+    run([&] {
+        if (at.isValid() && event->modifiers() & Qt::ShiftModifier && button == TCueButton::Left)
+            list_.grid.SetSelection(list_.grid.CurrentRow(), at.row() + 1);
+        else
+            menu = list_.gridMouseDown(at.isValid() ? at.row() + 1 : -1,
+                                       at.isValid() ? at.column() : -1, button);
+    });
+    if (menu == TCueMenu::Cue)
+        cueMenu_->popup(global);
+}
+
+bool Tcuelistf::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid->viewport() && event->type() == QEvent::MouseButtonPress) {
+        gridMouseDown(static_cast<QMouseEvent*>(event));
+        return true;
     }
-
-    bool Tcuelistf::eventFilter(QObject* watched, QEvent* event) {
-        if (watched == grid->viewport() && event->type() == QEvent::MouseButtonPress) {
-            gridMouseDown(static_cast<QMouseEvent*>(event));
-            return true;
-        }
-        if (watched == grid->horizontalHeader()->viewport() &&
-            event->type() == QEvent::MouseButtonPress) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            const int col = grid->horizontalHeader()->logicalIndexAt(mouse->position().toPoint());
-            if (list_.gridMouseDown(0, col, TCueButton::Left) == TCueMenu::Sort)
-                sortMenu_->popup(mouse->globalPosition().toPoint() + QPoint(0, 20));
-            return true;
-        }
-        if (watched == grid && event->type() == QEvent::KeyPress) {
-            auto* keyEvent = static_cast<QKeyEvent*>(event);
-            const int code = virtualKey(*keyEvent);
-            if (code) {
-                run([&] { list_.gridKeyDown(code); });
-                return true;
-            }
-            if (keyEvent->key() == Qt::Key_Up || keyEvent->key() == Qt::Key_Down) {
-                run([&] {
-                    if (keyEvent->key() == Qt::Key_Up)
-                        list_.prevrow();
-                    else
-                        list_.nextrow();
-                });
-                return true;
-            }
-        }
-        if (watched == mainForm_ && event->type() == QEvent::Close) {
-            // The main window closes, so the program ends: a modified list is offered for saving.
-            list_.QYFormClose();
-        }
-        return TQYForm::eventFilter(watched, event);
+    if (watched == grid->horizontalHeader()->viewport() &&
+        event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const int col = grid->horizontalHeader()->logicalIndexAt(mouse->position().toPoint());
+        if (list_.gridMouseDown(0, col, TCueButton::Left) == TCueMenu::Sort)
+            sortMenu_->popup(mouse->globalPosition().toPoint() + QPoint(0, 20));
+        return true;
     }
-
-    void Tcuelistf::keyPressEvent(QKeyEvent* event) {
-        if (const int code = virtualKey(*event)) {
+    if (watched == grid && event->type() == QEvent::KeyPress) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int code = virtualKey(*keyEvent);
+        if (code) {
             run([&] { list_.gridKeyDown(code); });
-            return;
+            return true;
         }
-        TQYForm::keyPressEvent(event);
+        if (keyEvent->key() == Qt::Key_Up || keyEvent->key() == Qt::Key_Down) {
+            run([&] {
+                if (keyEvent->key() == Qt::Key_Up)
+                    list_.prevrow();
+                else
+                    list_.nextrow();
+            });
+            return true;
+        }
     }
-
-    void Tcuelistf::closeEvent(QCloseEvent* event) {
+    if (watched == mainForm_ && event->type() == QEvent::Close) {
+        // The main window closes, so the program ends: a modified list is offered for saving.
         list_.QYFormClose();
-        TQYForm::closeEvent(event);
     }
+    return TQYForm::eventFilter(watched, event);
+}
 
-    void Tcuelistf::QYFormSettingsChange() {
-        list_.ReportRecoveryCopy();
-        views_.QYFormSettingsChange();
-        ApplyView();
-        ShowState();
+void Tcuelistf::keyPressEvent(QKeyEvent* event) {
+    if (const int code = virtualKey(*event)) {
+        run([&] { list_.gridKeyDown(code); });
+        return;
     }
+    TQYForm::keyPressEvent(event);
+}
 
-    void Tcuelistf::SetAddPanel(const TCueAddPanelWidgets& widgets) {
-        addPanel_ = widgets;
-        ApplyView();
-    }
+void Tcuelistf::closeEvent(QCloseEvent* event) {
+    list_.QYFormClose();
+    TQYForm::closeEvent(event);
+}
 
-    void Tcuelistf::ToggleClick(TCueToggle toggle) {
-        run([&] { views_.Toggle(toggle); });
-        if (toggle == TCueToggle::CurrentLoop)
-            LoopPanel->setVisible(views_.view.CurrentLoop);
-        if (toggle == TCueToggle::Addcue && addPanel_.panel)
-            addPanel_.panel->setVisible(views_.view.Addcue);
-        ApplyView();
-    }
+void Tcuelistf::QYFormSettingsChange() {
+    list_.ReportRecoveryCopy();
+    views_.QYFormSettingsChange();
+    ApplyView();
+    ShowState();
+}
 
-    void Tcuelistf::sendoutClick() {
-        ToggleClick(TCueToggle::Out);
-    }
+void Tcuelistf::SetAddPanel(const TCueAddPanelWidgets& widgets) {
+    addPanel_ = widgets;
+    ApplyView();
+}
 
-    void Tcuelistf::N41Click(int seconds) {
-        views_.N41Click(seconds);
-        ApplyView();
-    }
+void Tcuelistf::ToggleClick(TCueToggle toggle) {
+    run([&] { views_.Toggle(toggle); });
+    if (toggle == TCueToggle::CurrentLoop)
+        LoopPanel->setVisible(views_.view.CurrentLoop);
+    if (toggle == TCueToggle::Addcue && addPanel_.panel)
+        addPanel_.panel->setVisible(views_.view.Addcue);
+    ApplyView();
+}
 
-    void Tcuelistf::Font1Click() {
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, grid->font(), this, "Font");
-        if (!ok)
-            return;
-        grid->setFont(chosen);
-        views_.SetFont(chosen.pointSize());
-        ApplyView();
-    }
+void Tcuelistf::sendoutClick() {
+    ToggleClick(TCueToggle::Out);
+}
 
-    void Tcuelistf::EventDef1Click() {
-        if (Teventf* events = VistrelForms().eventf)
-            events->show();
-    }
+void Tcuelistf::N41Click(int seconds) {
+    views_.N41Click(seconds);
+    ApplyView();
+}
 
-    void Tcuelistf::Coform1Click() {
-        TConform* conform = VistrelForms().Conform;
-        if (!conform)
-            return;
-        conform->Execute(list_);
-        ShowState();
-    }
+void Tcuelistf::Font1Click() {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, grid->font(), this, "Font");
+    if (!ok)
+        return;
+    grid->setFont(chosen);
+    views_.SetFont(chosen.pointSize());
+    ApplyView();
+}
 
-    void Tcuelistf::ApplyView() {
-        for (const auto& [toggle, action] : ViewItems)
-            action->setChecked(views_.Checked(toggle));
-        PreRoll->setText(QString::fromStdString(views_.PrerollCaption()));
+void Tcuelistf::EventDef1Click() {
+    if (Teventf* events = VistrelForms().eventf)
+        events->show();
+}
 
-        const TCueGridLayout layout = views_.updgrid();
-        QFont font = grid->font();
-        font.setPointSize(views_.view.FontSize);
-        grid->setFont(font);
-        Loopcomment->setFont(font);
-        grid->verticalHeader()->setMinimumSectionSize(1);
-        grid->horizontalHeader()->setMinimumSectionSize(1);
-        grid->verticalHeader()->setDefaultSectionSize(layout.RowHeight);
-        for (int c = 0; c < cuecol::Shown; ++c) {
-            const int w = layout.ColumnWidths[static_cast<std::size_t>(c)];
-            grid->setColumnHidden(c, w == 0);
-            if (w > 0)
-                grid->setColumnWidth(c, w);
-        }
-        sendout->SetLitState(layout.SendOutLit ? qy::kMaxLitState : 0);
-        sendout->SetLit(layout.SendOutLit);
-        loopin->setVisible(layout.LoopInShown);
-        Loopcomment->setVisible(layout.LoopCommentShown);
-        for (auto [widget, shown] : {std::pair{addPanel_.star, layout.AddStarShown},
-                                     std::pair{addPanel_.in, layout.AddInShown},
-                                     std::pair{addPanel_.out, layout.AddOutShown},
-                                     std::pair{addPanel_.comment, layout.AddCommentShown}})
-            if (widget)
-                widget->setVisible(shown);
+void Tcuelistf::Coform1Click() {
+    TConform* conform = VistrelForms().Conform;
+    if (!conform)
+        return;
+    conform->Execute(list_);
+    ShowState();
+}
 
-        const TCueNavCaptions captions = views_.updnavcaptions();
-        GotoPrev->SetCaption(QString::fromStdString(captions.PrevCaption));
-        GotoPrev->setToolTip(QString::fromStdString(captions.PrevHint));
-        GotoNext->SetCaption(QString::fromStdString(captions.NextCaption));
-        GotoNext->setToolTip(QString::fromStdString(captions.NextHint));
-        grid->setToolTip(QString::fromStdString(captions.GridHint));
-        FormResize();
-    }
+void Tcuelistf::ApplyView() {
+    for (const auto& [toggle, action] : ViewItems)
+        action->setChecked(views_.Checked(toggle));
+    PreRoll->setText(QString::fromStdString(views_.PrerollCaption()));
 
-    // The comment column fills the rest of the grid; the add panel's fields sit from the number
-    // field rightwards when the panel is laid out by hand.
-    void Tcuelistf::FormResize() {
-        const TCueGridLayout layout = views_.updgrid();
-        if (!addPanel_.panel || addPanel_.panel->layout() || !addPanel_.number)
-            return;
-        const auto width = [](QWidget* w) { return w ? w->width() : 0; };
-        const auto places =
-            AddPanelLayout(layout, addPanel_.number->geometry().right() + 1, width(addPanel_.star),
-                           width(addPanel_.in), width(addPanel_.out), addPanel_.panel->width());
-        QWidget* fields[] = {addPanel_.star, addPanel_.in, addPanel_.out, addPanel_.comment};
-        for (std::size_t i = 0; i < places.size(); ++i)
-            if (fields[i] && places[i].Shown)
-                fields[i]->setGeometry(places[i].Left, fields[i]->y(), places[i].Width,
-                                       fields[i]->height());
+    const TCueGridLayout layout = views_.updgrid();
+    QFont font = grid->font();
+    font.setFamily("Arial");
+    font.setPointSize(views_.view.FontSize);
+    grid->setFont(font);
+    Loopcomment->setFont(font);
+    grid->verticalHeader()->setMinimumSectionSize(1);
+    grid->horizontalHeader()->setMinimumSectionSize(1);
+    grid->verticalHeader()->setDefaultSectionSize(layout.RowHeight);
+    for (int c = 0; c < cuecol::Shown; ++c) {
+        const int w = layout.ColumnWidths[static_cast<std::size_t>(c)];
+        grid->setColumnHidden(c, w == 0);
+        if (w > 0)
+            grid->setColumnWidth(c, w);
     }
+    sendout->SetLitState(layout.SendOutLit ? qy::kMaxLitState : 0);
+    sendout->SetLit(layout.SendOutLit);
+    loopin->setVisible(layout.LoopInShown);
+    Loopcomment->setVisible(layout.LoopCommentShown);
+    for (auto [widget, shown] :
+         {std::pair{addPanel_.star, layout.AddStarShown},
+          std::pair{addPanel_.in, layout.AddInShown}, std::pair{addPanel_.out, layout.AddOutShown},
+          std::pair{addPanel_.comment, layout.AddCommentShown}})
+        if (widget)
+            widget->setVisible(shown);
 
-    void Tcuelistf::resizeEvent(QResizeEvent* event) {
-        TQYForm::resizeEvent(event);
-        FormResize();
-    }
+    const TCueNavCaptions captions = views_.updnavcaptions();
+    GotoPrev->SetCaption(QString::fromStdString(captions.PrevCaption));
+    GotoPrev->setToolTip(QString::fromStdString(captions.PrevHint));
+    GotoNext->SetCaption(QString::fromStdString(captions.NextCaption));
+    GotoNext->setToolTip(QString::fromStdString(captions.NextHint));
+    grid->setToolTip(QString::fromStdString(captions.GridHint));
+    FormResize();
+}
 
-    void Tcuelistf::cuefollow(std::int32_t position) {
-        run([&] { list_.cuefollow(static_cast<std::uint32_t>(position)); });
-    }
-    void Tcuelistf::PrevNextStarClick() {
-        ToggleClick(TCueToggle::PrevNextStar);
-    }
-    void Tcuelistf::togglestar() {
-        run([&] { list_.togglestar(); });
-    }
-    void Tcuelistf::GotoPrevClick() {
-        run([&] { list_.GotoPrevClick(); });
-    }
-    void Tcuelistf::GotoNextClick() {
-        run([&] { list_.GotoNextClick(); });
-    }
-    void Tcuelistf::GotoinClick() {
-        run([&] { list_.GotoinClick(); });
-    }
-    void Tcuelistf::followcodeClick() {
-        run([&] { list_.followcodeClick(); });
-    }
-    void Tcuelistf::markinClick() {
-        run([&] { list_.markinClick(); });
-    }
-    void Tcuelistf::MarkOutClick() {
-        run([&] { list_.MarkOutClick(); });
-    }
-    void Tcuelistf::incin1Click() {
-        run([&] { list_.incin(); });
-    }
-    void Tcuelistf::decin1Click() {
-        run([&] { list_.decin(); });
-    }
-    void Tcuelistf::DeleteCue() {
-        run([&] { list_.DeleteCue(false); });
-    }
-    void Tcuelistf::nextrow() {
-        run([&] { list_.nextrow(); });
-    }
-    void Tcuelistf::prevrow() {
-        run([&] { list_.prevrow(); });
-    }
-    void Tcuelistf::InsertKClick() {
-        run([&] { list_.InsertKClick(); });
-    }
-    void Tcuelistf::ServerClosing() {
-        list_.SaveRecoveryCopy();
-    }
+// The comment column fills the rest of the grid; the add panel's fields sit from the number
+// field rightwards when the panel is laid out by hand.
+void Tcuelistf::FormResize() {
+    const TCueGridLayout layout = views_.updgrid();
+    if (!addPanel_.panel || addPanel_.panel->layout() || !addPanel_.number)
+        return;
+    const auto width = [](QWidget* w) { return w ? w->width() : 0; };
+    const auto places =
+        AddPanelLayout(layout, addPanel_.number->geometry().right() + 1, width(addPanel_.star),
+                       width(addPanel_.in), width(addPanel_.out), addPanel_.panel->width());
+    QWidget* fields[] = {addPanel_.star, addPanel_.in, addPanel_.out, addPanel_.comment};
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if (fields[i] && places[i].Shown)
+            fields[i]->setGeometry(places[i].Left, fields[i]->y(), places[i].Width,
+                                   fields[i]->height());
+}
+
+void Tcuelistf::resizeEvent(QResizeEvent* event) {
+    TQYForm::resizeEvent(event);
+    FormResize();
+}
+
+void Tcuelistf::cuefollow(std::int32_t position) {
+    run([&] { list_.cuefollow(static_cast<std::uint32_t>(position)); });
+}
+void Tcuelistf::PrevNextStarClick() {
+    ToggleClick(TCueToggle::PrevNextStar);
+}
+void Tcuelistf::togglestar() {
+    run([&] { list_.togglestar(); });
+}
+void Tcuelistf::GotoPrevClick() {
+    run([&] { list_.GotoPrevClick(); });
+}
+void Tcuelistf::GotoNextClick() {
+    run([&] { list_.GotoNextClick(); });
+}
+void Tcuelistf::GotoinClick() {
+    run([&] { list_.GotoinClick(); });
+}
+void Tcuelistf::followcodeClick() {
+    run([&] { list_.followcodeClick(); });
+}
+void Tcuelistf::markinClick() {
+    run([&] { list_.markinClick(); });
+}
+void Tcuelistf::MarkOutClick() {
+    run([&] { list_.MarkOutClick(); });
+}
+void Tcuelistf::incin1Click() {
+    run([&] { list_.incin(); });
+}
+void Tcuelistf::decin1Click() {
+    run([&] { list_.decin(); });
+}
+void Tcuelistf::DeleteCue() {
+    run([&] { list_.DeleteCue(false); });
+}
+void Tcuelistf::nextrow() {
+    run([&] { list_.nextrow(); });
+}
+void Tcuelistf::prevrow() {
+    run([&] { list_.prevrow(); });
+}
+void Tcuelistf::InsertKClick() {
+    run([&] { list_.InsertKClick(); });
+}
+void Tcuelistf::ServerClosing() {
+    list_.SaveRecoveryCopy();
+}
