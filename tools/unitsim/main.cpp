@@ -37,12 +37,13 @@ struct Options {
     bool badChecksum = false;
     bool burst = false;
     bool logReceived = false;
+    bool stamp = false;
 };
 
 void usage() {
     std::fputs(
         "usage: unitsim [--com N] [--machines K] [--rate 25|30] [--silent] [--no-sync]\n"
-        "               [--split] [--stray] [--bad-checksum] [--burst] [--log]\n"
+        "               [--split] [--stray] [--bad-checksum] [--burst] [--log] [--stamp]\n"
         "  --com N          register as COMn in the port map folder (default 9)\n"
         "  --machines K     machines 1..K besides the generator (default 4, at most 35)\n"
         "  --rate R         system-status frames a second, 25 or 30 (default 25)\n"
@@ -52,7 +53,9 @@ void usage() {
         "  --stray          put a stray byte before every 10th frame\n"
         "  --bad-checksum   spoil the checksum of every 10th frame\n"
         "  --burst          write the frames of every 25th video frame at once (over 30 bytes)\n"
-        "  --log            print \"RX <bytes in hex>\" for every frame received\n",
+        "  --log            print \"RX <bytes in hex>\" for every frame received\n"
+        "  --stamp          print \"S <master position> <ns>\" as each system-status frame is\n"
+        "                   written: the position in hexadecimal, the monotonic clock's time\n",
         stderr);
 }
 
@@ -90,6 +93,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.burst = true;
         else if (a == "--log")
             o.logReceived = true;
+        else if (a == "--stamp")
+            o.stamp = true;
         else
             ok = false;
         if (!ok)
@@ -159,6 +164,18 @@ void logFrame(const LinkFrame& frame) {
     std::fflush(stdout);
 }
 
+// For measuring the way of a status frame to the clients: the frame's master position and the
+// moment it is written, on the monotonic clock that other processes read too.
+void stampSystemStatus(const LinkFrame& frame, steady_clock::time_point written) {
+    if (frame.cmd2() != 0xA0 || frame.dataCount() < 5 || frame[2] != 0x80)
+        return;
+    const unsigned position =
+        static_cast<unsigned>(frame[4]) << 16 | static_cast<unsigned>(frame[5]) << 8 | frame[6];
+    const auto ns = duration_cast<nanoseconds>(written.time_since_epoch());
+    std::printf("S %06x %lld\n", position, static_cast<long long>(ns.count()));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -201,6 +218,7 @@ int main(int argc, char** argv) {
             writeAll(pty.master, &stray, 1);
         }
         const auto wire = f.wire();
+        const auto written = steady_clock::now();
         if (opt.split) {
             const auto half = wire.size() / 2;
             writeAll(pty.master, wire.data(), half);
@@ -209,6 +227,8 @@ int main(int argc, char** argv) {
         } else {
             writeAll(pty.master, wire.data(), wire.size());
         }
+        if (opt.stamp)
+            stampSystemStatus(f, written);
     };
 
     while (!quit) {
