@@ -164,6 +164,8 @@ int main(int argc, char** argv) {
                          server.output().c_str());
             rc = 1;
         } else {
+            std::printf("server pid %d, unitsim pid %d\n", server.pid(), unit.pid());
+            std::fflush(stdout);
             waitUntil([] { return false; }, std::chrono::seconds(warmUp));
             const std::size_t outputFrom = unit.output().size();
             const Usage serverBefore = usageOf(server.pid());

@@ -201,7 +201,8 @@ int main(int argc, char** argv) {
     qy::LinkFrameRing ring;
     bool silent = opt.silent;
     const auto period = microseconds(1'000'000 / opt.rate);
-    // Frames go out one at a time in four slots of each video frame, as a serial line spaces them.
+    // Frames go out one at a time, at least a quarter of a video frame apart, as a serial line
+    // spaces them.
     const auto slot = period / 4;
     auto nextFrame = steady_clock::now();
     auto nextSlot = nextFrame;
@@ -254,24 +255,27 @@ int main(int argc, char** argv) {
                 writeAll(pty.master, burst.data(), burst.size());
             }
         }
-        if (now >= nextSlot) {
+        // Frames wait for their slot; a slot with nothing to send passes unused.
+        if (!unit.outbox().empty() && now >= nextSlot) {
             nextSlot = now + slot;
-            if (!unit.outbox().empty()) {
-                LinkFrame f = unit.outbox().front();
-                unit.outbox().pop_front();
-                if (!silent)
-                    send(f);
-            }
-            // A unit that falls behind drops its oldest news rather than lag ever further.
-            while (unit.outbox().size() > 64)
-                unit.outbox().pop_front();
+            LinkFrame f = unit.outbox().front();
+            unit.outbox().pop_front();
+            if (!silent)
+                send(f);
         }
+        // A unit that falls behind drops its oldest news rather than lag ever further.
+        while (unit.outbox().size() > 64)
+            unit.outbox().pop_front();
 
+        // Sleeps until the next video frame (or the next slot, while frames wait to go out) or
+        // until the server writes, to the nanosecond: no turns that find nothing to do.
+        const auto until = unit.outbox().empty() ? nextFrame : std::min(nextFrame, nextSlot);
+        const auto left = std::max<nanoseconds::rep>(
+            0, duration_cast<nanoseconds>(until - steady_clock::now()).count());
+        const timespec timeout{static_cast<time_t>(left / 1'000'000'000),
+                               static_cast<long>(left % 1'000'000'000)};
         pollfd p{pty.master, POLLIN, 0};
-        const auto wait =
-            duration_cast<milliseconds>(std::min(nextFrame, nextSlot) - steady_clock::now());
-        if (::poll(&p, 1, static_cast<int>(std::max<long long>(0, wait.count()))) > 0 &&
-            (p.revents & POLLIN)) {
+        if (::ppoll(&p, 1, &timeout, nullptr) > 0 && (p.revents & POLLIN)) {
             std::uint8_t bytes[qy::LinkFrameRing::Capacity];
             const auto room = qy::LinkFrameRing::Capacity - ring.pending();
             const auto n = ::read(pty.master, bytes, room);
