@@ -39,8 +39,20 @@ protected:
         return done();
     }
 
+    // This window answers Echo with 1 after a nested send that sleeps `ms` in the other
+    // process; innerDone tells whether that send got its answer.
+    void answerEchoAfterWaitingOn(const PeerProcess& other, std::uint32_t ms) {
+        handler = [this, hwnd = other.hwnd(), ms](const Message& m) -> std::int32_t {
+            if (m.msg != peer::Echo)
+                return 0;
+            innerDone = sendMessage(hwnd, peer::Sleep, ms, 9) == 9;
+            return 1;
+        };
+    }
+
     HWND self = 0;
     std::function<std::int32_t(const Message&)> handler;
+    bool innerDone = false;
 };
 
 std::chrono::milliseconds since(Clock::time_point start) {
@@ -84,13 +96,7 @@ TEST_F(CrossProcess, ReplyForAnOuterWaitArrivingDuringAnInnerOneIsKept) {
     PeerProcess c;
     // C sends to this window 50 ms from now; its handler then waits 600 ms on C, while B's
     // answer to the outer send (after 300 ms) arrives.
-    bool innerDone = false;
-    handler = [&](const Message& m) -> std::int32_t {
-        if (m.msg != peer::Echo)
-            return 0;
-        innerDone = sendMessage(c.hwnd(), peer::Sleep, 600, 9) == 9;
-        return 1;
-    };
+    answerEchoAfterWaitingOn(c, 600);
     ASSERT_EQ(sendMessage(c.hwnd(), peer::SendLater, self, peer::Echo), 1);
     EXPECT_EQ(sendMessage(b.hwnd(), peer::Sleep, 300, 7), 7);
     EXPECT_TRUE(runUntil([&] { return innerDone; }));
@@ -163,13 +169,7 @@ TEST_F(CrossProcess, BatchAnswersArrivingDuringANestedWaitAreKept) {
     PeerProcess a;
     PeerProcess b;
     PeerProcess c;
-    bool innerDone = false;
-    handler = [&](const Message& m) -> std::int32_t {
-        if (m.msg != peer::Echo)
-            return 0;
-        innerDone = sendMessage(c.hwnd(), peer::Sleep, 500, 9) == 9;
-        return 1;
-    };
+    answerEchoAfterWaitingOn(c, 500);
     SendBatch batch;
     const std::size_t toA = batch.send(a.hwnd(), peer::Forward, self, peer::Echo);
     const std::size_t toB = batch.send(b.hwnd(), peer::Sleep, 100, 7);
