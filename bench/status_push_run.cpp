@@ -231,6 +231,7 @@ int main(int argc, char** argv) {
             waitpid(pid, nullptr, 0);
         }
     }
+    shm_unlink(std::getenv("QY_SECTION")); // in case the server could not remove it
     std::error_code ignored;
     fs::remove_all(runtime, ignored);
     return rc;
