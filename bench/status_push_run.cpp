@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
             std::printf("server pid %d, unitsim pid %d\n", server.pid(), unit.pid());
             std::fflush(stdout);
             waitUntil([] { return false; }, std::chrono::seconds(warmUp));
+            const std::string loadBefore = loadAverage();
             const std::size_t outputFrom = unit.output().size();
             const Usage serverBefore = usageOf(server.pid());
             const Usage unitBefore = usageOf(unit.pid());
@@ -204,7 +205,7 @@ int main(int argc, char** argv) {
                     latencies.push_back(static_cast<double>(it->second.first - ns) / 1000.0);
             }
             const double span = static_cast<double>(until - from) / 1e9;
-            std::printf("load average before: %s\n", loadAverage().c_str());
+            std::printf("load average before: %s\n", loadBefore.c_str());
             std::printf("measured %.1f s: %d system-status frames written, %zu reached all %d "
                         "clients\n",
                         span, written, latencies.size(), kClients);
