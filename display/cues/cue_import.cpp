@@ -644,13 +644,18 @@ std::optional<TCueImportKind> CueImportKindNamed(std::string_view word) {
 }
 
 std::string ImportSummary(const TCueImportSummary& s) {
-    std::string text = std::to_string(s.cues) + " events became cues, " +
-                       std::to_string(s.comments) + " lines were kept as comments, " +
-                       std::to_string(s.commentsCut) + " comments were cut at 255 characters, " +
-                       std::to_string(s.leftOut) + " events were left out";
+    const auto count = [](int n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    std::string text =
+        count(s.cues, "event became a cue", "events became cues") + ", " +
+        count(s.comments, "line was kept as a comment", "lines were kept as comments") + ", " +
+        count(s.commentsCut, "comment was cut at 255 characters",
+              "comments were cut at 255 characters") +
+        ", " + count(s.leftOut, "event was left out", "events were left out");
     if (s.leftOut > 0)
         text += " (a list holds at most " + std::to_string(kMaxCues) + " cues)";
     if (s.linesLeftOut > 0)
-        text += " with " + std::to_string(s.linesLeftOut) + " comment lines";
+        text += " with " + count(s.linesLeftOut, "comment line", "comment lines");
     return text + ".";
 }

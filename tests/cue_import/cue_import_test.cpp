@@ -291,7 +291,7 @@ TEST_F(CueListImport, AnImportReplacesTheListNamesTheSaveAndSaysWhatItMade) {
     ASSERT_EQ(dialogs.Requests().size(), 2u);
     EXPECT_EQ(dialogs.Requests()[0].text, "Current file modified, save?");
     EXPECT_EQ(dialogs.Requests()[1].text,
-              "example_crlf.edl: 1 events became cues, 3 lines were kept as comments, 0 "
+              "example_crlf.edl: 1 event became a cue, 3 lines were kept as comments, 0 "
               "comments were cut at 255 characters, 0 events were left out.");
     EXPECT_EQ(files.filters, std::vector<std::string>{"EDL Files (*.edl *.EDL)"});
     EXPECT_EQ(CueCount, 2);
