@@ -1,6 +1,7 @@
 #include "display/vistrelstartup.h"
 
 #include "display/master/masterdisplay.h"
+#include "display/ninepin/nine_pin_window.h"
 #include "display/sessionend.h"
 #include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
@@ -38,13 +39,19 @@ void showAlreadyRunning() {
 // also reachable through VistrelForms() while it lives.
 struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
+    std::unique_ptr<Ts9inf> s9inf;
 
     void create() {
         masterDisplay = std::make_unique<TMasterDisplay>();
         VistrelForms().MasterDisplay = masterDisplay.get();
         TQYForm::SetMainForm(masterDisplay.get());
+        s9inf = std::make_unique<Ts9inf>();
+        VistrelForms().s9inf = s9inf.get();
+        masterDisplay->Refresh().SetGpOutput(&s9inf->OutputLines());
     }
     ~Forms() {
+        if (masterDisplay)
+            masterDisplay->Refresh().SetGpOutput(nullptr);
         TQYForm::SetMainForm(nullptr);
         VistrelForms() = TVistrelForms{};
     }

@@ -70,6 +70,10 @@ void TFrameEdgeRefresh::SetSeams(const Seams& seams) {
     seams_ = withStandIns(seams);
 }
 
+void TFrameEdgeRefresh::SetGpOutput(TGpOutputSeam* gpOutput) {
+    seams_.gpOutput = gpOutput ? gpOutput : &noGpOutput;
+}
+
 void TFrameEdgeRefresh::Timer2Timer() {
     IdlePoll();
 }

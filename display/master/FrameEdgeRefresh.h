@@ -60,6 +60,8 @@ public:
 
     // A later issue hands over its window.
     void SetSeams(const Seams& seams);
+    // The 9-pin port's output lines alone (null: the stand-in).
+    void SetGpOutput(TGpOutputSeam* gpOutput);
 
     void frameedge(std::uint32_t wParam, std::uint32_t lParam);
     void QYClientBroadcastMsg(std::uint32_t wParam, std::uint32_t lParam);

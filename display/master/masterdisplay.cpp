@@ -1,6 +1,8 @@
 #include "display/master/masterdisplay.h"
 
 #include "display/master/MasterDisplayValues.h"
+#include "display/ninepin/nine_pin_window.h"
+#include "display/vistrel_forms.h"
 #include "frame/settingsstore.h"
 #include "platform/trace.h"
 #include "qynserver/QYNServer.h"
@@ -140,6 +142,8 @@ void TMasterDisplay::QYFormSettingsChange() {
         return;
     lockedColour_ = static_cast<qy::TColor>(SettingsFile->ReadColour("tccolour"));
     masterShowFrames_ = SettingsFile->ReadBool("MShowFrames");
+    if (Ts9inf* s9inf = VistrelForms().s9inf)
+        s9inf->OpenPortFromSettings();
 }
 
 void TMasterDisplay::ShowTimecode(const std::string& hrs, const std::string& mins,

@@ -1,0 +1,45 @@
+#include "display/ninepin/output_lines.h"
+
+TNinePinOutputLines::TNinePinOutputLines(qy::platform::SerialPort& port,
+                                         std::function<bool()> activeHigh)
+    : port_(port), activeHigh_(std::move(activeHigh)) {}
+
+void TNinePinOutputLines::SetLines(bool dtr, bool rts) {
+    dtr_ = dtr;
+    rts_ = rts;
+    port_.setDtr(dtr);
+    port_.setRts(rts);
+}
+
+void TNinePinOutputLines::Rest() {
+    if (!port_.isOpen())
+        return;
+    const bool rest = !activeHigh_();
+    SetLines(rest, rest);
+}
+
+bool TNinePinOutputLines::InvertDtr() {
+    if (!port_.isOpen())
+        return false;
+    SetLines(!dtr_, rts_);
+    return true;
+}
+
+bool TNinePinOutputLines::InvertRts() {
+    if (!port_.isOpen())
+        return false;
+    SetLines(dtr_, !rts_);
+    return true;
+}
+
+bool TNinePinOutputLines::Active(bool level) const {
+    return port_.isOpen() && (activeHigh_() ? level : !level);
+}
+
+bool TNinePinOutputLines::DtrLit() const {
+    return Active(dtr_);
+}
+
+bool TNinePinOutputLines::RtsLit() const {
+    return Active(rts_);
+}
