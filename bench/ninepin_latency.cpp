@@ -60,8 +60,7 @@ int main(int argc, char** argv) {
         {"current time (interpreter)", {0x61, 0x0C, 0x01}},
         {"stop (forwarded)", {0x20, 0x00}},
     };
-    std::printf("%-28s %8s %10s %10s %10s\n", "command", "count", "median ms", "p99 ms",
-                "max ms");
+    std::printf("%-28s %8s %10s %10s %10s\n", "command", "count", "median ms", "p99 ms", "max ms");
     for (const auto& [name, command] : commands) {
         std::vector<double> ms;
         int lost = 0;

@@ -42,21 +42,34 @@ constexpr std::uint8_t kMacroGenerator = 65;
 
 // Upper ends of the input ranges of the speed table and the value of each range.
 constexpr std::pair<std::uint8_t, std::uint8_t> kSpeedRanges[] = {
-    {0, 0},    {24, 1},   {31, 2},   {36, 3},   {40, 4},   {42, 5},   {45, 6},   {47, 7},
-    {49, 8},   {50, 9},   {51, 10},  {53, 11},  {54, 12},  {55, 13},  {56, 14},  {57, 15},
-    {58, 16},  {59, 17},  {60, 19},  {61, 20},  {62, 22},  {63, 23},  {64, 25},  {65, 27},
-    {66, 29},  {67, 31},  {68, 33},  {69, 36},  {70, 38},  {71, 41},  {72, 44},  {73, 48},
-    {79, 50},  {82, 51},  {85, 52},  {88, 53},  {90, 54},  {92, 55},  {94, 56},  {95, 57},
-    {97, 58},  {98, 59},  {99, 60},  {100, 61}, {101, 62}, {102, 63}, {103, 64}, {104, 65},
-    {105, 67}, {106, 68}, {107, 70}, {108, 72}, {109, 74}, {110, 75}, {111, 77}, {112, 80},
-    {113, 82}, {114, 84}, {115, 87}, {116, 90}, {117, 93}, {118, 97}, {119, 100}, {120, 104},
+    {0, 0},     {24, 1},    {31, 2},    {36, 3},   {40, 4},   {42, 5},   {45, 6},    {47, 7},
+    {49, 8},    {50, 9},    {51, 10},   {53, 11},  {54, 12},  {55, 13},  {56, 14},   {57, 15},
+    {58, 16},   {59, 17},   {60, 19},   {61, 20},  {62, 22},  {63, 23},  {64, 25},   {65, 27},
+    {66, 29},   {67, 31},   {68, 33},   {69, 36},  {70, 38},  {71, 41},  {72, 44},   {73, 48},
+    {79, 50},   {82, 51},   {85, 52},   {88, 53},  {90, 54},  {92, 55},  {94, 56},   {95, 57},
+    {97, 58},   {98, 59},   {99, 60},   {100, 61}, {101, 62}, {102, 63}, {103, 64},  {104, 65},
+    {105, 67},  {106, 68},  {107, 70},  {108, 72}, {109, 74}, {110, 75}, {111, 77},  {112, 80},
+    {113, 82},  {114, 84},  {115, 87},  {116, 90}, {117, 93}, {118, 97}, {119, 100}, {120, 104},
     {121, 108}, {122, 117}, {255, 127},
 };
 
 constexpr std::array<std::array<std::uint8_t, 2>, 16> kTallyRows = {{
-    {0xA0, 0x02}, {0x80, 0x12}, {0x81, 0x00}, {0x80, 0xC0}, {0x80, 0x20}, {0x80, 0x24},
-    {0x80, 0x10}, {0x80, 0x14}, {0x04, 0x00}, {0x08, 0x04}, {0x80, 0x20}, {0x80, 0x24},
-    {0x80, 0x08}, {0x80, 0x0C}, {0xA0, 0x00}, {0x80, 0x00},
+    {0xA0, 0x02},
+    {0x80, 0x12},
+    {0x81, 0x00},
+    {0x80, 0xC0},
+    {0x80, 0x20},
+    {0x80, 0x24},
+    {0x80, 0x10},
+    {0x80, 0x14},
+    {0x04, 0x00},
+    {0x08, 0x04},
+    {0x80, 0x20},
+    {0x80, 0x24},
+    {0x80, 0x08},
+    {0x80, 0x0C},
+    {0xA0, 0x00},
+    {0x80, 0x00},
 }};
 
 bool bit(std::uint8_t v, int n) {
@@ -117,10 +130,9 @@ std::array<std::uint8_t, 2> TallyTable(std::uint8_t tally) {
 
 std::uint32_t SonyTimeFrames(std::span<const std::uint8_t, 4> time, std::uint8_t standard) {
     // Frames: bit 6 drop-frame, bit 7 colour frame; seconds and minutes: bit 7; hours: bits 6-7.
-    const std::uint8_t masked[4] = {static_cast<std::uint8_t>(time[0] & 0x3Fu),
-                                    static_cast<std::uint8_t>(time[1] & 0x7Fu),
-                                    static_cast<std::uint8_t>(time[2] & 0x7Fu),
-                                    static_cast<std::uint8_t>(time[3] & 0x3Fu)};
+    const std::uint8_t masked[4] = {
+        static_cast<std::uint8_t>(time[0] & 0x3Fu), static_cast<std::uint8_t>(time[1] & 0x7Fu),
+        static_cast<std::uint8_t>(time[2] & 0x7Fu), static_cast<std::uint8_t>(time[3] & 0x3Fu)};
     return Sony2frms(masked, 0, standard);
 }
 
@@ -165,10 +177,8 @@ void SonyInterpreter::McnCommand(std::uint8_t c) {
 }
 
 void SonyInterpreter::McnByte(std::int8_t m, std::uint8_t c, std::uint8_t b) {
-    Forward({.kind = SonyForward::Kind::McnCommandWithByteData,
-             .machine = m,
-             .command = c,
-             .byte = b});
+    Forward(
+        {.kind = SonyForward::Kind::McnCommandWithByteData, .machine = m, .command = c, .byte = b});
 }
 
 void SonyInterpreter::McnFrames(std::uint8_t c, std::uint32_t frames) {
@@ -217,9 +227,9 @@ void SonyInterpreter::TransportGroup(const LinkFrame& cmd) {
         return;
     }
     static constexpr std::pair<std::uint8_t, std::uint8_t> plain[] = {
-        {0x00, cmdStop},      {0x01, cmdPlay},    {0x02, cmdRecordOn},  {0x10, cmdFastForward},
-        {0x20, cmdRewind},    {0x30, cmdPreroll}, {0x40, cmdPreview},   {0x41, cmdReview},
-        {0x42, cmdAutoEdit},  {0x64, cmdRecordOff}, {0x65, cmdRecordOn},
+        {0x00, cmdStop},     {0x01, cmdPlay},      {0x02, cmdRecordOn}, {0x10, cmdFastForward},
+        {0x20, cmdRewind},   {0x30, cmdPreroll},   {0x40, cmdPreview},  {0x41, cmdReview},
+        {0x42, cmdAutoEdit}, {0x64, cmdRecordOff}, {0x65, cmdRecordOn},
     };
     for (auto [code, command] : plain)
         if (code == c2)
@@ -268,8 +278,7 @@ void SonyInterpreter::PresetGroup(const LinkFrame& cmd) {
 void SonyInterpreter::EditPreset(const LinkFrame& cmd) {
     const auto n = cmd.dataCount();
     // The record bank's machine field, as a signed byte divided by 8 toward zero.
-    const auto machine =
-        static_cast<std::int8_t>(static_cast<std::int8_t>(getQY_RecordBank()) / 8);
+    const auto machine = static_cast<std::int8_t>(static_cast<std::int8_t>(getQY_RecordBank()) / 8);
     if (!getQY_McnIsInSystem(machine))
         return; // a bank that names no machine of the system: nothing to arm
     if (machine != 0) {

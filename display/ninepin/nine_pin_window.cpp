@@ -58,9 +58,9 @@ void Ts9inf::BuildWindow() {
     auto* menu = new QMenuBar(this);
     CmdMcn = menu->addMenu("Cmd Mcn");
     auto* targets = new QActionGroup(this);
-    const std::pair<const char*, int> items[] = {{"Master", 0}, {"Selected Mcn", 20}, {"QY", -1},
-                                                 {"A", 1},      {"B", 2},             {"C", 3},
-                                                 {"D", 4},      {"E", 5}};
+    const std::pair<const char*, int> items[] = {
+        {"Master", 0}, {"Selected Mcn", 20}, {"QY", -1}, {"A", 1}, {"B", 2}, {"C", 3}, {"D", 4},
+        {"E", 5}};
     for (auto [caption, tag] : items) {
         QAction* item = CmdMcn->addAction(caption);
         item->setCheckable(true);
