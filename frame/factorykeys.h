@@ -8,7 +8,7 @@
 namespace qy::settings {
 
 inline constexpr std::array FactoryDefaultKeys = {
-    std::string_view{"checkdisp"},   // keep restored windows on the display (base form)
+    std::string_view{"checkdisp"}, // keep restored windows on the display (base form)
     std::string_view{"tccolour"},    // master timecode colour in locked play
     std::string_view{"MShowFrames"}, // master timecode shows frames while running
     std::string_view{"Armtype"},     // track arm type (0: logical tracks)

@@ -190,22 +190,23 @@ void Ts9inf::FollowDisp1Click(QAction* item) {
         SettingsFile->WriteInteger("s9inid", CmdMcnTag);
 }
 
-void Ts9inf::Mom1Click() {
-    writeBool("gpoutlatch", false);
+void Ts9inf::StoreGpSetting(const char* key, bool value) {
+    writeBool(key, value);
     RefreshGpMenus();
+}
+
+void Ts9inf::Mom1Click() {
+    StoreGpSetting("gpoutlatch", false);
 }
 
 void Ts9inf::Latch1Click() {
-    writeBool("gpoutlatch", true);
-    RefreshGpMenus();
+    StoreGpSetting("gpoutlatch", true);
 }
 
 void Ts9inf::High1Click() {
-    writeBool("gpouthigh", true);
-    RefreshGpMenus();
+    StoreGpSetting("gpouthigh", true);
 }
 
 void Ts9inf::Low1Click() {
-    writeBool("gpouthigh", false);
-    RefreshGpMenus();
+    StoreGpSetting("gpouthigh", false);
 }

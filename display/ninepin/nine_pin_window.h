@@ -67,6 +67,7 @@ private:
     bool OpenPort(int number);
     void ShowPortState(bool failed);
     void RefreshGpMenus();
+    void StoreGpSetting(const char* key, bool value);
 
     std::unique_ptr<qy::platform::SerialPort> serial_;
     std::unique_ptr<TNinePinModelHost> host_;

@@ -18,16 +18,6 @@ constexpr int kUnitCom = 14;
 constexpr int kNinePinCom = 15;
 constexpr int kSelected = 20;
 
-std::string hex(const Bytes& bytes) {
-    std::string s;
-    for (auto b : bytes) {
-        char h[4];
-        std::snprintf(h, sizeof h, "%s%.2X", s.empty() ? "" : " ", b);
-        s += h;
-    }
-    return s;
-}
-
 std::string readText(const fs::path& path) {
     std::ifstream in(path);
     std::stringstream s;

@@ -7,9 +7,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <termios.h>
@@ -19,6 +21,17 @@
 namespace qy::e2e {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// Bytes as hexadecimal text, "10 01 11".
+inline std::string hex(std::span<const std::uint8_t> bytes) {
+    std::string s;
+    for (auto b : bytes) {
+        char h[4];
+        std::snprintf(h, sizeof h, "%s%.2X", s.empty() ? "" : " ", b);
+        s += h;
+    }
+    return s;
+}
 
 class NinePinMaster {
 public:

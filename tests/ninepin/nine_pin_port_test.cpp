@@ -8,6 +8,7 @@
 #include "platform/fake_serial_port.h"
 #include "tests/client/qt_app.h"
 #include "tests/client/refresh_fakes.h"
+#include "tests/e2e_ninepin/ninepin_master.h"
 
 #include <gtest/gtest.h>
 
@@ -16,25 +17,12 @@
 
 using qy::LinkFrame;
 using Bytes = std::vector<std::uint8_t>;
+using qy::e2e::hex;
 
 namespace {
 
-std::string hex(std::span<const std::uint8_t> bytes) {
-    std::string s;
-    for (auto b : bytes) {
-        char h[4];
-        std::snprintf(h, sizeof h, "%s%.2X", s.empty() ? "" : " ", b);
-        s += h;
-    }
-    return s;
-}
-
-Bytes sealed(Bytes bytes) {
-    std::uint8_t sum = 0;
-    for (auto b : bytes)
-        sum = static_cast<std::uint8_t>(sum + b);
-    bytes.push_back(sum);
-    return bytes;
+Bytes sealed(const Bytes& bytes) {
+    return qy::e2e::NinePinMaster::sealed(bytes);
 }
 
 // A port whose writes go into the shared log, so replies and forwards show in their order.
