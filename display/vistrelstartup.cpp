@@ -5,6 +5,7 @@
 #include "display/sessionend.h"
 #include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
+#include "frame/keypad_form.h"
 #include "frame/settingsstore.h"
 #include "platform/single_instance.h"
 #include "platform/trace.h"
@@ -39,12 +40,15 @@ void showAlreadyRunning() {
 // also reachable through VistrelForms() while it lives.
 struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
+    std::unique_ptr<TKeypadF> keypad;
     std::unique_ptr<Ts9inf> s9inf;
 
     void create() {
         masterDisplay = std::make_unique<TMasterDisplay>();
         VistrelForms().MasterDisplay = masterDisplay.get();
         TQYForm::SetMainForm(masterDisplay.get());
+        keypad = std::make_unique<TKeypadF>();
+        VistrelForms().KeypadF = keypad.get();
         s9inf = std::make_unique<Ts9inf>();
         VistrelForms().s9inf = s9inf.get();
         masterDisplay->Refresh().SetGpOutput(&s9inf->OutputLines());
