@@ -1,5 +1,6 @@
 #include "display/ninepin/nine_pin_window.h"
 
+#include "display/master/masterdisplay.h"
 #include "display/ninepin/port_prompt.h"
 #include "display/vistrel_forms.h"
 #include "frame/settingsstore.h"
@@ -36,11 +37,11 @@ Ts9inf::Ts9inf(std::unique_ptr<qy::platform::SerialPort> port, QWidget* parent)
         serial_ = std::move(real);
         PortPrompt = [this] { return promptForNinePinPort(this); };
     }
+    // Keys fired by the controller reach the dispatcher with the master display as sender.
     host_ = std::make_unique<TNinePinModelHost>([this](int key) {
+        QObject* sender = VistrelForms().MasterDisplay;
         if (MacroKeyF1)
-            MacroKeyF1->Fire(key, VistrelForms().MasterDisplay
-                                      ? reinterpret_cast<QObject*>(VistrelForms().MasterDisplay)
-                                      : this);
+            MacroKeyF1->Fire(key, sender ? sender : this);
     });
     receiver_ = std::make_unique<TNinePinPort>(*serial_, *host_);
     lines_ = std::make_unique<TNinePinOutputLines>(*serial_, [] { return readBool("gpouthigh"); });
@@ -111,6 +112,16 @@ void Ts9inf::BuildWindow() {
 void Ts9inf::showEvent(QShowEvent* event) {
     TQYForm::showEvent(event);
     QYFormShow();
+}
+
+void Ts9inf::keyReleaseEvent(QKeyEvent* event) {
+    QYFormKeyUp(event);
+    TQYForm::keyReleaseEvent(event);
+}
+
+void Ts9inf::QYFormKeyUp(QKeyEvent* event) {
+    if (MasterKeyUp)
+        MasterKeyUp(event);
 }
 
 void Ts9inf::ToggleVisible() {

@@ -10,6 +10,7 @@
 #include "frame/qyform.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -36,6 +37,9 @@ public:
     TNinePinMacroKeys* MacroKeyF1 = nullptr;
     // The port's own prompt for port number 0: the chosen number, 0 when cancelled.
     std::function<int()> PortPrompt;
+    // The master display's key-up handling (space bar, keyboard shortcuts), which keys
+    // released in this window reach as well.
+    std::function<void(QKeyEvent*)> MasterKeyUp;
 
     // Window handlers.
     void QYFormShow();
@@ -46,6 +50,7 @@ public:
     void Latch1Click();
     void High1Click();
     void Low1Click();
+    void QYFormKeyUp(QKeyEvent* event);
 
     QPushButton* com1 = nullptr;
     qy::TQynButton* comopen = nullptr;
@@ -61,6 +66,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void BuildWindow();

@@ -43,12 +43,13 @@ TEST(NinePinEndToEnd, AnOutsideMasterDrivesTheSelectedMachine) {
     // The display follows the unit: its machine numbers are the unit's (machine 1 selected).
     ASSERT_TRUE(display.waitForText("display: timecode ")) << display.output();
 
-    // Device type of the machine the port stands for ("s9inid" 20: the selected machine).
-    const Bytes type = master.exchange({0x00, 0x11});
-    ASSERT_EQ(type.size(), 5u) << display.output();
-    EXPECT_EQ(type[0], 0x12);
-    EXPECT_EQ(type[1], 0x11);
-    EXPECT_TRUE(NinePinMaster::checksumOk(type)) << hex(type);
+    // Device type of the machine the port stands for ("s9inid" 20: the selected machine, 1):
+    // its code 0x2030 from the unit, with the 25-frame bit, once the unit has named it.
+    Bytes type;
+    EXPECT_TRUE(waitUntil([&] {
+        type = master.exchange({0x00, 0x11});
+        return hex(type) == "12 11 21 30 74";
+    })) << hex(type);
 
     // Stop: ACK, and the unit receives the stop for machine 1.
     std::size_t mark = unit.process().output().size();
