@@ -100,7 +100,7 @@ void TMasterDisplay::BuildWindow() {
     row->addStretch();
     row->addWidget(SysRecLed);
 
-    // The selected machine's position; the machine-control line that holds it comes later.
+    // The selected machine's position.
     TCPos = new QLabel(this);
     TCPos->setAlignment(Qt::AlignCenter);
 
