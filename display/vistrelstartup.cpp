@@ -2,6 +2,7 @@
 
 #include "display/master/masterdisplay.h"
 #include "display/ninepin/nine_pin_window.h"
+#include "display/midi/eventf.h"
 #include "display/sessionend.h"
 #include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
@@ -42,6 +43,8 @@ struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
     std::unique_ptr<TKeypadF> keypad;
     std::unique_ptr<Ts9inf> s9inf;
+    std::unique_ptr<TKeypadEvents> eventKeypad;
+    std::unique_ptr<Teventf> eventf;
 
     void create() {
         masterDisplay = std::make_unique<TMasterDisplay>();
@@ -52,6 +55,12 @@ struct Forms {
         s9inf = std::make_unique<Ts9inf>();
         VistrelForms().s9inf = s9inf.get();
         masterDisplay->Refresh().SetGpOutput(&s9inf->OutputLines());
+        TMasterDisplay* master = masterDisplay.get();
+        eventKeypad = std::make_unique<TKeypadEvents>(*keypad);
+        eventf = std::make_unique<Teventf>(*eventKeypad, [master](std::span<const std::uint8_t> m) {
+            master->SendMidiToOutputs(m.data(), m.size());
+        });
+        VistrelForms().eventf = eventf.get();
     }
     ~Forms() {
         if (masterDisplay)

@@ -8,7 +8,7 @@
 namespace qy::settings {
 
 inline constexpr std::array FactoryDefaultKeys = {
-    std::string_view{"checkdisp"}, // keep restored windows on the display (base form)
+    std::string_view{"checkdisp"},   // keep restored windows on the display (base form)
     std::string_view{"tccolour"},    // master timecode colour in locked play
     std::string_view{"MShowFrames"}, // master timecode shows frames while running
     std::string_view{"Armtype"},     // track arm type (0: logical tracks)
@@ -19,6 +19,47 @@ inline constexpr std::array FactoryDefaultKeys = {
     std::string_view{"S9inport"},   // its port number
     std::string_view{"s9inid"},     // the machine it stands for (0 master, 20 selected, -1 QY)
     std::string_view{"MacroKeyF1"}, // its macro keys' function numbers (24 bytes)
+    // MIDI devices and the general-purpose output event window
+    std::string_view{"midiin"},
+    std::string_view{"in1enab"},
+    std::string_view{"midiout"},
+    std::string_view{"out1enab"},
+    std::string_view{"midiout2"},
+    std::string_view{"out2enab"},
+    std::string_view{"midiout3"},
+    std::string_view{"out3enab"},
+    std::string_view{"gpoofst_1"},
+    std::string_view{"gpodur_1"},
+    std::string_view{"gpoevt_1"},
+    std::string_view{"gpocomment_1"},
+    std::string_view{"gpoofst_2"},
+    std::string_view{"gpodur_2"},
+    std::string_view{"gpoevt_2"},
+    std::string_view{"gpocomment_2"},
+    std::string_view{"gpoofst_3"},
+    std::string_view{"gpodur_3"},
+    std::string_view{"gpoevt_3"},
+    std::string_view{"gpocomment_3"},
+    std::string_view{"gpoofst_4"},
+    std::string_view{"gpodur_4"},
+    std::string_view{"gpoevt_4"},
+    std::string_view{"gpocomment_4"},
+    std::string_view{"gpoofst_5"},
+    std::string_view{"gpodur_5"},
+    std::string_view{"gpoevt_5"},
+    std::string_view{"gpocomment_5"},
+    std::string_view{"gpoofst_6"},
+    std::string_view{"gpodur_6"},
+    std::string_view{"gpoevt_6"},
+    std::string_view{"gpocomment_6"},
+    std::string_view{"gpoofst_7"},
+    std::string_view{"gpodur_7"},
+    std::string_view{"gpoevt_7"},
+    std::string_view{"gpocomment_7"},
+    std::string_view{"gpoofst_8"},
+    std::string_view{"gpodur_8"},
+    std::string_view{"gpoevt_8"},
+    std::string_view{"gpocomment_8"},
 };
 
 } // namespace qy::settings

@@ -3,7 +3,9 @@
 #include "display/master/MasterDisplayValues.h"
 #include "display/ninepin/nine_pin_window.h"
 #include "display/vistrel_forms.h"
+#include "frame/QYDialog.h"
 #include "frame/settingsstore.h"
+#include "platform/midi/midi_device.h"
 #include "platform/trace.h"
 #include "qynserver/QYNServer.h"
 
@@ -11,6 +13,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPalette>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,7 +57,17 @@ TMasterDisplay::TMasterDisplay(QWidget* parent)
     BuildWindow();
 
     ResetMasterDisplayValues();
-    refresh_ = std::make_unique<TFrameEdgeRefresh>(*this, model_);
+    // A MIDI device that fails is reported after the step that found it, so a status update
+    // never waits for the operator.
+    midi_ = std::make_unique<TMidiOutputs>(
+        [] { return qy::platform::midi::OpenMachineMidiSystem("Vistrel"); },
+        [this](const std::string& text) {
+            QTimer::singleShot(0, this,
+                               [text] { qy::ShowMessageDlg(QString::fromStdString(text)); });
+        });
+    TRefreshSeams seams;
+    seams.midiOut = midi_.get();
+    refresh_ = std::make_unique<TFrameEdgeRefresh>(*this, model_, seams);
 
     // Mode 0 (a status update after every status frame), format A, four macro keys.
     qyClient_->ClientName = "QY Vistrel New";
@@ -129,6 +142,8 @@ void TMasterDisplay::showEvent(QShowEvent* event) {
     refresh_->SetSlewingDisplay();
     qyClient_->SetActive(true);
     refresh_->UpdateGpiOutputs();
+    if (SettingsFile)
+        midi_->RestoreMidiDevices(ReadMidiDeviceChoice(*SettingsFile));
 }
 
 void TMasterDisplay::closeEvent(QCloseEvent* event) {
@@ -218,6 +233,10 @@ void TMasterDisplay::SendTrackMapToUnit() {
 void TMasterDisplay::Errormess(std::uint8_t n) {
     constexpr std::uint8_t kSystemError = 144, kErrorFormat = 64;
     QYServer_Generic(kSystemError, 0, n, kErrorFormat, nullptr, 0);
+}
+
+void TMasterDisplay::SendMidiToOutputs(const std::uint8_t* data, std::size_t length) {
+    midi_->SendMidiToOutputs(data, length);
 }
 
 // Compact mode belongs to the window's full layout, which is built with its menus.
