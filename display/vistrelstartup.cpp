@@ -1,9 +1,13 @@
 #include "display/vistrelstartup.h"
 
+#include "display/functions/sckey_form.h"
+#include "display/functions/selfunction_form.h"
 #include "display/master/masterdisplay.h"
-#include "display/ninepin/nine_pin_window.h"
 #include "display/midi/eventf.h"
+#include "display/ninepin/nine_pin_window.h"
+#include "display/ninepin/nine_pin_wiring.h"
 #include "display/sessionend.h"
+#include "display/test_keys.h"
 #include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
 #include "frame/keypad_form.h"
@@ -41,8 +45,10 @@ void showAlreadyRunning() {
 // also reachable through VistrelForms() while it lives.
 struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
+    std::unique_ptr<TSelFunctionF> selFunction;
     std::unique_ptr<TKeypadF> keypad;
     std::unique_ptr<Ts9inf> s9inf;
+    std::unique_ptr<Tsckeyf> sckey;
     std::unique_ptr<TKeypadEvents> eventKeypad;
     std::unique_ptr<Teventf> eventf;
 
@@ -50,11 +56,20 @@ struct Forms {
         masterDisplay = std::make_unique<TMasterDisplay>();
         VistrelForms().MasterDisplay = masterDisplay.get();
         TQYForm::SetMainForm(masterDisplay.get());
+        selFunction = std::make_unique<TSelFunctionF>();
+        VistrelForms().SelFunctionF = selFunction.get();
         keypad = std::make_unique<TKeypadF>();
         VistrelForms().KeypadF = keypad.get();
         s9inf = std::make_unique<Ts9inf>();
         VistrelForms().s9inf = s9inf.get();
-        masterDisplay->Refresh().SetGpOutput(&s9inf->OutputLines());
+        sckey = std::make_unique<Tsckeyf>();
+        VistrelForms().sckeyf = sckey.get();
+        selFunction->Dispatcher().SetKeypad(keypad.get());
+        selFunction->Dispatcher().Seams().desktops = &StoreDesktopList();
+        selFunction->Dispatcher().GetDesktopNames();
+        selFunction->SetCaptureDialog(sckey.get());
+        sckey->SetSelFunction(selFunction.get());
+        ConnectNinePinWindow(*s9inf, *masterDisplay, *selFunction);
         TMasterDisplay* master = masterDisplay.get();
         eventKeypad = std::make_unique<TKeypadEvents>(*keypad);
         eventf = std::make_unique<Teventf>(*eventKeypad, [master](std::span<const std::uint8_t> m) {
@@ -63,8 +78,8 @@ struct Forms {
         VistrelForms().eventf = eventf.get();
     }
     ~Forms() {
-        if (masterDisplay)
-            masterDisplay->Refresh().SetGpOutput(nullptr);
+        if (masterDisplay && selFunction)
+            DisconnectNinePinWindow(*masterDisplay, *selFunction);
         TQYForm::SetMainForm(nullptr);
         VistrelForms() = TVistrelForms{};
     }
@@ -96,6 +111,7 @@ int RunVistrel(int argc, char** argv) {
         }
         ApplyAllSettings();
         forms.masterDisplay->show();
+        SendTestKeys(forms.masterDisplay.get());
         const SessionEnd sessionEnd(forms.masterDisplay.get());
         qy::platform::trace("Vistrel: running");
         result = app.exec();

@@ -2,6 +2,7 @@
 // The 9-pin input window s9inf: chooses the port, opens and closes it, chooses the machine the
 // port stands for, sets how the output lines behave, and holds the eight macro keys that the
 // controller can fire. It owns the port, its receiver and its output lines.
+#include "display/functions/function_seams.h"
 #include "display/ninepin/macro_keys.h"
 #include "display/ninepin/nine_pin_host.h"
 #include "display/ninepin/nine_pin_port.h"
@@ -18,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-class Ts9inf : public TQYForm {
+class Ts9inf : public TQYForm, public TNinePinSeam {
     Q_OBJECT
 public:
     // port: the serial port to use; the real one (with its port prompt) when null.
@@ -28,6 +29,8 @@ public:
 
     // Shows the window when hidden and hides it when shown (function "S9 I/P", View menu).
     void ToggleVisible();
+    bool Visible() const override { return isVisible(); }
+    void SetVisible(bool visible) override { setVisible(visible); }
     // The settings change: with "s9inopen" on, opens port "S9inport"; a port that cannot be
     // opened stays closed, "s9inopen" is switched off and the window says so.
     void OpenPortFromSettings();

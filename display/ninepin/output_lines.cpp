@@ -17,29 +17,3 @@ void TNinePinOutputLines::Rest() {
     const bool rest = !activeHigh_();
     SetLines(rest, rest);
 }
-
-bool TNinePinOutputLines::InvertDtr() {
-    if (!port_.isOpen())
-        return false;
-    SetLines(!dtr_, rts_);
-    return true;
-}
-
-bool TNinePinOutputLines::InvertRts() {
-    if (!port_.isOpen())
-        return false;
-    SetLines(dtr_, !rts_);
-    return true;
-}
-
-bool TNinePinOutputLines::Active(bool level) const {
-    return port_.isOpen() && (activeHigh_() ? level : !level);
-}
-
-bool TNinePinOutputLines::DtrLit() const {
-    return Active(dtr_);
-}
-
-bool TNinePinOutputLines::RtsLit() const {
-    return Active(rts_);
-}

@@ -31,8 +31,12 @@ TEST(NinePinEndToEnd, AnOutsideMasterDrivesTheSelectedMachine) {
     ProgramFolder folder("ninepin");
     const fs::path server = folder.copy("QYServer");
     const fs::path vistrel = folder.copy("Vistrel");
-    std::ofstream(folder / "Vistrel.def")
-        << ninePinDefaults(readText(binDir() / "Vistrel.def"), kNinePinCom, kSelected);
+    // Macro key C of the window carries function 3, play of the selected machine.
+    std::string defaults =
+        ninePinDefaults(readText(binDir() / "Vistrel.def"), kNinePinCom, kSelected);
+    const std::string noKeys = "MacroKeyF1=00,00,00,";
+    defaults.replace(defaults.find(noKeys), noKeys.size(), "MacroKeyF1=00,00,03,");
+    std::ofstream(folder / "Vistrel.def") << defaults;
     NinePinMaster master(kNinePinCom);
     UnitSim unit(kUnitCom);
     ASSERT_TRUE(unit.ready()) << unit.process().output();
@@ -72,6 +76,12 @@ TEST(NinePinEndToEnd, AnOutsideMasterDrivesTheSelectedMachine) {
     master.write({0x20, 0x00, 0x21});
     EXPECT_TRUE(master.readReply(std::chrono::milliseconds(300)).empty());
     EXPECT_EQ(hex(master.exchange({0x00, 0x11})), hex(type));
+
+    // The controller fires macro key C: its function plays the selected machine.
+    mark = unit.process().output().size();
+    EXPECT_EQ(hex(master.exchange({0x02, 0xCB, 0xF2, 0x00})), "10 01 11");
+    EXPECT_TRUE(unit.process().waitForText("RX 03 A0 8B 01 02 31\n", mark))
+        << unit.process().output().substr(mark);
 
     // An unknown group gets NAK.
     EXPECT_EQ(hex(master.exchange({0x80, 0x00})), "11 12 01 24");

@@ -3,6 +3,7 @@
 // interpreter with the machine the port stands for, replies before forwards, and the output
 // lines with the master display's countdown.
 
+#include "display/functions/function_dispatcher.h"
 #include "display/ninepin/nine_pin_port.h"
 #include "display/ninepin/output_lines.h"
 #include "platform/fake_serial_port.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -229,57 +231,90 @@ TEST_F(NinePinPortTest, SelectSerialPortOpensThePromptedPort) {
     EXPECT_FALSE(port.IsOpen());
 }
 
-// The output lines through the fake port, with the master display's idle countdown: the
-// functions "D. Frms" and "D.TC/Ft" invert a line and start the countdown at 2.
+// Settings for the dispatcher: Booleans from a map.
+struct MapSettings : TFunctionSettings {
+    std::map<std::string, bool> values;
+    bool ReadBool(const std::string& key) override { return values[key]; }
+    void WriteBool(const std::string& key, bool value) override { values[key] = value; }
+    std::string ReadValue(const std::string&, const std::string&) override { return {}; }
+    void ReadBytes(const std::string&, std::uint8_t* bytes, std::size_t n) override {
+        std::fill_n(bytes, n, 0);
+    }
+    void WriteBytes(const std::string&, const std::uint8_t*, std::size_t) override {}
+};
+
+// The master display's countdown as the dispatcher starts it.
+struct CountdownPanels : TMasterPanelsSeam {
+    explicit CountdownPanels(TFrameEdgeRefresh& refresh) : refresh(refresh) {}
+    TFrameEdgeRefresh& refresh;
+    void SetGpoCountdown(std::int32_t ticks) override { refresh.GpoCountdown = ticks; }
+};
+
+// The output lines through the fake port, driven by the function dispatcher ("D. Frms" inverts
+// DTR, "D.TC/Ft" RTS, both start the countdown at 2) and the master display's idle countdown.
 TEST(NinePinOutputLines, MomentaryAndLatchingActiveHighAndLow) {
     testApp();
     struct Case {
         const char* what;
         bool latch, high;
         std::vector<bool> dtr; // every level written to DTR: opening, the function, the rest
-        bool litAfterFunction;
     };
     const std::vector<Case> cases{
-        {"momentary, active high", false, true, {false, true, false}, true},
-        {"momentary, active low", false, false, {true, false, true}, true},
-        {"latching, active high", true, true, {false, true}, true},
-        {"latching, active low", true, false, {true, false}, true},
+        {"momentary, active high", false, true, {false, true, false}},
+        {"momentary, active low", false, false, {true, false, true}},
+        {"latching, active high", true, true, {false, true}},
+        {"latching, active low", true, false, {true, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RefreshRig rig;
         rig.face.settings["gpoutlatch"] = c.latch;
         rig.face.settings["gpouthigh"] = c.high;
+        MapSettings settings;
+        settings.values["gpouthigh"] = c.high;
         qy::platform::FakeSerialPort serial;
         TNinePinOutputLines lines(serial, [&] { return c.high; });
+        CountdownPanels panels(rig.refresh);
         rig.refresh.SetGpOutput(&lines);
+        TFunctionDispatcher dispatcher(settings, nullptr,
+                                       TFunctionSeams{.gpOutput = &lines, .masterPanels = &panels});
+        qy::TQynButton dtrKey;
+        dtrKey.SetTag(74);
+        qy::TQynButton rtsKey;
+        rtsKey.SetTag(75);
+        const auto lit = [&](qy::TQynButton& key) {
+            dispatcher.qykeytally(&key);
+            return key.Lit();
+        };
 
-        EXPECT_FALSE(lines.InvertDtr()) << "closed: nothing";
-        EXPECT_FALSE(lines.DtrLit());
+        dispatcher.OutputCommand(nullptr, 74);
+        EXPECT_TRUE(serial.dtr.empty()) << "closed: nothing";
+        EXPECT_EQ(rig.refresh.GpoCountdown, 0);
+        EXPECT_FALSE(lit(dtrKey));
         serial.setPortNumber(4);
         ASSERT_TRUE(serial.open());
         lines.Rest();
-        EXPECT_FALSE(lines.DtrLit());
+        EXPECT_FALSE(lit(dtrKey)) << "at rest";
 
-        ASSERT_TRUE(lines.InvertDtr());
-        rig.refresh.GpoCountdown = 2;
-        EXPECT_EQ(lines.DtrLit(), c.litAfterFunction);
-        EXPECT_FALSE(lines.RtsLit()) << "RTS is not touched";
+        dispatcher.OutputCommand(nullptr, 74);
+        EXPECT_EQ(rig.refresh.GpoCountdown, 2);
+        EXPECT_TRUE(lit(dtrKey));
+        EXPECT_FALSE(lit(rtsKey)) << "RTS is not touched";
         rig.refresh.IdlePoll();
-        EXPECT_EQ(lines.DtrLit(), c.litAfterFunction) << "one idle tick: still active";
+        EXPECT_TRUE(lit(dtrKey)) << "one idle tick: still active";
         rig.refresh.IdlePoll();
-        EXPECT_EQ(lines.DtrLit(), c.latch) << "two idle ticks: momentary lines rest";
+        EXPECT_EQ(lit(dtrKey), c.latch) << "two idle ticks: momentary lines rest";
         EXPECT_EQ(serial.dtr, c.dtr);
 
-        // The same for RTS, and a second use of a latched line releases it.
-        ASSERT_TRUE(lines.InvertRts());
-        EXPECT_TRUE(lines.RtsLit());
+        // RTS the same way; a latched line is released by the next use.
+        dispatcher.OutputCommand(nullptr, 75);
+        EXPECT_TRUE(lit(rtsKey));
         if (c.latch) {
-            lines.InvertRts();
-            EXPECT_FALSE(lines.RtsLit());
+            dispatcher.OutputCommand(nullptr, 75);
+            EXPECT_FALSE(lit(rtsKey));
         }
         serial.close();
-        EXPECT_FALSE(lines.DtrLit()) << "closed: off";
+        EXPECT_FALSE(lit(dtrKey)) << "closed: off";
         rig.refresh.SetGpOutput(nullptr);
     }
 }
