@@ -70,10 +70,6 @@ void TFrameEdgeRefresh::SetSeams(const Seams& seams) {
     seams_ = withStandIns(seams);
 }
 
-void TFrameEdgeRefresh::SetGpOutput(TGpOutputSeam* gpOutput) {
-    seams_.gpOutput = gpOutput ? gpOutput : &noGpOutput;
-}
-
 void TFrameEdgeRefresh::Timer2Timer() {
     IdlePoll();
 }
@@ -294,6 +290,7 @@ void TFrameEdgeRefresh::QYClientBroadcastMsg(std::uint32_t wParam, std::uint32_t
         cues.nextrow();
         break;
     case kServerClosing:
+        cues.ServerClosing();
         face_.SaveAllFormsAndClose();
         break;
     default:

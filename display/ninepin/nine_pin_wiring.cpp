@@ -25,7 +25,9 @@ TGpoCountdown& gpoCountdown() {
 } // namespace
 
 void ConnectNinePinWindow(Ts9inf& s9inf, TMasterDisplay& master, TSelFunctionF& functions) {
-    master.Refresh().SetGpOutput(&s9inf.OutputLines());
+    TRefreshSeams refreshSeams = master.Refresh().CurrentSeams();
+    refreshSeams.gpOutput = &s9inf.OutputLines();
+    master.Refresh().SetSeams(refreshSeams);
     TFunctionSeams& seams = functions.Dispatcher().Seams();
     seams.gpOutput = &s9inf.OutputLines();
     seams.ninePin = &s9inf;
@@ -41,7 +43,9 @@ void ConnectNinePinWindow(Ts9inf& s9inf, TMasterDisplay& master, TSelFunctionF& 
 }
 
 void DisconnectNinePinWindow(TMasterDisplay& master, TSelFunctionF& functions) {
-    master.Refresh().SetGpOutput(nullptr);
+    TRefreshSeams refreshSeams = master.Refresh().CurrentSeams();
+    refreshSeams.gpOutput = nullptr;
+    master.Refresh().SetSeams(refreshSeams);
     TFunctionSeams& seams = functions.Dispatcher().Seams();
     seams.gpOutput = nullptr;
     seams.ninePin = nullptr;

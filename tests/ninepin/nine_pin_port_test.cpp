@@ -275,7 +275,9 @@ TEST(NinePinOutputLines, MomentaryAndLatchingActiveHighAndLow) {
         qy::platform::FakeSerialPort serial;
         TNinePinOutputLines lines(serial, [&] { return c.high; });
         CountdownPanels panels(rig.refresh);
-        rig.refresh.SetGpOutput(&lines);
+        TRefreshSeams withLines = rig.refresh.CurrentSeams();
+        withLines.gpOutput = &lines;
+        rig.refresh.SetSeams(withLines);
         TFunctionDispatcher dispatcher(settings, nullptr,
                                        TFunctionSeams{.gpOutput = &lines, .masterPanels = &panels});
         qy::TQynButton dtrKey;
@@ -315,7 +317,6 @@ TEST(NinePinOutputLines, MomentaryAndLatchingActiveHighAndLow) {
         }
         serial.close();
         EXPECT_FALSE(lit(dtrKey)) << "closed: off";
-        rig.refresh.SetGpOutput(nullptr);
     }
 }
 
