@@ -24,6 +24,7 @@ struct TCueOptions {
     bool UsePreroll = false;   // "Locate with Pre-roll"
     int PreRoll = 5;           // seconds
     bool AddStar = false;      // the add panel's star box
+    bool ViewOut = false;      // View "Out", which also lights "Enable Out"
     bool SendFull = false;     // "Always send Full list"
 };
 

@@ -22,7 +22,7 @@ bool& TCueViews::flag(TCueToggle toggle) {
     case TCueToggle::Feet:
         return o.ViewFeet;
     case TCueToggle::Out:
-        return view.Out;
+        return o.ViewOut;
     case TCueToggle::Star:
         return o.ShowStar;
     case TCueToggle::Flag:
@@ -88,9 +88,9 @@ void TCueViews::Toggle(TCueToggle toggle) {
 }
 
 void TCueViews::sendoutClick() {
-    view.Out = !view.Out;
+    list_.options.ViewOut = !list_.options.ViewOut;
     if (settings_)
-        settings_->WriteBool(Key(TCueToggle::Out), view.Out);
+        settings_->WriteBool(Key(TCueToggle::Out), list_.options.ViewOut);
     QYFormSettingsChange();
 }
 
@@ -109,7 +109,8 @@ void TCueViews::SetFont(int size) {
 TCueGridLayout TCueViews::updgrid() const {
     const int s = view.FontSize;
     const int narrow = s + s / 2, wide = 8 * s;
-    const bool star = list_.options.ShowStar, feet = list_.options.ViewFeet;
+    const bool star = list_.options.ShowStar, feet = list_.options.ViewFeet,
+               out = list_.options.ViewOut;
     TCueGridLayout l;
     l.RowHeight = 2 * s;
     auto& w = l.ColumnWidths;
@@ -121,12 +122,12 @@ TCueGridLayout TCueViews::updgrid() const {
     w[cuecol::Event] = view.Events ? wide : 0;
     for (int c = cuecol::Mark1; c <= cuecol::Mark4; ++c)
         w[static_cast<std::size_t>(c)] = view.Events ? narrow : 0;
-    w[cuecol::Out] = view.Out && view.Timecode ? wide : 0;
+    w[cuecol::Out] = out && view.Timecode ? wide : 0;
     w[cuecol::Comment] = 120;
-    l.SendOutLit = view.Out;
+    l.SendOutLit = out;
     l.AddStarShown = star;
     l.AddInShown = l.LoopInShown = view.Timecode;
-    l.AddOutShown = view.Out;
+    l.AddOutShown = out;
     l.AddCommentShown = l.LoopCommentShown = view.Comment;
     return l;
 }
@@ -171,7 +172,7 @@ void TCueViews::QYFormSettingsChange() {
         o.WithGoto = s.ReadBool("withgoto");
         o.ViewFeet = s.ReadBool("showcuefeet");
         view.Timecode = s.ReadBool("showcuetc");
-        view.Out = s.ReadBool("showcueout");
+        o.ViewOut = s.ReadBool("showcueout");
         o.SelectWithLocate = s.ReadBool("selectwithgoto");
         o.PrevNextStar = s.ReadBool("prevnextstar");
         o.ShowStar = s.ReadBool("showstar");

@@ -11,7 +11,6 @@
 // The View items that are not options of the list's operations.
 struct TCueViewOptions {
     bool Timecode = true;
-    bool Out = false;
     bool Flag = false;
     bool Comment = false;
     bool Events = false;      // columns "Event TC" and "1" to "4"; not kept

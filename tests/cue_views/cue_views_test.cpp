@@ -58,7 +58,7 @@ protected:
 
 TEST_F(CueViewsTest, FontEightGivesRowsOf16AndColumnsOf32Narrow12AndWide64) {
     views.view.FontSize = 8;
-    views.view.Flag = views.view.Events = views.view.Out = true;
+    views.view.Flag = views.view.Events = list.options.ViewOut = true;
     list.options.ShowStar = list.options.ViewFeet = true;
     const TCueGridLayout l = views.updgrid();
     EXPECT_EQ(l.RowHeight, 16);
@@ -110,7 +110,7 @@ TEST_F(CueViewsTest, EachViewItemShowsItsColumnsAndFields) {
         SCOPED_TRACE(c.what);
         views.view.FontSize = 10;
         views.view.Timecode = c.timecode;
-        views.view.Out = c.out;
+        list.options.ViewOut = c.out;
         views.view.Comment = c.comment;
         list.options.ShowStar = c.star;
         const TCueGridLayout l = views.updgrid();
