@@ -3,9 +3,12 @@
 // settings store is created while it is built; closing it saves every window's geometry.
 // Its client link receives the server's status updates, which drive the whole display through
 // the frame-edge refresh; this window shows the master name, the master timecode with its lamps,
-// the selected machine's position and the error line.
+// the system, macro and locate keys, the machine-control group of the selected machine, the
+// track-arm strip and the error line, stacked in one column.
+#include "display/functions/macro_key_frame.h"
 #include "display/master/FrameEdgeRefresh.h"
 #include "display/master/QYNModelReader.h"
+#include "display/master/machine_control_line.h"
 #include "frame/QYClient.h"
 #include "frame/qyform.h"
 
@@ -19,6 +22,18 @@ public:
 
     TFrameEdgeRefresh& Refresh() { return *refresh_; }
     TQYClient& QYClient() { return *qyClient_; }
+    TMachineControlLine& MachineControl() { return *line_; }
+
+    // View toggles: each shows or hides its part, stores the setting and lays the window out.
+    void MachineControl1Click();
+    void TrackArmNew1Click();
+    void Macros1Click();
+    void Locate1Click();
+    void MachineSelect1Click();
+    void System1Click();
+    // Every function key relit from the model.
+    void tallyupdate() { line_->tallyupdate(); }
+    void HandleKeyUp(int key, Qt::KeyboardModifiers shift) { line_->HandleKeyUp(key, shift); }
 
     // The face the refresh draws on.
     void ShowTimecode(const std::string& hrs, const std::string& mins, const std::string& secs,
@@ -53,17 +68,25 @@ public:
     QLabel* SysRecLed = nullptr;
     QLabel* TCPos = nullptr;
     QLabel* ErrorDisplay = nullptr;
+    TMacroKeyF* Syskey = nullptr;
+    TMacroKeyF* MacroKey = nullptr;
+    TMacroKeyF* LocateKey = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildWindow();
     void QYFormSettingsChange();
+    void SetupKeyFrames();
+    void TogglePart(QWidget* part, const char* key);
+    int ColumnWidth() const;
 
     QYNModelReader model_;
     TQYClient* qyClient_;
+    TMachineControlLine* line_ = nullptr;
     std::unique_ptr<TFrameEdgeRefresh> refresh_;
     bool masterShowFrames_ = false;
     qy::TColor lockedColour_ = 0;
