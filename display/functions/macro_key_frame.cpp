@@ -149,7 +149,7 @@ void TMacroKeyF::UpdTallies() {
     if (mode_ == kLocate)
         return;
     for (int n = 1; n <= count_; ++n)
-        if (TQynButton* key = Key(n); key && key->isVisible())
+        if (TQynButton* key = Key(n); key && !key->isHidden())
             FunctionKeys().qykeytally(key);
 }
 

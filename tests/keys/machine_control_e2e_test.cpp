@@ -1,0 +1,89 @@
+// The master display's machine-control line against the simulated unit and a real QYServer:
+// clicking Play on the line makes the selected machine play, and the status updates light the
+// key at its playing level. The display runs in this process, offscreen, so the keys are
+// clicked as widgets.
+#include "display/functions/function_keys.h"
+#include "display/master/MasterDisplayValues.h"
+#include "display/master/masterdisplay.h"
+#include "frame/settingsstore.h"
+#include "model/QYNModelU.h"
+#include "qynserver/QYNServer.h"
+#include "tests/client/qt_app.h"
+#include "tests/e2e_support/processes.h"
+#include "tests/frame/qt_app.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace qy::e2e;
+
+namespace {
+
+constexpr int kCom = 14;
+constexpr std::uint8_t kPlayFunction = 3, kPlayTally = 3, kPlayCommand = 2, kSelect = 0;
+
+// The transport part of the dispatcher: machine select, play and the play key's lit rule.
+class TransportKeys : public TFunctionKeys {
+public:
+    void qykeyclick(qy::TQynButton* key) override {
+        key->SetLit(true);
+        if ((key->Tag() & 0xFF) == kPlayFunction)
+            QYServer_McnCommand(SelectedMcn, kPlayCommand);
+    }
+    void qykeytally(qy::TQynButton* key) override {
+        if (key && (key->Tag() & 0xFF) == kPlayFunction)
+            key->SetLit(GetTally() == kPlayTally);
+    }
+    std::uint8_t GetTally() override { return getQY_McnTally(SelectedMcn); }
+    void SelectMcn(std::uint8_t n) override {
+        SelectedMcn = static_cast<std::int8_t>(n);
+        QYServer_McnCommand(SelectedMcn, kSelect);
+    }
+};
+
+} // namespace
+
+TEST(MachineControlEndToEnd, PlayOnTheLinePlaysTheMachineAndLightsTheKey) {
+    qytest::App();
+    ProgramFolder folder("keys");
+    const fs::path server = folder.copy("QYServer");
+    folder.copy("Vistrel.def");
+    UnitSim unit(kCom);
+    ASSERT_TRUE(unit.ready()) << unit.process().output();
+    ASSERT_TRUE(seedServerPort(folder / "QYServer.ini", kCom));
+    Child serverRun(server, {});
+
+    SettingsFile = std::make_unique<TQYSettingsFile>(
+        folder / "Vistrel", [](const std::string&) {}, "https://example.test");
+    TransportKeys keys;
+    SetFunctionKeys(&keys);
+    {
+        TMasterDisplay display;
+        TQYForm::SetMainForm(&display);
+        ApplyFormSettings(display);
+        display.show();
+        TMachineControlLine& line = display.MachineControl();
+        ASSERT_TRUE(runUntil([&] { return getQY_McnDataOK(1); }, 60000)) << unit.process().output();
+
+        QTest::mouseClick(line.MSelect->Key(1), Qt::LeftButton);
+        ASSERT_TRUE(runUntil([&] { return getQY_SelectedMcn() == 1; }, 20000));
+        ASSERT_TRUE(runUntil([&] { return line.D_Port->text() == "A:"; }, 20000))
+            << line.D_Port->text().toStdString();
+        EXPECT_NE(line.K_Play->LitState(), 3);
+
+        QTest::mouseClick(line.K_Play, Qt::LeftButton);
+        ASSERT_TRUE(unit.process().waitForText("RX 03 A0 8B 01 02")) << unit.process().output();
+        ASSERT_TRUE(runUntil([] { return getQY_McnTally(1) == kPlayTally; }, 20000));
+        // The next status updates relight the key from the model: it stays at its playing level.
+        runFor(300);
+        EXPECT_EQ(line.K_Play->LitState(), 3);
+        EXPECT_NE(line.K_Stop->LitState(), 3);
+
+        display.close();
+        TQYForm::SetMainForm(nullptr);
+    }
+    SetFunctionKeys(nullptr);
+    ReleaseSettingsFile();
+    serverRun.signal(SIGTERM);
+    EXPECT_EQ(serverRun.waitForExit(), 0);
+}
