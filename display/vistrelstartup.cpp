@@ -4,6 +4,7 @@
 #include "display/sessionend.h"
 #include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
+#include "frame/keypad_form.h"
 #include "frame/settingsstore.h"
 #include "platform/single_instance.h"
 #include "platform/trace.h"
@@ -38,11 +39,14 @@ void showAlreadyRunning() {
 // also reachable through VistrelForms() while it lives.
 struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
+    std::unique_ptr<TKeypadF> keypad;
 
     void create() {
         masterDisplay = std::make_unique<TMasterDisplay>();
         VistrelForms().MasterDisplay = masterDisplay.get();
         TQYForm::SetMainForm(masterDisplay.get());
+        keypad = std::make_unique<TKeypadF>();
+        VistrelForms().KeypadF = keypad.get();
     }
     ~Forms() {
         TQYForm::SetMainForm(nullptr);

@@ -2,7 +2,7 @@
 // What the master display's keys and key frames ask of the selectable-function dispatcher, the
 // function chooser, the keyboard shortcuts and the timecode keypad. The dispatcher window
 // implements it; until one is handed over, the stand-in does nothing, so keys show their design
-// faces and their clicks are ignored.
+// faces and their clicks are ignored. The keypad entry is the real keypad in every case.
 #include "frame/QynButton.h"
 
 #include <Qt>
@@ -30,10 +30,10 @@ public:
     virtual void DoShortcut(int, Qt::KeyboardModifiers) {}
     // The 100 shortcut key codes kept with the key frames' numbers.
     virtual std::array<std::uint8_t, 100> ShortcutTable() const { return {}; }
-    // The keypad shown modally with caption and timecode; the entered timecode on OK.
-    virtual std::optional<std::string> EnterTimecode(const std::string&, const std::string&) {
-        return std::nullopt;
-    }
+    // The timecode keypad shown modally with a caption and a timecode for the selected
+    // machine; the entered timecode on OK, nothing on Abort or while the keypad is busy.
+    virtual std::optional<std::string> EnterTimecode(const std::string& caption,
+                                                     const std::string& timecode);
 };
 
 // The dispatcher in use: the stand-in until SetFunctionKeys hands one over (null: the stand-in).

@@ -4,7 +4,7 @@
 #include "display/functions/macro_key_layout.h"
 #include "display/master/MasterDisplayValues.h"
 #include "frame/settingsstore.h"
-#include "frame/timecode_check.h"
+#include "frame/keypad_entry.h"
 #include "model/QYNModelU.h"
 #include "qynserver/QYNServer.h"
 #include "tcode/qyntcode.h"
@@ -168,7 +168,7 @@ void TMacroKeyF::MKeyClick(TQynButton* key) {
     }
     const std::string text = key->Caption().toStdString();
     // Only a complete timecode of the selected machine's standard is sent.
-    if (IsValidTimecode(text, getQY_McnStandard(SelectedMcn)))
+    if (!TKeypadEntry::FirstBadPosition(text, getQY_McnStandard(SelectedMcn)))
         QYServer_McnCommandWithTC(SelectedMcn, kLocateCommand, text.c_str());
 }
 
