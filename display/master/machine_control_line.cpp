@@ -232,13 +232,19 @@ void TMachineControlLine::Layout(int width, int k) {
     TrkPanel->SetLedSpacing(static_cast<std::uint16_t>(s.LedSpacing));
     TrkPanel->SetLedWidth(static_cast<std::uint16_t>(s.LedWidth));
     TrkPanel->SetLedHeight(static_cast<std::uint16_t>(s.LedHeight));
+    BasePanel->setFixedWidth(w);
+    FitStrip();
+}
+
+void TMachineControlLine::FitStrip() {
+    const int w = BasePanel->width();
     const int panelTop = ArmF->y() + ArmF->height() + 5;
     const int panelLeft = TrkPanel->width() == 0 ? 20 : (w - TrkPanel->width()) / 2;
     TrkPanel->move(panelLeft, panelTop);
-    const int markerWidth = std::max(panelLeft - kBankMarkerLeft - s.LedSpacing, 0);
+    const int markerWidth = std::max(panelLeft - kBankMarkerLeft - TrkPanel->LedSpacing(), 0);
     Bank1->setGeometry(kBankMarkerLeft, panelTop, markerWidth, Bank1->height());
     Bank2->setGeometry(w - markerWidth - kBankMarkerLeft, panelTop, markerWidth, Bank2->height());
-    BasePanel->setFixedSize(w, panelTop + TrkPanel->height() + 5);
+    BasePanel->setFixedHeight(panelTop + TrkPanel->height() + 5);
     drawbanks();
 }
 
@@ -291,6 +297,7 @@ void TMachineControlLine::SetRecordBank(std::uint8_t bank) {
             TrkPanel->SetMcnRef(static_cast<std::int8_t>(bank_.BankMachine));
         }
         TrkPanel->RefreshTracks();
+        FitStrip();
         UpdateArmCaption();
     }
     drawbanks();
@@ -309,18 +316,21 @@ void TMachineControlLine::drawbanks() {
 
 void TMachineControlLine::UpdateArmCaption() {
     const bool logical = ShowsLogicalTracks();
+    // The machine the panel shows: the bank's machine once a bank byte named one, the
+    // panel's own machine before that.
+    const std::int8_t machine = TrkPanel->McnRef();
     std::array<char, 32> name{};
     if (!logical)
-        getQY_McnIDNamePChar(static_cast<std::int8_t>(bank_.BankMachine), name.data());
+        getQY_McnIDNamePChar(machine, name.data());
     name.back() = '\0';
-    TrackArmLable->setText(
-        QString::fromStdString(ArmCaption(logical, bank_.BankMachine, name.data())));
+    TrackArmLable->setText(QString::fromStdString(
+        ArmCaption(logical, static_cast<std::uint8_t>(machine), name.data())));
     ArmF->Lablekey->SetRingWidth(logical ? 2 : 0);
     for (int m = 1; m <= TOffsetF::kMaxKeys; ++m)
         if (TQynButton* key = ArmF->Key(m))
             key->SetRingWidth(0);
-    if (!logical && bank_.BankMachine <= getQY_MaxMachine())
-        if (TQynButton* key = ArmF->Key(bank_.BankMachine))
+    if (!logical && machine <= getQY_MaxMachine())
+        if (TQynButton* key = ArmF->Key(machine))
             key->SetRingWidth(2);
     if (!BasePanel->isHidden() && Resized)
         Resized();
@@ -353,6 +363,9 @@ void TMachineControlLine::SetLogicalTracks() {
 
 void TMachineControlLine::RefreshTracks() {
     TrkPanel->RefreshTracks();
+    FitStrip();
+    if (!BasePanel->isHidden() && Resized)
+        Resized();
 }
 
 void TMachineControlLine::RefreshTally() {

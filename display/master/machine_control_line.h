@@ -109,6 +109,8 @@ private:
     void BuildLcd(QWidget* owner);
     void BuildKeys();
     void BuildStrip(QWidget* owner);
+    // The strip's height, the track panel's place and the bank markers after the panel changed.
+    void FitStrip();
     qy::TQynButton* TransportKey(const char* caption, int tag, qy::TColor litFill);
 
     TRecordBank bank_;

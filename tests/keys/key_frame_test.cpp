@@ -117,3 +117,11 @@ TEST_F(KeyFrame, AnEmbeddedFrameOfFourByTwoKeepsItsOwnNumbers) {
     EXPECT_EQ(savedBytes("MacroKeyF1")[7], 58);
     EXPECT_EQ(savedBytes("MacroKey")[7], 0) << "other frames untouched";
 }
+
+TEST_F(KeyFrame, EveryKeyAFrameReadsHasAFactoryValue) {
+    for (const char* name : {"MacroKey", "Syskey", "LocateKey", "MacroKeyF1"})
+        for (std::uint8_t mode : {TMacroKeyF::kMacro, TMacroKeyF::kLocate})
+            frame(name, 6, 4, mode);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(SettingsFile->ReadString("Locate24"), "") << "no locate point ships";
+}

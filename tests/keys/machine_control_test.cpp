@@ -2,6 +2,7 @@
 // markers, the strip's caption, and the commands their keys and the space bar send.
 #include "display/master/machine_control_line.h"
 #include "display/master/machine_control_state.h"
+#include "display/master/masterdisplay.h"
 #include "qynserver/QYNServer.h"
 #include "tests/keys/keys_fixture.h"
 
@@ -233,4 +234,48 @@ TEST_F(MachineControlLine, ALongPressEndsAsARightClickAndNeverTouchesAKeyThatIsG
     line->K_Stop = nullptr;
     line->Timer1Timer(); // the pressed key is gone
     EXPECT_TRUE(keys.assigned.empty());
+}
+
+class MasterDisplayKeys : public KeysFixture {};
+
+TEST_F(MasterDisplayKeys, TheWindowShowsThePartsTogglesThemAndTakesTheSpaceBar) {
+    TMasterDisplay display;
+    TQYForm::SetMainForm(&display);
+    ApplyFormSettings(display);
+    TMachineControlLine& line = display.MachineControl();
+    EXPECT_FALSE(line.mpanel->isHidden()) << "factory \"MControl\" is on";
+    EXPECT_FALSE(line.BasePanel->isHidden());
+    EXPECT_FALSE(display.MacroKey->isHidden());
+    EXPECT_TRUE(display.Syskey->isHidden()) << "factory \"SKShow\" is off";
+    EXPECT_EQ(display.TCPos, line.TCPos) << "the refresh writes the line's position";
+
+    struct Toggle {
+        void (TMasterDisplay::*click)();
+        QWidget* part;
+        const char* key;
+    };
+    const Toggle toggles[] = {
+        {&TMasterDisplay::MachineControl1Click, line.mpanel, "MControl"},
+        {&TMasterDisplay::TrackArmNew1Click, line.BasePanel, "NewTrackArm"},
+        {&TMasterDisplay::Macros1Click, display.MacroKey, "MKShow"},
+        {&TMasterDisplay::Locate1Click, display.LocateKey, "LKShow"},
+        {&TMasterDisplay::MachineSelect1Click, line.MSelect, "MSelShow"},
+    };
+    for (const Toggle& t : toggles) {
+        SCOPED_TRACE(t.key);
+        const bool shown = !t.part->isHidden();
+        (display.*t.click)();
+        EXPECT_EQ(t.part->isHidden(), shown);
+        EXPECT_EQ(SettingsFile->ReadBool(t.key), !shown);
+        (display.*t.click)();
+        EXPECT_EQ(SettingsFile->ReadBool(t.key), shown);
+    }
+
+    SelectedMcn = 2;
+    keys.tally = 0;
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(line.K_Play, &release);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], command(BuildCardinal(0x8B, 2, 2, 0), 0));
+    TQYForm::SetMainForm(nullptr);
 }
