@@ -10,6 +10,7 @@
 
 #include <QFont>
 #include <QPalette>
+#include <algorithm>
 
 using qy::RGBColour;
 using qy::TQYColors;
@@ -181,6 +182,8 @@ void TMachineControlLine::AddTallyFrame(TMacroKeyF* frame) {
 }
 
 void TMachineControlLine::Layout(int width, int k) {
+    layoutWidth_ = width;
+    layoutUnit_ = k;
     const int w = width;
     // The LCD line and the transport keys.
     const TMachineControlGeometry g = MachineControlGeometry(w);
@@ -276,7 +279,18 @@ void TMachineControlLine::UpdateMachineIndicator() {
                                                             : "");
 }
 
+void TMachineControlLine::FollowMachineCount() {
+    const int wanted = std::clamp<int>(getQY_MaxMachine(), 0, TOffsetF::kMaxKeys);
+    if (wanted == 0 || (wanted == MSelect->KeyCount() && wanted == ArmF->KeyCount()))
+        return;
+    Layout(layoutWidth_, layoutUnit_);
+    UpdateArmCaption();
+    if (Resized)
+        Resized();
+}
+
 void TMachineControlLine::tallyupdate() {
+    FollowMachineCount();
     for (const QPointer<TMacroKeyF>& frame : tallyFrames_)
         if (frame && frame->isVisible())
             frame->UpdTallies();

@@ -111,10 +111,14 @@ private:
     void BuildStrip(QWidget* owner);
     // The strip's height, the track panel's place and the bank markers after the panel changed.
     void FitStrip();
+    // The key rows follow the model's machine count (16 keys at most).
+    void FollowMachineCount();
     qy::TQynButton* TransportKey(const char* caption, int tag, qy::TColor litFill);
 
     TRecordBank bank_;
     QPointer<qy::TQynButton> LongPressKey;
     std::vector<QPointer<TMacroKeyF>> tallyFrames_;
     bool showFrames_ = false;
+    int layoutWidth_ = 297;
+    int layoutUnit_ = 12;
 };

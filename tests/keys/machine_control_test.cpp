@@ -169,6 +169,13 @@ TEST_F(MachineControlLine, TransportAndSelectKeysGoThroughTheDispatcher) {
     EXPECT_EQ(keys.selected, (std::vector<std::uint8_t>{2, 255}))
         << "\"Gen\" selects the generator";
     EXPECT_EQ(line->MSelect->Lablekey->Tag(), 255);
+
+    // The rows follow the machine count at the next relight.
+    setQY_MaxMachine(6);
+    line->tallyupdate();
+    EXPECT_EQ(line->MSelect->KeyCount(), 6);
+    EXPECT_EQ(line->ArmF->KeyCount(), 6);
+    EXPECT_FALSE(line->ArmF->Key(6)->isHidden());
 }
 
 TEST_F(MachineControlLine, ArmKeysStepTheBankOrRequestARecordMachine) {
