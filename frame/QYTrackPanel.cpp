@@ -11,73 +11,43 @@ TQYTrackPanel::TQYTrackPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void TQYTrackPanel::SetPanelType(TQYTrkPanelType type) {
-    if (type == state_.PanelType)
-        return;
-    state_.PanelType = type;
-    RefreshTracks();
+    Change(state_.PanelType, type, &TQYTrackPanel::RefreshTracks);
 }
 
 void TQYTrackPanel::SetLabelType(TQYTrkLabelType type) {
-    if (type == state_.LabelType)
-        return;
-    state_.LabelType = type;
-    RefreshLabels();
+    Change(state_.LabelType, type, &TQYTrackPanel::RefreshLabels);
 }
 
 void TQYTrackPanel::SetMcnRef(std::int8_t machine) {
-    if (machine == state_.McnRef)
-        return;
-    state_.McnRef = machine;
-    RefreshTracks();
+    Change(state_.McnRef, machine, &TQYTrackPanel::RefreshTracks);
 }
 
 void TQYTrackPanel::SetLedWidth(std::uint16_t width) {
-    if (width == ledWidth_)
-        return;
-    ledWidth_ = width;
-    LayoutLeds();
+    Change(ledWidth_, width, &TQYTrackPanel::LayoutLeds);
 }
 
 void TQYTrackPanel::SetLedHeight(std::uint16_t height) {
-    if (height == ledHeight_)
-        return;
-    ledHeight_ = height;
-    LayoutLeds();
+    Change(ledHeight_, height, &TQYTrackPanel::LayoutLeds);
 }
 
 void TQYTrackPanel::SetLedSpacing(std::uint16_t spacing) {
-    if (spacing == ledSpacing_)
-        return;
-    ledSpacing_ = spacing;
-    LayoutLeds();
+    Change(ledSpacing_, spacing, &TQYTrackPanel::LayoutLeds);
 }
 
 void TQYTrackPanel::SetShowText(bool show) {
-    if (show == state_.ShowText)
-        return;
-    state_.ShowText = show;
-    RefreshLabels();
+    Change(state_.ShowText, show, &TQYTrackPanel::RefreshLabels);
 }
 
 void TQYTrackPanel::SetMaxRows(std::uint16_t rows) {
-    if (rows == state_.MaxRows)
-        return;
-    state_.MaxRows = rows;
-    BuildLeds();
+    Change(state_.MaxRows, rows, &TQYTrackPanel::BuildLeds);
 }
 
 void TQYTrackPanel::SetFontsize(int size) {
-    if (size == fontSize_)
-        return;
-    fontSize_ = size;
-    LayoutLeds();
+    Change(fontSize_, size, &TQYTrackPanel::LayoutLeds);
 }
 
 void TQYTrackPanel::SetFontname(const QString& name) {
-    if (name == fontName_)
-        return;
-    fontName_ = name;
-    LayoutLeds();
+    Change(fontName_, name, &TQYTrackPanel::LayoutLeds);
 }
 
 TQynButton* TQYTrackPanel::Led(int i) const {
@@ -116,13 +86,17 @@ void TQYTrackPanel::CreateLed(int i) {
     c.SetColor(TQYColors::Text_Off, qy::clBlack);
     c.SetColor(TQYColors::Text_Dim1, qy::clSilver);
     c.SetColor(TQYColors::Text_Lit, qy::clSilver);
-    QFont f = led->font();
+    ApplyFont(*led);
+    RefreshLabel(i);
+}
+
+void TQYTrackPanel::ApplyFont(TQynButton& led) const {
+    QFont f = led.font();
     if (fontSize_ > 0)
         f.setPointSize(fontSize_);
     if (!fontName_.isEmpty())
         f.setFamily(fontName_);
-    led->setFont(f);
-    RefreshLabel(i);
+    led.setFont(f);
 }
 
 void TQYTrackPanel::FreeLed(int i) {
@@ -135,12 +109,7 @@ void TQYTrackPanel::LayoutLeds() {
     int right = 0, bottom = 0;
     for (int i = 0; i < TQYTrackPanelState::kMaxLeds && leds_[std::size_t(i)]; ++i) {
         TQynButton* led = leds_[std::size_t(i)];
-        QFont f = led->font();
-        if (fontSize_ > 0)
-            f.setPointSize(fontSize_);
-        if (!fontName_.isEmpty())
-            f.setFamily(fontName_);
-        led->setFont(f);
+        ApplyFont(*led);
         const int left = (ledWidth_ + ledSpacing_) * (i % 8);
         const int top = (ledHeight_ + ledSpacing_) * (i / 8);
         led->setGeometry(left, top, ledWidth_, ledHeight_);

@@ -58,8 +58,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Stores a property's new value and runs its refresh; the value held changes nothing.
+    template <typename T, typename V>
+    void Change(T& field, const V& value, void (TQYTrackPanel::*refresh)()) {
+        if (field == value)
+            return;
+        field = value;
+        (this->*refresh)();
+    }
     void CreateLed(int i);
     void FreeLed(int i);
+    // Font size and name of the panel, where given (0 and empty keep the LED's own).
+    void ApplyFont(qy::TQynButton& led) const;
     void RefreshLabel(int i);
     void LightAll();
     void Light(const std::vector<int>& leds);

@@ -1,5 +1,6 @@
 #include "frame/machine_key_row.h"
 
+#include "frame/key_look.h"
 #include "frame/key_row_geometry.h"
 #include "model/QYNModelU.h"
 
@@ -44,14 +45,7 @@ void TOffsetF::CreateMachineKey(int i) {
     }
     key->SetCaption(QString(QChar(64 + i)));
     key->SetTag(i);
-    // Every colour of the label key but the disabled fill.
-    for (int c = 0; c < TQYColors::kCount; ++c)
-        if (c != TQYColors::Fill_Disabled)
-            key->Colors()->SetColor(c, Lablekey->Colors()->GetColor(c));
-    key->SetRingWidth(Lablekey->RingWidth());
-    key->SetCornerStyle(Lablekey->CornerStyle());
-    key->SetCornerRadius(Lablekey->CornerRadius());
-    key->setFont(Lablekey->font());
+    qy::CopyKeyLook(*Lablekey, *key);
     key->show();
 }
 

@@ -3,8 +3,9 @@
 #include "display/functions/function_keys.h"
 #include "display/functions/macro_key_layout.h"
 #include "display/master/MasterDisplayValues.h"
-#include "frame/settingsstore.h"
+#include "frame/key_look.h"
 #include "frame/keypad_entry.h"
+#include "frame/settingsstore.h"
 #include "model/QYNModelU.h"
 #include "qynserver/QYNServer.h"
 #include "tcode/qyntcode.h"
@@ -83,13 +84,7 @@ void TMacroKeyF::CreateKey(int n) {
     static constexpr char kPrefix[] = {'M', 'S', 'L'};
     key->SetCaption(QString(QChar(kPrefix[mode_])) + QString::number(n));
     key->SetTag(n);
-    for (int c = 0; c < TQYColors::kCount; ++c)
-        if (c != TQYColors::Fill_Disabled)
-            key->Colors()->SetColor(c, MKey->Colors()->GetColor(c));
-    key->SetRingWidth(MKey->RingWidth());
-    key->SetCornerStyle(MKey->CornerStyle());
-    key->SetCornerRadius(MKey->CornerRadius());
-    key->setFont(MKey->font());
+    qy::CopyKeyLook(*MKey, *key);
     Wire(key);
     keys_[std::size_t(n)] = key;
 }
