@@ -58,7 +58,7 @@ public:
                       QObject* parent = nullptr);
     ~TFrameEdgeRefresh() override;
 
-    // A later issue hands over its window.
+    // Replaces the windows and devices the refresh reaches (null ones: stand-ins).
     void SetSeams(const Seams& seams);
 
     void frameedge(std::uint32_t wParam, std::uint32_t lParam);

@@ -2,8 +2,8 @@
 // The places where the master display's refresh and broadcast handler reach windows and devices
 // that are built elsewhere: System Details, the cue list, the track-arm strip, the machine-control
 // line, MIDI output and the 9-pin port's output lines. Each is a small interface whose default
-// methods do nothing (the window is not there yet); the issue that builds the window derives
-// from it and hands its object to the refresh (TFrameEdgeRefresh::Seams).
+// methods do nothing; a window derives from it and its object is given to the refresh
+// (TFrameEdgeRefresh::Seams).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -26,8 +26,8 @@ public:
 class TCueListSeam {
 public:
     virtual ~TCueListSeam() = default;
-    // The cue list window is made at start-up, before the first idle tick that matters; until
-    // its issue is built the stand-in counts as made and never visible.
+    // The cue list window is made at start-up, before the first idle tick that matters; the
+    // stand-in counts as made and never visible.
     virtual bool Exists() const { return true; }
     virtual bool Visible() const { return false; }
     virtual void SetVisible(bool) {}

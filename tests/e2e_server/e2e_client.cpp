@@ -10,7 +10,7 @@
 //                            right after the call;
 //   "get <machine>"          "M <machine> <tally> <position> <identity name>" from the model;
 //   "transfer <kind> <machine>"  QYServer_UploadData with this client's window as requester;
-//   "quit"                   disconnects and ends (so does the end of the input).
+//   "quit"                   disconnects and ends (so do the end of the input and SIGTERM).
 
 #include "model/QYNModelU.h"
 #include "platform/winmsg/winmsg.h"
@@ -30,6 +30,9 @@
 #include <unistd.h>
 
 namespace {
+
+// A termination request ends the program the orderly way, so it lets go of the shared block.
+volatile std::sig_atomic_t endRequested = 0;
 
 void line(const std::string& text) {
     std::printf("%s\n", text.c_str());
@@ -70,6 +73,7 @@ int main(int argc, char** argv) {
     if (argc != 4)
         return 2;
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    std::signal(SIGTERM, [](int) { endRequested = 1; });
     const auto mode = static_cast<std::uint8_t>(std::strtoul(argv[1], nullptr, 0));
     const auto format = static_cast<std::uint8_t>(std::strtoul(argv[2], nullptr, 0));
 
@@ -87,13 +91,13 @@ int main(int argc, char** argv) {
     std::uint8_t connected = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!(connected = QYServer_ConnectClient(hwnd, mode, format, 4, 0)) &&
-           std::chrono::steady_clock::now() < deadline)
+           std::chrono::steady_clock::now() < deadline && !endRequested)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     line("C " + hex(hwnd) + " " + std::to_string(connected));
     QYServer_ClientName(hwnd, argv[3]);
 
     std::string pending;
-    for (;;) {
+    while (!endRequested) {
         std::array<pollfd, 2> fds{pollfd{STDIN_FILENO, POLLIN, 0},
                                   pollfd{qy::winmsg::Endpoint::process().eventFd(), POLLIN, 0}};
         ::poll(fds.data(), fds.size(), 100);
