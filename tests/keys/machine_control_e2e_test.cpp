@@ -78,6 +78,9 @@ TEST(MachineControlEndToEnd, PlayOnTheLinePlaysTheMachineAndLightsTheKey) {
         runFor(300);
         EXPECT_EQ(line.K_Play->LitState(), 3);
         EXPECT_NE(line.K_Stop->LitState(), 3);
+        // A picture of the window for a reader, when asked for.
+        if (const char* shots = std::getenv("QY_SHOT_DIR"))
+            display.grab().save(QString(shots) + "/machine_control_playing.png");
 
         display.close();
         TQYForm::SetMainForm(nullptr);
