@@ -1,9 +1,15 @@
 #include "display/master/masterdisplay.h"
 
 #include "display/functions/function_keys.h"
+#include "display/functions/selfunction_form.h"
+#include "display/vistrel_forms.h"
+#include <QKeyEvent>
+
 #include "display/master/MasterDisplayValues.h"
+#include "frame/QYDialog.h"
 #include "frame/settingsstore.h"
 #include "model/QYNModelU.h"
+#include "platform/midi/midi_device.h"
 #include "platform/trace.h"
 #include "qynserver/QYNServer.h"
 
@@ -12,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,7 +63,16 @@ TMasterDisplay::TMasterDisplay(QWidget* parent)
     BuildWindow();
 
     ResetMasterDisplayValues();
-    TFrameEdgeRefresh::Seams seams;
+    // A MIDI device that fails is reported after the step that found it, so a status update
+    // never waits for the operator.
+    midi_ = std::make_unique<TMidiOutputs>(
+        [] { return qy::platform::midi::OpenMachineMidiSystem("Vistrel"); },
+        [this](const std::string& text) {
+            QTimer::singleShot(0, this,
+                               [text] { qy::ShowMessageDlg(QString::fromStdString(text)); });
+        });
+    TRefreshSeams seams;
+    seams.midiOut = midi_.get();
     seams.trackStrip = line_;
     seams.machineControl = line_;
     refresh_ = std::make_unique<TFrameEdgeRefresh>(*this, model_, seams);
@@ -214,6 +230,26 @@ void TMasterDisplay::MachineSelect1Click() {
     TogglePart(line_->MSelect, "MSelShow");
 }
 
+bool TMasterDisplay::TrackArmShown() const {
+    return !line_->BasePanel->isHidden();
+}
+bool TMasterDisplay::MachineControlShown() const {
+    return !line_->mpanel->isHidden();
+}
+bool TMasterDisplay::MacrosShown() const {
+    return !MacroKey->isHidden();
+}
+bool TMasterDisplay::LocateShown() const {
+    return !LocateKey->isHidden();
+}
+bool TMasterDisplay::MachineSelectShown() const {
+    return !line_->MSelect->isHidden();
+}
+
+void TMasterDisplay::SetGpoCountdown(std::int32_t ticks) {
+    refresh_->GpoCountdown = ticks;
+}
+
 void TMasterDisplay::System1Click() {
     TogglePart(Syskey, "SKShow");
 }
@@ -235,12 +271,18 @@ void TMasterDisplay::showEvent(QShowEvent* event) {
     if (shown_)
         return;
     shown_ = true;
+    if (TSelFunctionF* functions = VistrelForms().SelFunctionF) {
+        functions->LoadShortcuts();
+        functions->FillFunctionList();
+    }
     SetCaption("");
     refresh_->SetSlewingDisplay();
     qyClient_->SetActive(true);
     QYFormSettingsChange();
     line_->SetRecordBank(getQY_RecordBank());
     refresh_->UpdateGpiOutputs();
+    if (SettingsFile)
+        midi_->RestoreMidiDevices(ReadMidiDeviceChoice(*SettingsFile));
 }
 
 void TMasterDisplay::closeEvent(QCloseEvent* event) {
@@ -343,6 +385,10 @@ void TMasterDisplay::SendTrackMapToUnit() {
 void TMasterDisplay::Errormess(std::uint8_t n) {
     constexpr std::uint8_t kSystemError = 144, kErrorFormat = 64;
     QYServer_Generic(kSystemError, 0, n, kErrorFormat, nullptr, 0);
+}
+
+void TMasterDisplay::SendMidiToOutputs(const std::uint8_t* data, std::size_t length) {
+    midi_->SendMidiToOutputs(data, length);
 }
 
 // Compact mode belongs to the window's full layout, which is built with its menus.

@@ -5,16 +5,18 @@
 // the frame-edge refresh; this window shows the master name, the master timecode with its lamps,
 // the system, macro and locate keys, the machine-control group of the selected machine, the
 // track-arm strip and the error line, stacked in one column.
+#include "display/functions/function_seams.h"
 #include "display/functions/macro_key_frame.h"
 #include "display/master/FrameEdgeRefresh.h"
 #include "display/master/QYNModelReader.h"
 #include "display/master/machine_control_line.h"
+#include "display/midi/midi_outputs.h"
 #include "frame/QYClient.h"
 #include "frame/qyform.h"
 
 #include <QLabel>
 
-class TMasterDisplay : public TQYForm, public TMasterDisplayFace {
+class TMasterDisplay : public TQYForm, public TMasterDisplayFace, public TMasterPanelsSeam {
     Q_OBJECT
 public:
     explicit TMasterDisplay(QWidget* parent = nullptr);
@@ -25,15 +27,26 @@ public:
     TMachineControlLine& MachineControl() { return *line_; }
 
     // View toggles: each shows or hides its part, stores the setting and lays the window out.
-    void MachineControl1Click();
-    void TrackArmNew1Click();
-    void Macros1Click();
-    void Locate1Click();
-    void MachineSelect1Click();
+    void MachineControl1Click() override;
+    void TrackArmNew1Click() override;
+    void Macros1Click() override;
+    void Locate1Click() override;
+    void MachineSelect1Click() override;
     void System1Click();
+    bool TrackArmShown() const override;
+    bool MachineControlShown() const override;
+    bool MacrosShown() const override;
+    bool LocateShown() const override;
+    bool MachineSelectShown() const override;
+    // Idle ticks until the 9-pin port's output lines return to rest.
+    void SetGpoCountdown(std::int32_t ticks) override;
     // Every function key relit from the model.
     void tallyupdate() { line_->tallyupdate(); }
     void HandleKeyUp(int key, Qt::KeyboardModifiers shift) { line_->HandleKeyUp(key, shift); }
+    // The MIDI input and the three MIDI outputs.
+    TMidiOutputs& MidiOutputs() { return *midi_; }
+    // One message to every open MIDI output.
+    void SendMidiToOutputs(const std::uint8_t* data, std::size_t length);
 
     // The face the refresh draws on.
     void ShowTimecode(const std::string& hrs, const std::string& mins, const std::string& secs,
@@ -87,6 +100,7 @@ private:
     QYNModelReader model_;
     TQYClient* qyClient_;
     TMachineControlLine* line_ = nullptr;
+    std::unique_ptr<TMidiOutputs> midi_;
     std::unique_ptr<TFrameEdgeRefresh> refresh_;
     bool masterShowFrames_ = false;
     qy::TColor lockedColour_ = 0;

@@ -1,8 +1,10 @@
 // The master display's machine-control line against the simulated unit and a real QYServer:
 // clicking Play on the line makes the selected machine play, and the status updates light the
-// key at its playing level. The display runs in this process, offscreen, so the keys are
-// clicked as widgets.
-#include "display/functions/function_keys.h"
+// key at its playing level. The display and the dispatcher run in this process, offscreen, so
+// the keys are clicked as widgets.
+#include "display/functions/sckey_form.h"
+#include "display/functions/sel_function_keys.h"
+#include "display/functions/selfunction_form.h"
 #include "display/master/MasterDisplayValues.h"
 #include "display/master/masterdisplay.h"
 #include "frame/settingsstore.h"
@@ -20,26 +22,7 @@ using namespace qy::e2e;
 namespace {
 
 constexpr int kCom = 14;
-constexpr std::uint8_t kPlayFunction = 3, kPlayTally = 3, kPlayCommand = 2, kSelect = 0;
-
-// The transport part of the dispatcher: machine select, play and the play key's lit rule.
-class TransportKeys : public TFunctionKeys {
-public:
-    void qykeyclick(qy::TQynButton* key) override {
-        key->SetLit(true);
-        if ((key->Tag() & 0xFF) == kPlayFunction)
-            QYServer_McnCommand(SelectedMcn, kPlayCommand);
-    }
-    void qykeytally(qy::TQynButton* key) override {
-        if (key && (key->Tag() & 0xFF) == kPlayFunction)
-            key->SetLit(GetTally() == kPlayTally);
-    }
-    std::uint8_t GetTally() override { return getQY_McnTally(SelectedMcn); }
-    void SelectMcn(std::uint8_t n) override {
-        SelectedMcn = static_cast<std::int8_t>(n);
-        QYServer_McnCommand(SelectedMcn, kSelect);
-    }
-};
+constexpr std::uint8_t kPlayTally = 3;
 
 } // namespace
 
@@ -55,11 +38,16 @@ TEST(MachineControlEndToEnd, PlayOnTheLinePlaysTheMachineAndLightsTheKey) {
 
     SettingsFile = std::make_unique<TQYSettingsFile>(
         folder / "Vistrel", [](const std::string&) {}, "https://example.test");
-    TransportKeys keys;
-    SetFunctionKeys(&keys);
     {
         TMasterDisplay display;
         TQYForm::SetMainForm(&display);
+        // The program's dispatcher, as start-up wires it.
+        TSelFunctionF functions;
+        Tsckeyf shortcuts;
+        TSelFunctionKeys keys(functions, shortcuts);
+        SetFunctionKeys(&keys);
+        functions.Dispatcher().Seams().masterPanels = &display;
+        functions.Dispatcher().Seams().machineControl = &display.MachineControl();
         ApplyFormSettings(display);
         display.show();
         TMachineControlLine& line = display.MachineControl();
@@ -84,8 +72,8 @@ TEST(MachineControlEndToEnd, PlayOnTheLinePlaysTheMachineAndLightsTheKey) {
 
         display.close();
         TQYForm::SetMainForm(nullptr);
+        SetFunctionKeys(nullptr);
     }
-    SetFunctionKeys(nullptr);
     ReleaseSettingsFile();
     serverRun.signal(SIGTERM);
     EXPECT_EQ(serverRun.waitForExit(), 0);
