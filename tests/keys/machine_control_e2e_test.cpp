@@ -60,10 +60,18 @@ TEST(MachineControlEndToEnd, PlayOnTheLinePlaysTheMachineAndLightsTheKey) {
         EXPECT_NE(line.K_Play->LitState(), 3);
 
         QTest::mouseClick(line.K_Play, Qt::LeftButton);
-        ASSERT_TRUE(unit.process().waitForText("RX 03 A0 8B 01 02")) << unit.process().output();
+        // Waits with the event loop running: the display answers every status update meanwhile.
+        ASSERT_TRUE(runUntil(
+            [&] {
+                unit.process().drain();
+                return unit.process().output().find("RX 03 A0 8B 01 02") != std::string::npos;
+            },
+            20000))
+            << unit.process().output();
         ASSERT_TRUE(runUntil([] { return getQY_McnTally(1) == kPlayTally; }, 20000));
-        // The next status updates relight the key from the model: it stays at its playing level.
-        runFor(300);
+        // The status updates relight the key from the model: it shows its playing level.
+        EXPECT_TRUE(runUntil([&] { return line.K_Play->LitState() == 3; }, 20000));
+        runFor(200);
         EXPECT_EQ(line.K_Play->LitState(), 3);
         EXPECT_NE(line.K_Stop->LitState(), 3);
         // A picture of the window for a reader, when asked for.
