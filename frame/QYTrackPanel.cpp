@@ -78,8 +78,8 @@ void TQYTrackPanel::CreateLed(int i) {
     }
     led->resize(ledWidth_, ledHeight_);
     TQYColors& c = *led->Colors();
-    c.SetColor(TQYColors::Fill_Lit, qy::RGBColour(255, 0, 0));
-    c.SetColor(TQYColors::Fill_Dim1, qy::RGBColour(128, 0, 0));
+    c.SetColor(TQYColors::Fill_Lit, qy::clRed);
+    c.SetColor(TQYColors::Fill_Dim1, qy::clMaroon);
     c.SetColor(TQYColors::Fill_Off, qy::clSilver);
     c.SetColor(TQYColors::Ring_Off, qy::clGray);
     c.SetColor(TQYColors::Ring_Lit, qy::clGray);

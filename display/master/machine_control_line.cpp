@@ -18,11 +18,6 @@ using qy::TQynButton;
 
 namespace {
 
-constexpr qy::TColor kBlue = RGBColour(0, 0, 255);
-constexpr qy::TColor kAqua = RGBColour(0, 255, 255);
-constexpr qy::TColor kRed = RGBColour(255, 0, 0);
-constexpr qy::TColor kLime = RGBColour(0, 255, 0);
-constexpr qy::TColor kTeal = RGBColour(0, 128, 128);
 constexpr qy::TColor kPaleRed = RGBColour(255, 160, 160);
 constexpr qy::TColor kLightGrey = RGBColour(211, 211, 211);
 constexpr int kBankMarkerLeft = 2;
@@ -65,9 +60,9 @@ TMachineControlLine::TMachineControlLine(QWidget* owner) : QObject(owner) {
     MSelect = new TOffsetF(owner);
     MSelect->Lablekey->SetCaption("Gen");
     MSelect->Lablekey->SetRingWidth(0);
-    MSelect->Lablekey->Colors()->SetColor(TQYColors::Fill_Dim1, kTeal);
-    MSelect->Lablekey->Colors()->SetColor(TQYColors::Fill_Dim2, kTeal);
-    MSelect->Lablekey->Colors()->SetColor(TQYColors::Fill_Lit, kLime);
+    MSelect->Lablekey->Colors()->SetColor(TQYColors::Fill_Dim1, qy::clTeal);
+    MSelect->Lablekey->Colors()->SetColor(TQYColors::Fill_Dim2, qy::clTeal);
+    MSelect->Lablekey->Colors()->SetColor(TQYColors::Fill_Lit, qy::clLime);
     MSelect->Lablekey->SetTag(0);
     connect(MSelect, &TOffsetF::KeyClick, this, &TMachineControlLine::MSelectLablekeyClick);
     connect(MSelect, &TOffsetF::KeyRightClick, this, &TMachineControlLine::ArmFLablekeyRightClick);
@@ -125,18 +120,18 @@ TQynButton* TMachineControlLine::TransportKey(const char* caption, int tag, qy::
 }
 
 void TMachineControlLine::BuildKeys() {
-    K_RWD = TransportKey("<<", 6, kBlue);
-    K_RWD->Colors()->SetColor(TQYColors::Fill_Dim2, kAqua);
-    K_RPlay = TransportKey("<", 4, kBlue);
-    K_Stop = TransportKey("[][]", 2, kBlue);
-    K_Play = TransportKey(">", 3, kBlue);
-    K_FWD = TransportKey(">>", 5, kBlue);
-    K_FWD->Colors()->SetColor(TQYColors::Fill_Dim2, kAqua);
-    K_RecOff = TransportKey("Off", 21, kBlue);
-    K_RecOn = TransportKey("On", 20, kBlue);
-    k_master = TransportKey("Master", 58, kBlue);
-    K_Chase = TransportKey("Chase", 56, kBlue);
-    k_recenable = TransportKey("Enable", 57, kRed);
+    K_RWD = TransportKey("<<", 6, qy::clBlue);
+    K_RWD->Colors()->SetColor(TQYColors::Fill_Dim2, qy::clAqua);
+    K_RPlay = TransportKey("<", 4, qy::clBlue);
+    K_Stop = TransportKey("[][]", 2, qy::clBlue);
+    K_Play = TransportKey(">", 3, qy::clBlue);
+    K_FWD = TransportKey(">>", 5, qy::clBlue);
+    K_FWD->Colors()->SetColor(TQYColors::Fill_Dim2, qy::clAqua);
+    K_RecOff = TransportKey("Off", 21, qy::clBlue);
+    K_RecOn = TransportKey("On", 20, qy::clBlue);
+    k_master = TransportKey("Master", 58, qy::clBlue);
+    K_Chase = TransportKey("Chase", 56, qy::clBlue);
+    k_recenable = TransportKey("Enable", 57, qy::clRed);
 }
 
 void TMachineControlLine::BuildStrip(QWidget* owner) {
@@ -151,7 +146,7 @@ void TMachineControlLine::BuildStrip(QWidget* owner) {
     c.SetColor(TQYColors::Fill_Off, kLightGrey);
     c.SetColor(TQYColors::Fill_Dim1, kPaleRed);
     c.SetColor(TQYColors::Fill_Dim2, kPaleRed);
-    c.SetColor(TQYColors::Fill_Lit, kRed);
+    c.SetColor(TQYColors::Fill_Lit, qy::clRed);
     for (int level = 0; level < 4; ++level) {
         c.SetColor(TQYColors::Ring_Off + level, qy::clWhite);
         c.SetColor(TQYColors::Text_Off + level, qy::clWhite);
