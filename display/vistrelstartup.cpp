@@ -1,5 +1,7 @@
 #include "display/vistrelstartup.h"
 
+#include "display/machines/full_display.h"
+#include "display/machines/full_display_seams.h"
 #include "display/master/masterdisplay.h"
 #include "display/sessionend.h"
 #include "display/vistrel_forms.h"
@@ -38,13 +40,21 @@ void showAlreadyRunning() {
 // also reachable through VistrelForms() while it lives.
 struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
+    std::unique_ptr<TQYFullDisplay> fullDisplay;
 
     void create() {
         masterDisplay = std::make_unique<TMasterDisplay>();
         VistrelForms().MasterDisplay = masterDisplay.get();
         TQYForm::SetMainForm(masterDisplay.get());
+        fullDisplay = std::make_unique<TQYFullDisplay>();
+        VistrelForms().QYFullDisplay = fullDisplay.get();
+        InstallFullDisplaySeams(*fullDisplay);
+        TRefreshSeams seams;
+        seams.details = fullDisplay.get();
+        masterDisplay->Refresh().SetSeams(seams);
     }
     ~Forms() {
+        fullDisplay.reset();
         TQYForm::SetMainForm(nullptr);
         VistrelForms() = TVistrelForms{};
     }

@@ -14,6 +14,51 @@ inline constexpr std::array FactoryDefaultKeys = {
     std::string_view{"Armtype"},     // track arm type (0: logical tracks)
     std::string_view{"gpoutlatch"},  // general-purpose outputs stay set
     std::string_view{"gpouthigh"},   // general-purpose outputs rest low
+    // System Details
+    std::string_view{"FULL_ShowOffset"},         // offset column shown
+    std::string_view{"FULL_ShowRecordIn"},       // record-in column shown
+    std::string_view{"FULL_ShowRecordOut"},      // record-out column shown
+    std::string_view{"FULL_ShowStandardAlways"}, // every row shows its standard letter
+    std::string_view{"FULL_ShowFramesInPlay"},   // positions show frames while playing
+    std::string_view{"Full_Offset"},             // offset column mode (0 offset, 1 sync point, 2 sync error)
+    std::string_view{"Password"},                // the options password guards System Setup
+    std::string_view{"FULL_ShowMCN-01"},
+    std::string_view{"FULL_ShowMCN00"},
+    std::string_view{"FULL_ShowMCN01"},
+    std::string_view{"FULL_ShowMCN02"},
+    std::string_view{"FULL_ShowMCN03"},
+    std::string_view{"FULL_ShowMCN04"},
+    std::string_view{"FULL_ShowMCN05"},
+    std::string_view{"FULL_ShowMCN06"},
+    std::string_view{"FULL_ShowMCN07"},
+    std::string_view{"FULL_ShowMCN08"},
+    std::string_view{"FULL_ShowMCN09"},
+    std::string_view{"FULL_ShowMCN10"},
+    std::string_view{"FULL_ShowMCN11"},
+    std::string_view{"FULL_ShowMCN12"},
+    std::string_view{"FULL_ShowMCN13"},
+    std::string_view{"FULL_ShowMCN14"},
+    std::string_view{"FULL_ShowMCN15"},
+    std::string_view{"FULL_ShowMCN16"},
+    std::string_view{"FULL_ShowMCN17"},
+    std::string_view{"FULL_ShowMCN18"},
+    std::string_view{"FULL_ShowMCN19"},
+    std::string_view{"FULL_ShowMCN20"},
+    std::string_view{"FULL_ShowMCN21"},
+    std::string_view{"FULL_ShowMCN22"},
+    std::string_view{"FULL_ShowMCN23"},
+    std::string_view{"FULL_ShowMCN24"},
+    std::string_view{"FULL_ShowMCN25"},
+    std::string_view{"FULL_ShowMCN26"},
+    std::string_view{"FULL_ShowMCN27"},
+    std::string_view{"FULL_ShowMCN28"},
+    std::string_view{"FULL_ShowMCN29"},
+    std::string_view{"FULL_ShowMCN30"},
+    std::string_view{"FULL_ShowMCN31"},
+    std::string_view{"FULL_ShowMCN32"},
+    std::string_view{"FULL_ShowMCN33"},
+    std::string_view{"FULL_ShowMCN34"},
+    std::string_view{"FULL_ShowMCN35"},
 };
 
 } // namespace qy::settings
