@@ -2,7 +2,6 @@
 
 #include "frame/qytools.h"
 
-#include <QEvent>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -201,13 +200,6 @@ void TQYSysTrackPanel::ResizePanel() {
 
 void TQYSysTrackPanel::mousePressEvent(QMouseEvent* event) {
     emit PanelMouseDown(event);
-}
-
-void TQYSysTrackPanel::changeEvent(QEvent* event) {
-    QFrame::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        for (TQynButton* led : leds_)
-            led->setFont(font());
 }
 
 } // namespace qy

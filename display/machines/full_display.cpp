@@ -587,7 +587,7 @@ void TQYFullDisplay::FinishOffsetEdit(QLineEdit* field) {
     keyboardEdit_ = false;
     dragging_ = false;
     TQYMcnBasicDisplayPanel* row = RowOfField(field);
-    const std::string typed = field->text().toStdString();
+    const std::string typed = field->displayText().toStdString();
     FocusSink->setFocus();
     if (offsetMode_ == machines::ModeSyncError) {
         if (row)
@@ -628,7 +628,7 @@ void TQYFullDisplay::FinishRecordPointEdit(QLineEdit* field, std::uint8_t comman
     TQYMcnBasicDisplayPanel* row = RowOfField(field);
     if (!row)
         return;
-    const std::string typed = field->text().toStdString();
+    const std::string typed = field->displayText().toStdString();
     if (!qy::ParseTimecodeEntry(typed, getQY_McnStandard(row->Tag()))) {
         row->RefreshRecordPoints(true);
         qy::ShowMessageDlgEx(this, qy::dtNoEntry,

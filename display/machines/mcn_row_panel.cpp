@@ -125,7 +125,7 @@ std::string TQYMcnBasicDisplayPanel::timecode(std::uint32_t frames) const {
 void TQYMcnBasicDisplayPanel::setFieldText(QLineEdit* field, const QString& text) {
     if (!field->isReadOnly())
         return;
-    if (field->text() != text)
+    if (field->displayText() != text)
         field->setText(text);
 }
 
