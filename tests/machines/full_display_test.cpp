@@ -184,13 +184,14 @@ TEST_F(SystemDetails, SyncPointOfTheMasterSetsEveryWorkingSlave) {
     setQY_McnSyncPoint(2, 25 * 30);
     setQY_McnSyncPoint(3, 25 * 5);
     setQY_McnOffset(1, 77);
+    // A slave ahead of the master gets its offset as addfrms gives it: wrapped into the day.
     window->Offsets().SendOffsetEdit(machines::ModeSyncPoint, 1, 250);
     EXPECT_EQ(getQY_McnOffset(1), 0);
     EXPECT_EQ(getQY_McnSyncPoint(-1), 250U);
     EXPECT_EQ(received, (std::vector<Received>{
                             command(BuildCardinal(0x8B, 1, 52, 0), 0),
                             command(BuildCardinal(0x8B, 2, 52, 0), 750 - 250),
-                            command(BuildCardinal(0x8B, 3, 52, 0), std::uint32_t(125 - 250))}));
+                            command(BuildCardinal(0x8B, 3, 52, 0), 25 * 86400 + 125 - 250)}));
 }
 
 TEST_F(SystemDetails, OffsetChangesAreSavedAndFilesLoadedWhole) {
