@@ -14,7 +14,7 @@
 #include "tests/qynserver/recording_server.h"
 
 #include <QTemporaryDir>
-#include <QTest>
+#include <QKeyEvent>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -171,7 +171,8 @@ TEST_F(SystemDetails, ARefreshNeverEndsAnEditAndEscapeCancelsIt) {
     EXPECT_EQ(row.OffData->displayText(), "00:00:07:00");
     EXPECT_FALSE(row.OffData->isReadOnly());
     EXPECT_TRUE(received.empty());
-    QTest::keyClick(row.OffData, Qt::Key_Escape);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(row.OffData, &escape);
     EXPECT_TRUE(row.OffData->isReadOnly());
     EXPECT_EQ(row.OffData->displayText(), "00:00:20:00");
     EXPECT_TRUE(received.empty());
