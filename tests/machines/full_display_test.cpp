@@ -44,7 +44,7 @@ std::uint8_t event(std::int8_t m, std::uint8_t kind) {
 class SystemDetails : public recording::RecordingServer {
 protected:
     void SetUp() override {
-        testApp();
+        machinesApp();
         RecordingServer::SetUp();
         ASSERT_TRUE(dir.isValid());
         folder = dir.path().toStdString();

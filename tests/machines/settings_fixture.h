@@ -3,6 +3,7 @@
 // settings-aware windows of a test find their keys.
 #include "frame/settingsstore.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
@@ -22,4 +23,14 @@ inline void makeTestSettings(const QTemporaryDir& dir,
                 sink(m);
         },
         "https://example.test");
+}
+
+// The test program's one QApplication; it lives until the process ends, as the program's own
+// does, so nothing Qt made on the side is torn down after it.
+inline QApplication& machinesApp() {
+    static int argc = 1;
+    static char name[] = "machines_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }

@@ -38,7 +38,7 @@ std::vector<int> join(std::vector<int> a, const std::vector<int>& b) {
 } // namespace
 
 TEST(SysTrackPanel, ConfigurationByteChoosesRowsAndTags) {
-    testApp();
+    machinesApp();
     struct Case {
         std::uint8_t config;
         int maxRows;
@@ -68,7 +68,7 @@ TEST(SysTrackPanel, ConfigurationByteChoosesRowsAndTags) {
 }
 
 TEST(SysTrackPanel, LedsShowTheBitTheirTagNames) {
-    testApp();
+    machinesApp();
     TQYSysTrackPanel p;
     p.SetTrackConfig(0x23); // tracks 1-16 from bytes 1 and 2
     TQYSysTrackPanel::Arming a{};
@@ -85,7 +85,7 @@ TEST(SysTrackPanel, LedsShowTheBitTheirTagNames) {
 }
 
 TEST(SysTrackPanel, SizesAndLimits) {
-    testApp();
+    machinesApp();
     TQYSysTrackPanel p;
     p.SetTrackConfig(0x33);
     const QSize before = p.size();
@@ -117,7 +117,7 @@ TEST(SysTrackPanel, SizesAndLimits) {
 class TrackArmForm : public recording::RecordingServer {
 protected:
     void SetUp() override {
-        testApp();
+        machinesApp();
         RecordingServer::SetUp();
         ASSERT_TRUE(dir.isValid());
         makeTestSettings(dir);
