@@ -264,6 +264,11 @@ void TQYFullDisplay::ReportAutosaveFailure(const std::string& text) {
 void TQYFullDisplay::RefreshPlayingRows() {
     if (!isVisible())
         return;
+    // The unit reported another number of machines: their rows join or leave the window.
+    if (machines::RowMaxMachine() != arrangedMax_) {
+        ArrangePanels();
+        RefreshFullDisplay();
+    }
     for (std::int8_t m = -1; m <= machines::RowMaxMachine(); ++m)
         if (Row(m).isVisibleTo(this) && getQY_McnInPlay(m))
             Row(m).RefreshPosition(true);
@@ -284,6 +289,7 @@ void TQYFullDisplay::ArrangePanels() {
     RecLedLabel->move(x + 120, 2);
     const int menuHeight = MainMenu1->isVisible() ? MainMenu1->sizeHint().height() : 0;
     HeaderPanel->move(0, menuHeight);
+    arrangedMax_ = machines::RowMaxMachine();
     int n = 0;
     int width = HeaderPanel->width();
     bool first = true;

@@ -132,6 +132,7 @@ private:
     machines::TOffsetEditing offsets_;
     std::uint8_t offsetMode_ = 0;
     std::uint8_t setupStage_ = 0;
+    std::int8_t arrangedMax_ = -1; // MaxMachine at the last arrangement
     qy::winmsg::HWND handle_ = 0;
     // Offset editing state.
     bool dragging_ = false;

@@ -5,11 +5,13 @@
 #include "frame/qytools.h"
 #include "frame/settingsstore.h"
 #include "model/QYNModelU.h"
+#include "platform/trace.h"
 #include "qynserver/QYNServer.h"
 #include "tcode/qyntcode.h"
 
 #include <QMouseEvent>
 #include <cstdio>
+#include <cstdlib>
 
 namespace machines {
 
@@ -51,6 +53,17 @@ QLineEdit* timecodeField(QWidget* parent) {
     e->setFocusPolicy(Qt::ClickFocus);
     e->resize(80, 26);
     return e;
+}
+
+// What a row shows, as a trace line (for watching a running display); built only while tracing.
+void traceRow(std::int8_t m, const char* what, const QString& text) {
+    static const bool tracing = [] {
+        const char* v = std::getenv("QY_TRACE");
+        return v && *v;
+    }();
+    if (tracing)
+        qy::platform::trace("details: row " + std::to_string(m) + " " + what + " " +
+                            text.toStdString());
 }
 
 QLabel* text(QWidget* parent, Qt::Alignment align) {
@@ -204,6 +217,7 @@ void TQYMcnBasicDisplayPanel::RefreshStatus(bool force, bool withTape) {
     if (force || tally != TallyCache || firstStatus_) {
         TallyCache = tally;
         TallyImage->setPixmap(options_.TallyPictures[TallyImageFor(tally)]);
+        traceRow(tag_, "tally", QString::number(tally));
     }
     firstStatus_ = false;
     if (withTape) {
@@ -214,8 +228,10 @@ void TQYMcnBasicDisplayPanel::RefreshStatus(bool force, bool withTape) {
             TapeStatusCache = status;
             if (wasDisconnected && Disconnected)
                 ShowConnected();
-            if (status >= 1 && status <= 5)
+            if (status >= 1 && status <= 5) {
                 Data->setText(QString::fromStdString(TapeStatusText(status)));
+                traceRow(tag_, "data", Data->text());
+            }
             else if (status == kNoInterface || status == kNoComms)
                 ShowDisconnected(status == kNoInterface);
         }
@@ -237,8 +253,10 @@ void TQYMcnBasicDisplayPanel::RefreshPosition(bool force) {
     frms2PChar(position, getQY_McnStandard(tag_),
                (getQY_McnIsSlow(tag_) || options_.ShowFramesInPlay) ? 1 : 0, buffer);
     const QString text = QString::fromLatin1(buffer);
-    if (Data->text() != text)
+    if (Data->text() != text) {
         Data->setText(text);
+        traceRow(tag_, "data", text);
+    }
 }
 
 void TQYMcnBasicDisplayPanel::RefreshOffsetAndArming(bool force, std::uint8_t mode) {
@@ -308,6 +326,7 @@ void TQYMcnBasicDisplayPanel::RefreshIdentity(bool force) {
         name != NameText) {
         NameText = name;
         McnName->setText(QString::fromStdString(name));
+        traceRow(tag_, "name", McnName->text());
         if (TrackForm && TrackForm->isVisible())
             TrackForm->setWindowTitle(QString::fromStdString(PortLetter(m) + ":" + name));
     }
