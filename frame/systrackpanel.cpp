@@ -9,8 +9,8 @@ namespace qy {
 
 namespace {
 
-constexpr std::array<const char*, 8> kSpecialTrackNames = {"A1", "A2", "TC", "A4",
-                                                            "V",  "Asm", "", "Cr"};
+constexpr std::array<const char*, 8> kSpecialTrackNames = {"A1", "A2",  "TC", "A4",
+                                                           "V",  "Asm", "",   "Cr"};
 constexpr TColor kRed = RGBColour(255, 0, 0);
 
 } // namespace
@@ -193,8 +193,7 @@ void TQYSysTrackPanel::PlaceAllLeds() {
 void TQYSysTrackPanel::ResizePanel() {
     const int border = frameWidth();
     const int width = 2 * border + 8 * ledWidth_ + 7 * spacing_ + quadGap_;
-    const int height =
-        2 * border + (ledHeight_ + spacing_) * rowsInUse_ + firstRowGap_ - spacing_;
+    const int height = 2 * border + (ledHeight_ + spacing_) * rowsInUse_ + firstRowGap_ - spacing_;
     resize(std::max(0, width), std::max(0, height));
 }
 

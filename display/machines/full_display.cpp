@@ -75,9 +75,7 @@ TQYFullDisplay::TQYFullDisplay(QWidget* parent) : TQYForm("QYFullDisplay", paren
     CreateMachinePanels();
     SetAutoHideTitleBar(true);
 
-    offsets_.RefreshGeneratorColumn = [this] {
-        Row(-1).RefreshOffsetColumn(true, offsetMode_);
-    };
+    offsets_.RefreshGeneratorColumn = [this] { Row(-1).RefreshOffsetColumn(true, offsetMode_); };
     offsets_.ShowMessage = [this](const std::string& text) {
         if (inAutosave_)
             ReportAutosaveFailure(text);
@@ -154,8 +152,8 @@ void TQYFullDisplay::BuildMenus() {
     help->addAction("About", this, [this] { qy::ShowAbout(this); });
     QMenu* manual = help->addMenu("Manual");
     const auto openManual = [](const char* file) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(
-            QCoreApplication::applicationDirPath() + "/" + QString::fromLatin1(file)));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/" +
+                                                      QString::fromLatin1(file)));
     };
     manual->addAction("English", this, [openManual] { openManual("qyserver.pdf"); });
     manual->addAction("French", this, [openManual] { openManual("qyserver_fr.pdf"); });
@@ -184,8 +182,7 @@ void TQYFullDisplay::CreateMachinePanels() {
         for (QWidget* w : std::initializer_list<QWidget*>{row->McnName, row->PortID, row->Data})
             w->installEventFilter(this);
         row->Shown = m <= maxMachine;
-        if (SettingsFile &&
-            SettingsFile->ReadInteger(keyFor("<FORM>TAF%.2d_FVisible", m)) == 1)
+        if (SettingsFile && SettingsFile->ReadInteger(keyFor("<FORM>TAF%.2d_FVisible", m)) == 1)
             row->ToggleTrackArmWindow(false);
     }
 }
@@ -276,9 +273,9 @@ void TQYFullDisplay::RefreshPlayingRows() {
 
 void TQYFullDisplay::ArrangePanels() {
     int x = 322;
-    for (auto [label, on] : {std::pair{OffDataLabel, Options.ShowOffset},
-                             std::pair{RecInLabel, Options.ShowRecordIn},
-                             std::pair{RecOutLabel, Options.ShowRecordOut}}) {
+    for (auto [label, on] :
+         {std::pair{OffDataLabel, Options.ShowOffset}, std::pair{RecInLabel, Options.ShowRecordIn},
+          std::pair{RecOutLabel, Options.ShowRecordOut}}) {
         label->setVisible(on);
         if (on) {
             label->move(x, 2);
@@ -398,8 +395,7 @@ void TQYFullDisplay::SetupStep() {
         break;
     }
     case 3:
-        if (Seams.ShowSystemSetupModal &&
-            !(Seams.SystemSetupVisible && Seams.SystemSetupVisible()))
+        if (Seams.ShowSystemSetupModal && !(Seams.SystemSetupVisible && Seams.SystemSetupVisible()))
             Seams.ShowSystemSetupModal();
         break;
     default:
@@ -448,8 +444,8 @@ void TQYFullDisplay::SaveClick() {
 void TQYFullDisplay::Load1Click() {
     const QString start =
         SettingsFile ? QString::fromStdString(SettingsFile->ReadPath("Offsetpath")) : QString();
-    const QString chosen = Seams.OpenFile ? Seams.OpenFile(start, machines::kOffsetFilter)
-                                          : QString();
+    const QString chosen =
+        Seams.OpenFile ? Seams.OpenFile(start, machines::kOffsetFilter) : QString();
     if (chosen.isEmpty())
         return;
     if (SettingsFile)
@@ -460,8 +456,8 @@ void TQYFullDisplay::Load1Click() {
 void TQYFullDisplay::Save1Click() {
     const QString start =
         SettingsFile ? QString::fromStdString(SettingsFile->ReadPath("Offsetpath")) : QString();
-    const QString chosen = Seams.SaveFile ? Seams.SaveFile(start, machines::kOffsetFilter)
-                                          : QString();
+    const QString chosen =
+        Seams.SaveFile ? Seams.SaveFile(start, machines::kOffsetFilter) : QString();
     if (chosen.isEmpty())
         return;
     if (SettingsFile)

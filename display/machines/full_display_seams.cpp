@@ -26,10 +26,10 @@ void InstallFullDisplaySeams(TQYFullDisplay& window) {
                                             nullptr, QFileDialog::DontConfirmOverwrite);
     };
     window.Seams.AskOptionsPassword = [&window] {
-        const std::string stored =
-            SettingsFile ? SettingsFile->ReadValue(qy::settings::CurrentSection,
-                                                   qy::settings::PasswordKey, "")
-                         : std::string();
+        const std::string stored = SettingsFile
+                                       ? SettingsFile->ReadValue(qy::settings::CurrentSection,
+                                                                 qy::settings::PasswordKey, "")
+                                       : std::string();
         return qy::CheckPasswordDlg(&window, "Password", "System Setup",
                                     QString::fromStdString(stored));
     };

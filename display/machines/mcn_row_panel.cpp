@@ -231,8 +231,7 @@ void TQYMcnBasicDisplayPanel::RefreshStatus(bool force, bool withTape) {
             if (status >= 1 && status <= 5) {
                 Data->setText(QString::fromStdString(TapeStatusText(status)));
                 traceRow(tag_, "data", Data->text());
-            }
-            else if (status == kNoInterface || status == kNoComms)
+            } else if (status == kNoInterface || status == kNoComms)
                 ShowDisconnected(status == kNoInterface);
         }
         if (TapeStatusCache == 0)
@@ -291,8 +290,8 @@ void TQYMcnBasicDisplayPanel::RefreshOffsetColumn(bool force, std::uint8_t mode)
     switch (ColumnMode) {
     case 0:
         if (force || changed)
-            setFieldText(OffData, QString::fromStdString(
-                                      timecode(static_cast<std::uint32_t>(OffsetCache))));
+            setFieldText(OffData,
+                         QString::fromStdString(timecode(static_cast<std::uint32_t>(OffsetCache))));
         break;
     case 1: {
         const std::uint32_t sp = getQY_McnSyncPoint(m);

@@ -46,9 +46,9 @@ std::optional<std::int32_t> TOffsetDrag::Move(std::int32_t y, std::int32_t value
         result = adjustsecs(frames, steps, standard);
         break;
     default:
-        result = steps > 0 ? addfrms(frames, steps, standard)
-                           : static_cast<std::uint32_t>(subfrms(frames, std::uint32_t(-steps),
-                                                                standard));
+        result = steps > 0
+                     ? addfrms(frames, steps, standard)
+                     : static_cast<std::uint32_t>(subfrms(frames, std::uint32_t(-steps), standard));
         break;
     }
     if (steps != 0)
@@ -89,9 +89,8 @@ void TOffsetEditing::SendOffsetEdit(std::uint8_t mode, std::int8_t e, std::int32
 
 void TOffsetEditing::RecalcSlaveOffset(std::int8_t s) {
     const std::int8_t master = getQY_Master();
-    const std::int32_t base =
-        subfrms(static_cast<std::uint32_t>(getQY_McnOffset(master)), getQY_McnSyncPoint(master),
-                getQY_McnStandard(master));
+    const std::int32_t base = subfrms(static_cast<std::uint32_t>(getQY_McnOffset(master)),
+                                      getQY_McnSyncPoint(master), getQY_McnStandard(master));
     const auto offset = static_cast<std::int32_t>(
         addfrms(static_cast<std::uint32_t>(base), static_cast<std::int32_t>(getQY_McnSyncPoint(s)),
                 getQY_McnStandard(s)));

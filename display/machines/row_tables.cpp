@@ -16,8 +16,8 @@ TallyPicture TallyImageFor(std::uint8_t tally) {
 }
 
 std::string TapeStatusText(std::uint8_t status) {
-    static constexpr std::array<const char*, 6> texts = {"",      "Tape End", "Tape Start",
-                                                         "No Tape", "Local",   "Disabled"};
+    static constexpr std::array<const char*, 6> texts = {"",        "Tape End", "Tape Start",
+                                                         "No Tape", "Local",    "Disabled"};
     return status < texts.size() ? texts[status] : "";
 }
 

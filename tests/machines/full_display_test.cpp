@@ -13,8 +13,8 @@
 #include "tests/machines/settings_fixture.h"
 #include "tests/qynserver/recording_server.h"
 
-#include <QTemporaryDir>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -139,10 +139,9 @@ TEST_F(SystemDetails, TypedRecordPointAndOffsetAreSentWhenValid) {
     window->OffDataDblClick(row.OffData);
     row.OffData->setText("00:00:10:00");
     window->FinishOffsetEdit(row.OffData);
-    EXPECT_EQ(received, (std::vector<Received>{
-                            copyData(BuildCardinal(0x8B, 2, 34 + 48, 0),
-                                     recording::textBytes("00:01:00:00")),
-                            command(BuildCardinal(0x8B, 2, 36 + 16, 0), 250)}));
+    EXPECT_EQ(received, (std::vector<Received>{copyData(BuildCardinal(0x8B, 2, 34 + 48, 0),
+                                                        recording::textBytes("00:01:00:00")),
+                                               command(BuildCardinal(0x8B, 2, 36 + 16, 0), 250)}));
     EXPECT_TRUE(dialogs.Requests().empty());
 
     // A timecode past its ranges is refused with a message; the old value shows again.
@@ -255,8 +254,8 @@ TEST_F(SystemDetails, SetupSequenceStepsOnTransferDone) {
     window->Seams.ShowSystemSetupModal = [&] { ++shown; };
     window->Seams.SetSystemSetupMachine = [&](std::int8_t m) { setupMachine = m; };
     window->SetupClick();
-    ASSERT_EQ(received, (std::vector<Received>{command(BuildCardinal(0, 0, 0, 0),
-                                                       window->Handle())}));
+    ASSERT_EQ(received,
+              (std::vector<Received>{command(BuildCardinal(0, 0, 0, 0), window->Handle())}));
     qy::winmsg::postMessage(window->Handle(), qy::SVM_TRANSFERDONE, 0, 5); // ignored
     qy::winmsg::postMessage(window->Handle(), qy::SVM_TRANSFERDONE, 0, 0);
     ASSERT_TRUE(runUntil([&] { return received.size() == 2; }));

@@ -31,18 +31,18 @@ TEST(RowTables, SyncErrorTexts) {
         bool master, chasing;
         const char* text;
     };
-    for (const Case& c : {Case{5, false, true, "      -5"}, Case{-5, true, false, " Master +5"},
-                          Case{0, true, false, " Master  0"}, Case{0, false, true, "       0"},
-                          Case{-128, false, true, "      +128"},
-                          Case{7, false, false, "         "}})
+    for (const Case& c :
+         {Case{5, false, true, "      -5"}, Case{-5, true, false, " Master +5"},
+          Case{0, true, false, " Master  0"}, Case{0, false, true, "       0"},
+          Case{-128, false, true, "      +128"}, Case{7, false, false, "         "}})
         EXPECT_EQ(SyncErrorText(c.error, c.master, c.chasing), c.text) << int(c.error);
 }
 
 TEST(RowTables, TallyPicturesTapeTextsAndStandards) {
     const std::pair<int, TallyPicture> pictures[] = {
-        {0, Stop},         {2, Stop},         {3, Play},         {4, ReversePlay},
-        {9, FastForward},  {10, FastReverse}, {13, Play},        {14, ReversePlay},
-        {16, Stop},        {19, Stop},        {20, Stop},        {255, Stop}};
+        {0, Stop},        {2, Stop},         {3, Play},  {4, ReversePlay},
+        {9, FastForward}, {10, FastReverse}, {13, Play}, {14, ReversePlay},
+        {16, Stop},       {19, Stop},        {20, Stop}, {255, Stop}};
     for (auto [tally, picture] : pictures)
         EXPECT_EQ(TallyImageFor(std::uint8_t(tally)), picture) << tally;
     EXPECT_EQ(TapeStatusText(1), "Tape End");
@@ -62,15 +62,14 @@ TEST(RowTables, TallyPicturesTapeTextsAndStandards) {
 TEST(OffsetFile, RecordsAreEightBytesLittleEndian) {
     const std::vector<OffsetRecord> records = {{-1, 0}, {2, 250}, {3, -25}};
     const auto encoded = EncodeOffsetFile(records);
-    EXPECT_EQ(encoded, bytes({0xFF, 0, 0, 0, 0, 0, 0, 0,          //
+    EXPECT_EQ(encoded, bytes({0xFF, 0, 0, 0, 0,    0,    0,    0,    //
                               0x02, 0, 0, 0, 0xFA, 0x00, 0x00, 0x00, //
                               0x03, 0, 0, 0, 0xE7, 0xFF, 0xFF, 0xFF}));
     const OffsetFileResult back = DecodeOffsetFile(encoded, standard25);
     EXPECT_TRUE(back.error.empty());
     EXPECT_EQ(back.records, records);
     // Spare bytes are ignored; any machine number is read (the loader skips unknown ones).
-    const OffsetFileResult spare =
-        DecodeOffsetFile(bytes({9, 1, 2, 3, 1, 0, 0, 0}), standard25);
+    const OffsetFileResult spare = DecodeOffsetFile(bytes({9, 1, 2, 3, 1, 0, 0, 0}), standard25);
     ASSERT_EQ(spare.records.size(), 1U);
     EXPECT_EQ(spare.records[0], (OffsetRecord{9, 1}));
 }

@@ -141,11 +141,11 @@ TEST_F(TrackArmForm, KeysSendRecordCommandsAndArming) {
     form->Led_RecEnbClick();
     form->Led_RecOnClick();
     form->Led_RecOffClick();
-    EXPECT_EQ(received, (std::vector<recording::Received>{
-                            command(BuildCardinal(0x8B, 2, 28, 0), 1),
-                            command(BuildCardinal(0x8B, 2, 28, 0), 0),
-                            command(BuildCardinal(0x8B, 2, 8, 0), 0),
-                            command(BuildCardinal(0x8B, 2, 9, 0), 0)}));
+    EXPECT_EQ(received,
+              (std::vector<recording::Received>{command(BuildCardinal(0x8B, 2, 28, 0), 1),
+                                                command(BuildCardinal(0x8B, 2, 28, 0), 0),
+                                                command(BuildCardinal(0x8B, 2, 8, 0), 0),
+                                                command(BuildCardinal(0x8B, 2, 9, 0), 0)}));
     received.clear();
 
     form->ArmAllClick();
