@@ -338,25 +338,25 @@ void TQYFullDisplay::keyReleaseEvent(QKeyEvent* event) {
     TQYForm::keyReleaseEvent(event);
 }
 
-void TQYFullDisplay::SetShowOffset(bool on) {
+// The view options are written here and read back at the next settings change.
+void TQYFullDisplay::WriteOption(const char* key, bool on) {
     if (SettingsFile)
-        SettingsFile->WriteBool("FULL_ShowOffset", on);
+        SettingsFile->WriteBool(key, on);
+}
+void TQYFullDisplay::SetShowOffset(bool on) {
+    WriteOption("FULL_ShowOffset", on);
 }
 void TQYFullDisplay::SetShowRecordIn(bool on) {
-    if (SettingsFile)
-        SettingsFile->WriteBool("FULL_ShowRecordIn", on);
+    WriteOption("FULL_ShowRecordIn", on);
 }
 void TQYFullDisplay::SetShowRecordOut(bool on) {
-    if (SettingsFile)
-        SettingsFile->WriteBool("FULL_ShowRecordOut", on);
+    WriteOption("FULL_ShowRecordOut", on);
 }
 void TQYFullDisplay::SetShowStandardAlways(bool on) {
-    if (SettingsFile)
-        SettingsFile->WriteBool("FULL_ShowStandardAlways", on);
+    WriteOption("FULL_ShowStandardAlways", on);
 }
 void TQYFullDisplay::SetShowFramesInPlay(bool on) {
-    if (SettingsFile)
-        SettingsFile->WriteBool("FULL_ShowFramesInPlay", on);
+    WriteOption("FULL_ShowFramesInPlay", on);
 }
 
 void TQYFullDisplay::SetShowMachine(std::int8_t machine, bool on) {

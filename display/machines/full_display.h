@@ -122,6 +122,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    void WriteOption(const char* key, bool on);
     void CreateMachinePanels();
     void BuildHeader();
     void BuildMenus();
