@@ -1,11 +1,18 @@
 #include "display/vistrelstartup.h"
 
+#include "display/cues/cuelistu.h"
+#include "display/functions/sckey_form.h"
+#include "display/functions/selfunction_form.h"
 #include "display/machines/full_display.h"
 #include "display/machines/full_display_seams.h"
 #include "display/master/masterdisplay.h"
+#include "display/midi/eventf.h"
+#include "display/scripted_dialogs.h"
 #include "display/sessionend.h"
+#include "display/test_keys.h"
 #include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
+#include "frame/keypad_form.h"
 #include "frame/settingsstore.h"
 #include "platform/single_instance.h"
 #include "platform/trace.h"
@@ -40,21 +47,54 @@ void showAlreadyRunning() {
 // also reachable through VistrelForms() while it lives.
 struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
+    std::unique_ptr<TSelFunctionF> selFunction;
     std::unique_ptr<TQYFullDisplay> fullDisplay;
+    std::unique_ptr<TKeypadF> keypad;
+    std::unique_ptr<Tcuelistf> cuelistf;
+    std::unique_ptr<Tsckeyf> sckey;
+    std::unique_ptr<TKeypadEvents> eventKeypad;
+    std::unique_ptr<Teventf> eventf;
 
     void create() {
         masterDisplay = std::make_unique<TMasterDisplay>();
         VistrelForms().MasterDisplay = masterDisplay.get();
         TQYForm::SetMainForm(masterDisplay.get());
+        selFunction = std::make_unique<TSelFunctionF>();
+        VistrelForms().SelFunctionF = selFunction.get();
         fullDisplay = std::make_unique<TQYFullDisplay>();
         VistrelForms().QYFullDisplay = fullDisplay.get();
         InstallFullDisplaySeams(*fullDisplay);
-        TRefreshSeams seams;
-        seams.details = fullDisplay.get();
+        {
+            TRefreshSeams seams = masterDisplay->Refresh().CurrentSeams();
+            seams.details = fullDisplay.get();
+            masterDisplay->Refresh().SetSeams(seams);
+        }
+        selFunction->Dispatcher().Seams().details = fullDisplay.get();
+        keypad = std::make_unique<TKeypadF>();
+        VistrelForms().KeypadF = keypad.get();
+        selFunction->Dispatcher().SetKeypad(keypad.get());
+        selFunction->Dispatcher().Seams().desktops = &StoreDesktopList();
+        selFunction->Dispatcher().GetDesktopNames();
+        cuelistf = std::make_unique<Tcuelistf>();
+        VistrelForms().cuelistf = cuelistf.get();
+        cuelistf->SetKeypad(keypad.get());
+        cuelistf->WatchMainForm(masterDisplay.get());
+        TRefreshSeams seams = masterDisplay->Refresh().CurrentSeams();
+        seams.cueList = cuelistf.get();
         masterDisplay->Refresh().SetSeams(seams);
+        selFunction->Dispatcher().Seams().cueList = cuelistf.get();
+        sckey = std::make_unique<Tsckeyf>();
+        VistrelForms().sckeyf = sckey.get();
+        selFunction->SetCaptureDialog(sckey.get());
+        sckey->SetSelFunction(selFunction.get());
+        TMasterDisplay* master = masterDisplay.get();
+        eventKeypad = std::make_unique<TKeypadEvents>(*keypad);
+        eventf = std::make_unique<Teventf>(*eventKeypad, [master](std::span<const std::uint8_t> m) {
+            master->SendMidiToOutputs(m.data(), m.size());
+        });
+        VistrelForms().eventf = eventf.get();
     }
     ~Forms() {
-        fullDisplay.reset();
         TQYForm::SetMainForm(nullptr);
         VistrelForms() = TVistrelForms{};
     }
@@ -75,6 +115,9 @@ int RunVistrel(int argc, char** argv) {
     if (!qy::ShowSplash())
         return 0;
     app.setApplicationDisplayName("Vistrel");
+    const std::unique_ptr<TScriptedDialogs> scripted = TScriptedDialogs::FromEnvironment();
+    if (scripted)
+        qy::SetDialogService(scripted.get());
 
     int result = 0;
     {
@@ -86,10 +129,13 @@ int RunVistrel(int argc, char** argv) {
         }
         ApplyAllSettings();
         forms.masterDisplay->show();
+        SendTestKeys(forms.masterDisplay.get());
         const SessionEnd sessionEnd(forms.masterDisplay.get());
         qy::platform::trace("Vistrel: running");
         result = app.exec();
     }
     ReleaseSettingsFile();
+    if (scripted)
+        qy::SetDialogService(nullptr);
     return result;
 }

@@ -8,7 +8,7 @@
 namespace qy::settings {
 
 inline constexpr std::array FactoryDefaultKeys = {
-    std::string_view{"checkdisp"}, // keep restored windows on the display (base form)
+    std::string_view{"checkdisp"},   // keep restored windows on the display (base form)
     std::string_view{"tccolour"},    // master timecode colour in locked play
     std::string_view{"MShowFrames"}, // master timecode shows frames while running
     std::string_view{"Armtype"},     // track arm type (0: logical tracks)
@@ -22,6 +22,10 @@ inline constexpr std::array FactoryDefaultKeys = {
     std::string_view{"FULL_ShowFramesInPlay"},   // positions show frames while playing
     std::string_view{"Full_Offset"},             // offset column mode (0 offset, 1 sync point, 2 sync error)
     std::string_view{"Password"},                // the options password guards System Setup
+    // Selectable functions, chooser and keyboard shortcuts
+    std::string_view{"shortcuts"}, // key code of each function 0..99 (100 bytes)
+    std::string_view{"macrolock"}, // assigned keys keep their function
+    // System Details rows shown, machine by machine (the generator is -01)
     std::string_view{"FULL_ShowMCN-01"},
     std::string_view{"FULL_ShowMCN00"},
     std::string_view{"FULL_ShowMCN01"},
@@ -59,6 +63,47 @@ inline constexpr std::array FactoryDefaultKeys = {
     std::string_view{"FULL_ShowMCN33"},
     std::string_view{"FULL_ShowMCN34"},
     std::string_view{"FULL_ShowMCN35"},
+    // MIDI devices and the general-purpose output event window
+    std::string_view{"midiin"},
+    std::string_view{"in1enab"},
+    std::string_view{"midiout"},
+    std::string_view{"out1enab"},
+    std::string_view{"midiout2"},
+    std::string_view{"out2enab"},
+    std::string_view{"midiout3"},
+    std::string_view{"out3enab"},
+    std::string_view{"gpoofst_1"},
+    std::string_view{"gpodur_1"},
+    std::string_view{"gpoevt_1"},
+    std::string_view{"gpocomment_1"},
+    std::string_view{"gpoofst_2"},
+    std::string_view{"gpodur_2"},
+    std::string_view{"gpoevt_2"},
+    std::string_view{"gpocomment_2"},
+    std::string_view{"gpoofst_3"},
+    std::string_view{"gpodur_3"},
+    std::string_view{"gpoevt_3"},
+    std::string_view{"gpocomment_3"},
+    std::string_view{"gpoofst_4"},
+    std::string_view{"gpodur_4"},
+    std::string_view{"gpoevt_4"},
+    std::string_view{"gpocomment_4"},
+    std::string_view{"gpoofst_5"},
+    std::string_view{"gpodur_5"},
+    std::string_view{"gpoevt_5"},
+    std::string_view{"gpocomment_5"},
+    std::string_view{"gpoofst_6"},
+    std::string_view{"gpodur_6"},
+    std::string_view{"gpoevt_6"},
+    std::string_view{"gpocomment_6"},
+    std::string_view{"gpoofst_7"},
+    std::string_view{"gpodur_7"},
+    std::string_view{"gpoevt_7"},
+    std::string_view{"gpocomment_7"},
+    std::string_view{"gpoofst_8"},
+    std::string_view{"gpodur_8"},
+    std::string_view{"gpoevt_8"},
+    std::string_view{"gpocomment_8"},
 };
 
 } // namespace qy::settings

@@ -19,6 +19,7 @@ public:
         open_ = !failOpen && number_ != 0;
         return open_;
     }
+    std::string errorText() const override { return openError; }
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }
     bool send(std::span<const std::uint8_t> bytes) override {
@@ -52,6 +53,7 @@ public:
     std::size_t waiting() const { return input_.size(); }
 
     bool failOpen = false;
+    std::string openError = "cannot open";
     bool failWrite = false;
     int openAttempts = 0;
     int flushes = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 
 namespace qy::platform {
 
@@ -23,6 +24,8 @@ public:
     // Opens the port of the current number; false when it cannot be opened (a port left half
     // open is closed again).
     virtual bool open() = 0;
+    // Why the last open failed (the port and the reason), for the operator.
+    virtual std::string errorText() const { return {}; }
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     // Writes the bytes in one call; false on a write error.
@@ -32,7 +35,7 @@ public:
     // Drops everything received and not yet read.
     virtual void flushInput() = 0;
     // Modem lines. A port that cannot drive them (a pseudo-terminal) ignores the request; that
-    // is not a fault.
+    // is not a fault, nor is a parity a pseudo-terminal cannot take.
     virtual void setRts(bool on) = 0;
     virtual void setDtr(bool on) = 0;
 

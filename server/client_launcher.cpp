@@ -26,9 +26,12 @@ bool ClientLauncher::RunClientProgram(std::size_t slot) {
 }
 
 void ClientLauncher::AutoStart() {
-    for (std::size_t slot = 0; slot < kAutoStartSlots; ++slot)
+    for (std::size_t slot = 0; slot < kAutoStartSlots; ++slot) {
+        if (hooks_.ending && hooks_.ending())
+            return;
         if (record_.autoStartFlag(slot))
             RunClientProgram(slot);
+    }
 }
 
 void ClientLauncher::RemoveClient(std::size_t slot) {

@@ -22,6 +22,8 @@ struct ClientLauncherHooks {
     std::function<void()> refreshRunButtons;
     // The slot's key is lit when its program was started.
     std::function<void(std::size_t slot)> lightKey;
+    // True once the server is ending: automatic start launches nothing more.
+    std::function<bool()> ending{};
 };
 
 class ClientLauncher {
@@ -34,7 +36,7 @@ public:
     // Starts the slot's program; a missing program gives "File <path>not found". False when
     // nothing was started.
     bool RunClientProgram(std::size_t slot);
-    // Start-up: every flagged slot of 0..5.
+    // Start-up: every flagged slot of 0..5, until the server is ending.
     void AutoStart();
     // A right press on a slot's key with a caption: asks, then empties the slot.
     void RemoveClient(std::size_t slot);

@@ -13,6 +13,7 @@
 #include "server/qyserverU.h"
 #include "server/server_hub_wiring.h"
 #include "server/server_link_wiring.h"
+#include "server/server_version.h"
 #include "server/shutdown_signals.h"
 #include "server/unit_reply_parser.h"
 
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication::setApplicationName("Splash");
-    if (!qy::ShowSplash())
+    if (!qy::ShowSplash(ServerVersionSource()))
         return 0;
     QApplication::setApplicationName("QYServer");
     QApplication::setQuitOnLastWindowClosed(false);
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
     mainWindow.OnTerminate = [] { QCoreApplication::quit(); };
     ShutdownSignals endRequests([&] { mainWindow.ShutDownServer(); });
     mainWindow.FormCreate();
+    // Ended while a start-up message was up: the shutdown has run already.
+    if (mainWindow.ShutDown())
+        return mainWindow.ShutdownFailed() ? 1 : 0;
 
     // The serial link window, with the frame pipeline: hide on the first frame, parse into the
     // model, next setup-block chunk, and after a system-status frame the status push.
@@ -73,16 +77,19 @@ int main(int argc, char** argv) {
          [&] { mainWindow.ShowRequestProgress(); }, [&] { return mainWindow.EightyTrack(); }});
     qy::platform::QtSerialPort port;
     port.setPortPrompt([&] { return promptForPort(nullptr); });
-    auto s9f =
-        std::make_unique<Ts9f>(port, SerialLink::Hooks{[&](const qy::LinkFrame& frame) {
-                                                           mainWindow.FirstFrameReceived();
-                                                           parser.ParseUnitReply(frame);
-                                                           mainWindow.SendNextBlockChunk();
-                                                           if (IsSystemStatusFrame(frame))
-                                                               hub.NotifyClients();
-                                                       },
-                                                       [&] { mainWindow.UpdateLinkStatus(); },
-                                                       {}});
+    auto s9f = std::make_unique<Ts9f>(
+        port, SerialLink::Hooks{[&](const qy::LinkFrame& frame) {
+                                    mainWindow.FirstFrameReceived();
+                                    parser.ParseUnitReply(frame);
+                                    mainWindow.SendNextBlockChunk();
+                                    if (IsSystemStatusFrame(frame))
+                                        hub.NotifyClients();
+                                },
+                                [&] { mainWindow.UpdateLinkStatus(); },
+                                {},
+                                [&](const std::string& reason) {
+                                    mainWindow.PortOpenFailed(QString::fromStdString(reason));
+                                }});
     S9fLinkControl linkControl(*s9f);
     mainWindow.AttachLink(&linkControl);
     hubWiring.AttachLink(&s9f->link());
@@ -90,6 +97,8 @@ int main(int argc, char** argv) {
     StartLinkThenShow(mainWindow, *s9f);
     // Ended while a start-up prompt was open: the shutdown has run already.
     if (mainWindow.ShutDown())
-        return 0;
-    return app.exec();
+        return mainWindow.ShutdownFailed() ? 1 : 0;
+    const int code = app.exec();
+    // A shutdown that could not save everything ends with a failure status.
+    return mainWindow.ShutdownFailed() ? 1 : code;
 }

@@ -3,9 +3,12 @@
 #include "frame/QYAppU.h"
 #include "frame/QynButton.h"
 #include "model/QYNModelU.h"
+#include "model/model_layout.h"
 #include "platform/program_files.h"
 #include "platform/qt/program_launcher.h"
+#include "server/server_version.h"
 #include "server/sony_direct.h"
+#include "server/unreadable_file.h"
 #include "server/window_placement.h"
 
 #include <QAction>
@@ -25,6 +28,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -126,12 +130,11 @@ TQYServerF::TQYServerF(std::filesystem::path programFile, ServerMessages& messag
                 error = reason.toStdString();
                 return started;
             },
-            [this](const std::string& text) {
-                messages_.information(QString::fromStdString(text), kCaption);
-            },
+            [this](const std::string& text) { tell(QString::fromStdString(text)); },
             [this] { return messages_.confirm("Remove Client Program from List", kCaption); },
             [this] { RefreshRunButtons(); },
-            [this](std::size_t slot) { RunClient[slot]->SetLit(true); }});
+            [this](std::size_t slot) { RunClient[slot]->SetLit(true); },
+            [this] { return shutDown_; }});
 
     progress_.setParent(nullptr);
     transfer_ = std::make_unique<BlockTransfer>(
@@ -169,6 +172,11 @@ void TQYServerF::buildStatusPage() {
     connect(sel, &TQynButton::OnClick, this, [this] { SelComClick(); });
     auto* change = makeKey(TabStatus, "Change", {170, 26, 60, 20});
     connect(change, &TQynButton::OnClick, this, [this] { ChangeComClick(); });
+    PortError = new QLabel(TabStatus);
+    PortError->setObjectName("PortError");
+    PortError->setGeometry(8, 106, 300, 40);
+    PortError->setWordWrap(true);
+    PortError->setStyleSheet("color: red");
     f96track = new QCheckBox("80 track", TabStatus);
     f96track->setObjectName("f96track");
     f96track->setGeometry(236, 28, 76, 16);
@@ -190,7 +198,7 @@ void TQYServerF::buildStatusPage() {
     connect(activelow, &TQynButton::OnClick, this, [this] { activelowClick(); });
 
     auto* about = makeKey(TabStatus, "About", {8, 150, 64, 22});
-    connect(about, &TQynButton::OnClick, this, [this] { ShowAbout(this); });
+    connect(about, &TQynButton::OnClick, this, [this] { AboutClick(); });
     auto* terminate = makeKey(TabStatus, "Terminate", {120, 150, 80, 22});
     colourKey(terminate, RGBColour(255, 0, 0), clWhite);
     terminate->Colors()->SetColor(TQYColors::Fill_Off, RGBColour(255, 0, 0));
@@ -290,20 +298,59 @@ void TQYServerF::FormCreate() {
     if (hub_)
         hub_->clearSlots();
     firstFrame_ = true;
-    if (!LoadSettings())
+    // A termination request while a start-up message is up ends the start-up: no step after
+    // it runs.
+    bool settingsUnreadable = false;
+    try {
+        const auto contents = ReadSettingsFile(settingsFile_);
+        settingsUnreadable = contents.state == SettingsFileState::Unreadable;
+        if (contents.state == SettingsFileState::Valid)
+            settings_ = contents.record;
+        else
+            DefaultSettings();
+    } catch (const std::system_error& e) {
         DefaultSettings();
+        tell(QString::fromLocal8Bit(e.what()));
+    }
+    if (shutDown_)
+        return;
     PlaceMainWindow();
     RefreshRunButtons();
+    keepUnreadableFiles(settingsUnreadable);
+    if (shutDown_)
+        return;
     launcher_->AutoStart();
+    if (shutDown_)
+        return;
     modelFileRead_ = true;
     if (const auto name = lengthPrefixed(modelFile_)) {
         if (!loadmodel(name->data()) && getQY_ModelFileError(nullptr, 0) != 0)
-            messages_.information(modelFileError(), kCaption);
+            tell(modelFileError());
     } else {
-        messages_.information("The model file's path is too long: " +
-                                  QString::fromStdString(modelFile_.string()),
-                              kCaption);
+        tell("The model file's path is too long: " + QString::fromStdString(modelFile_.string()));
     }
+}
+
+void TQYServerF::keepUnreadableFiles(bool settingsUnreadable) {
+    QStringList notes;
+    if (settingsUnreadable)
+        notes << QString::fromStdString(
+            KeepUnreadableFile("settings file", settingsFile_, kNoSettingsRecord));
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(modelFile_, ec) &&
+        std::filesystem::file_size(modelFile_, ec) != std::uintmax_t(model::ModelBlockSize) && !ec)
+        notes << QString::fromStdString(KeepUnreadableFile(
+            "model file", modelFile_,
+            "it is not " + std::to_string(model::ModelBlockSize) + " bytes long"));
+    if (!notes.isEmpty())
+        tell(notes.join("\n"));
+}
+
+void TQYServerF::tell(const QString& text) {
+    if (shutDown_)
+        messages_.report(text, kCaption);
+    else
+        messages_.information(text, kCaption);
 }
 
 bool TQYServerF::LoadSettings() {
@@ -313,7 +360,7 @@ bool TQYServerF::LoadSettings() {
             return true;
         }
     } catch (const std::system_error& e) {
-        messages_.information(QString::fromLocal8Bit(e.what()), kCaption);
+        tell(QString::fromLocal8Bit(e.what()));
     }
     return false;
 }
@@ -325,21 +372,26 @@ void TQYServerF::DefaultSettings() {
     settings_ = qy::server::DefaultSettings(folder);
 }
 
-void TQYServerF::SaveSettings() {
+bool TQYServerF::SaveSettings() {
+    bool saved = true;
     try {
         qy::server::SaveSettings(settingsFile_, settings_);
     } catch (const std::system_error& e) {
-        messages_.information(QString::fromLocal8Bit(e.what()), kCaption);
+        saved = false;
+        tell(QString::fromLocal8Bit(e.what()));
     }
     // Ended during start-up before the model file was read (a signal while a start-up message
     // is up): the file still holds the model, which the block in memory never saw.
     if (!modelFileRead_)
-        return;
+        return saved;
     if (const auto name = lengthPrefixed(modelFile_)) {
         savemodel(name->data());
-        if (getQY_ModelFileError(nullptr, 0) != 0)
-            messages_.information(modelFileError(), kCaption);
+        if (getQY_ModelFileError(nullptr, 0) != 0) {
+            saved = false;
+            tell(modelFileError());
+        }
     }
+    return saved;
 }
 
 void TQYServerF::PlaceMainWindow() {
@@ -419,6 +471,18 @@ void TQYServerF::UpdateLinkStatus() {
     }
 }
 
+void TQYServerF::PortOpenFailed(const QString& reason) {
+    if (!reason.isEmpty()) {
+        std::fprintf(stderr, "QYServer: %s\n", reason.toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
+    PortError->setText(reason);
+}
+
+void TQYServerF::AboutClick() {
+    ShowAbout(this, ServerVersionSource());
+}
+
 void TQYServerF::TabStatusShow() {
     ComStatus->setText(QString::number(link_ ? link_->portNumber() : settings_.portNumber));
     StatusLabel->setText(link_ ? link_->linkStateText() : QStringLiteral("Port Closed"));
@@ -473,6 +537,9 @@ void TQYServerF::Show1Click() {
 
 void TQYServerF::showEvent(QShowEvent* event) {
     setQY_MaxMachine(5);
+    // The Status page shows the port and the link from the first show, not only after a tab
+    // change.
+    TabStatusShow();
     QWidget::showEvent(event);
 }
 
@@ -510,7 +577,7 @@ void TQYServerF::ShutDownServer() {
     if (link_)
         link_->closePort();
     StoreWindowPosition();
-    SaveSettings();
+    shutdownFailed_ = !SaveSettings();
     if (hub_)
         hub_->broadcastShutdown();
 }

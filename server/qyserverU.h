@@ -63,8 +63,8 @@ public:
 
     bool LoadSettings();
     void DefaultSettings();
-    // The record, then the model file. Failures are reported to the operator.
-    void SaveSettings();
+    // The record, then the model file. Failures are reported to the operator; false after one.
+    bool SaveSettings();
     void PlaceMainWindow();
     void StoreWindowPosition();
     void RefreshRunButtons();
@@ -72,8 +72,13 @@ public:
     void ApplyDisplayLines();
     void UpdateLinkStatus();
     // Closes the port, saves the settings and the model file and broadcasts 0xFA; runs once.
+    // It waits for nobody: a failure is reported without waiting for an answer.
     void ShutDownServer();
     bool ShutDown() const { return shutDown_; }
+    // The shutdown could not save everything: the program ends with a failure status.
+    bool ShutdownFailed() const { return shutdownFailed_; }
+    // A chosen port that does not open (empty: it has opened since).
+    void PortOpenFailed(const QString& reason);
 
     // The frame pipeline: the first valid frame hides the window.
     void FirstFrameReceived();
@@ -95,6 +100,7 @@ public:
     // The hub's slots changed: the Clients page shows them again when it is the page in view.
     void ClientsChanged();
     void TabStatusShow();
+    void AboutClick();
     void TabsMouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void ChangeComClick();
     void SelComClick();
@@ -110,6 +116,7 @@ public:
     QWidget* TabRunClients;
     QLabel* StatusLabel;
     QLabel* ComStatus;
+    QLabel* PortError; // why the chosen port does not open
     QCheckBox* f96track;
     TQynButton* Bright; // captioned "Dim"
     TQynButton* Dim;    // captioned "Bright"
@@ -141,6 +148,10 @@ private:
     void buildRunClientsPage();
     void buildTray();
     void fitClientColumns();
+    // A message for the operator: waits for its OK, except once the server is ending.
+    void tell(const QString& text);
+    // Files found unreadable at start-up are kept beside them; one message says so.
+    void keepUnreadableFiles(bool settingsUnreadable);
 
     std::filesystem::path programFile_;
     std::filesystem::path settingsFile_;
@@ -160,6 +171,7 @@ private:
     // FormCreate has come to reading the model file; until then no save writes it.
     bool modelFileRead_ = false;
     bool shutDown_ = false;
+    bool shutdownFailed_ = false;
 };
 
 } // namespace qy::server

@@ -76,10 +76,17 @@ bool SerialLink::SendFrame(LinkFrame& frame) {
 }
 
 bool SerialLink::OpenPort() {
-    if (port_.open())
-        return true;
-    port_.close();
-    return false;
+    const bool opened = port_.open();
+    if (!opened)
+        port_.close();
+    // No port chosen is no failure.
+    const std::string error = opened || port_.portNumber() == 0 ? std::string() : port_.errorText();
+    if (error != openError_) {
+        openError_ = error;
+        if (hooks_.openFailed)
+            hooks_.openFailed(error);
+    }
+    return opened;
 }
 
 int SerialLink::OpenPortNumber(int number) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace qy::server {
@@ -36,6 +37,9 @@ public:
         // After a write error (false); after the next successful write or when the port is
         // closed (true).
         std::function<void(bool)> portWritable{};
+        // A chosen port that does not open: why, once until it opens or the reason changes;
+        // empty when it has opened after that.
+        std::function<void(const std::string&)> openFailed{};
     };
 
     SerialLink(platform::SerialPort& port, Hooks hooks);
@@ -108,6 +112,7 @@ private:
     std::int32_t reopenCountdown_ = 0;
     bool selectionShown_ = false;
     bool writable_ = true;
+    std::string openError_;
     Counters counters_;
 };
 

@@ -45,7 +45,11 @@ public:
 class ServerMessages {
 public:
     virtual ~ServerMessages() = default;
+    // Waits for its OK.
     virtual void information(const QString& text, const QString& caption) = 0;
+    // Waits for nothing (the server is ending): standard error, and a message on the screen
+    // while a window of the server is shown.
+    virtual void report(const QString& text, const QString& caption) = 0;
     // Yes/No; true unless the answer is No.
     virtual bool confirm(const QString& text, const QString& caption) = 0;
 };
@@ -54,6 +58,7 @@ public:
 class ServerMessageBoxes : public ServerMessages {
 public:
     void information(const QString& text, const QString& caption) override;
+    void report(const QString& text, const QString& caption) override;
     bool confirm(const QString& text, const QString& caption) override;
 };
 

@@ -65,26 +65,34 @@ SettingsRecord DefaultSettings(std::string_view programFolder) {
     return record;
 }
 
-std::optional<SettingsRecord> LoadSettings(const std::filesystem::path& file) {
+SettingsFileContents ReadSettingsFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
-        return std::nullopt;
+        return {};
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw fileError("Cannot open", file);
     std::array<char, kSettingsRecordSize> bytes{};
     in.read(bytes.data(), bytes.size());
+    SettingsFileContents contents{SettingsFileState::Unreadable, {}};
     if (in.gcount() != static_cast<std::streamsize>(bytes.size()))
-        return std::nullopt;
-    SettingsRecord record;
-    std::memcpy(&record, bytes.data(), bytes.size());
-    if (record.marker != SettingsRecord::kValidMarker)
-        return std::nullopt;
-    // A length byte past its field's capacity is bounded here, once, so every later reader
-    // sees a consistent record.
-    for (auto& name : record.fileNames)
+        return contents;
+    std::memcpy(&contents.record, bytes.data(), bytes.size());
+    if (contents.record.marker != SettingsRecord::kValidMarker)
+        return contents;
+    contents.state = SettingsFileState::Valid;
+    // A length byte past its field's capacity is bounded here, once, so every reader after
+    // this sees a consistent record.
+    for (auto& name : contents.record.fileNames)
         name[0] = std::min<std::uint8_t>(name[0], SettingsRecord::kFileNameCapacity);
-    return record;
+    return contents;
+}
+
+std::optional<SettingsRecord> LoadSettings(const std::filesystem::path& file) {
+    auto contents = ReadSettingsFile(file);
+    if (contents.state != SettingsFileState::Valid)
+        return std::nullopt;
+    return contents.record;
 }
 
 void SaveSettings(const std::filesystem::path& file, const SettingsRecord& record) {

@@ -69,9 +69,17 @@ inline constexpr std::size_t kSettingsRecordSize = sizeof(SettingsRecord);
 // no file name and no automatic start; everything else 0.
 SettingsRecord DefaultSettings(std::string_view programFolder);
 
-// The record of a settings file, or nothing when the file is missing, shorter than one record or
-// not marked valid. Bytes past the first record are ignored. Throws std::system_error when an
-// existing file cannot be read.
+// What a settings file holds: nothing (missing), a valid record, or something that is no
+// settings record (shorter than one record or not marked valid). Bytes past the first record
+// are ignored. Throws std::system_error when an existing file cannot be read.
+enum class SettingsFileState { Missing, Valid, Unreadable };
+struct SettingsFileContents {
+    SettingsFileState state = SettingsFileState::Missing;
+    SettingsRecord record{};
+};
+SettingsFileContents ReadSettingsFile(const std::filesystem::path& file);
+
+// The record of a settings file, or nothing when the file holds no valid record.
 std::optional<SettingsRecord> LoadSettings(const std::filesystem::path& file);
 
 // Writes the record as the whole file. Throws std::system_error when it cannot be written.

@@ -1,5 +1,6 @@
 #include "display/machines/full_display.h"
 
+#include "display/functions/function_dispatcher.h"
 #include "display/machines/row_tables.h"
 #include "display/machines/tally_pictures.h"
 #include "frame/QYAppU.h"
@@ -361,13 +362,13 @@ void TQYFullDisplay::SetShowFramesInPlay(bool on) {
 
 void TQYFullDisplay::SetShowMachine(std::int8_t machine, bool on) {
     if (SettingsFile && machine >= -1 && machine <= 35)
-        SettingsFile->WriteBool(keyFor("FULL_ShowMCN%.2d", machine), on);
+        SettingsFile->WriteBool(TFunctionDispatcher::ShowMachineKey(machine), on);
 }
 
 bool TQYFullDisplay::GetShowMachine(std::int8_t machine) {
     if (machine < -1 || machine > 35)
         return false;
-    return !SettingsFile || SettingsFile->ReadBool(keyFor("FULL_ShowMCN%.2d", machine));
+    return !SettingsFile || SettingsFile->ReadBool(TFunctionDispatcher::ShowMachineKey(machine));
 }
 
 void TQYFullDisplay::SetupClick() {

@@ -60,8 +60,8 @@ public:
 
     void RefreshFullDisplay();
     void ArrangePanels();
-    void QYFormSettingsChange();
-    void SetupClick();
+    void QYFormSettingsChange() override;
+    void SetupClick() override;
     void SetupStep();
     std::int32_t WMTransferDone(std::uint32_t lParam);
     void SetShowOffset(bool on);
@@ -69,7 +69,7 @@ public:
     void SetShowRecordOut(bool on);
     void SetShowStandardAlways(bool on);
     void SetShowFramesInPlay(bool on);
-    void SetShowMachine(std::int8_t machine, bool on);
+    void SetShowMachine(std::int8_t machine, bool on) override;
     bool GetShowMachine(std::int8_t machine);
     void OffDataLabelMouseDown(Qt::MouseButton button);
     void hidetrackArm1Click();

@@ -2,8 +2,8 @@
 // The places where the master display's refresh and broadcast handler reach windows and devices
 // that are built elsewhere: System Details, the cue list, the track-arm strip, the machine-control
 // line, MIDI output and the 9-pin port's output lines. Each is a small interface whose default
-// methods do nothing (the window is not there yet); the issue that builds the window derives
-// from it and hands its object to the refresh (TFrameEdgeRefresh::Seams).
+// methods do nothing; a window derives from it and its object is given to the refresh
+// (TFrameEdgeRefresh::Seams).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -20,14 +20,19 @@ public:
     // event div 8 - 1 refreshes the part named by event mod 8. The row checks the machine.
     virtual void HandlePanelEvent(std::uint8_t) {}
     virtual void RefreshPlayingRows() {}
+    // The setup sequence that ends in System Setup (TQYFullDisplay::SetupClick).
+    virtual void SetupClick() {}
+    // Shows or hides the row of machine m; its settings-change event then lays the rows out.
+    virtual void SetShowMachine(std::int8_t, bool) {}
+    virtual void QYFormSettingsChange() {}
 };
 
 // The cue list window and the operations that the unit's display functions run on it.
 class TCueListSeam {
 public:
     virtual ~TCueListSeam() = default;
-    // The cue list window is made at start-up, before the first idle tick that matters; until
-    // its issue is built the stand-in counts as made and never visible.
+    // The cue list window is made at start-up, before the first idle tick that matters; the
+    // stand-in counts as made and never visible.
     virtual bool Exists() const { return true; }
     virtual bool Visible() const { return false; }
     virtual void SetVisible(bool) {}
@@ -53,6 +58,8 @@ public:
     virtual void nextrow() {}
     virtual void prevrow() {}
     virtual void InsertKClick() {}
+    // The server is closing the program: nobody can answer a question now.
+    virtual void ServerClosing() {}
 };
 
 // The track-arm strip: its machine key row and its track panel.
@@ -98,6 +105,8 @@ class TGpOutputSeam {
 public:
     virtual ~TGpOutputSeam() = default;
     virtual bool PortOpen() const { return false; }
+    virtual bool Dtr() const { return false; }
+    virtual bool Rts() const { return false; }
     virtual void SetLines(bool /*dtr*/, bool /*rts*/) {}
 };
 

@@ -5,8 +5,21 @@
 #include <QSerialPortInfo>
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace qy::platform {
+
+namespace {
+
+// The slave side of a Unix 98 pseudo-terminal (majors 136 to 143).
+bool isPseudoTerminal(int fd) {
+    struct stat st {};
+    return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && ::major(st.st_rdev) >= 136 &&
+           ::major(st.st_rdev) <= 143;
+}
+
+} // namespace
 
 std::vector<std::string> listSerialPorts() {
     std::vector<std::string> names;
@@ -40,28 +53,42 @@ QtSerialPort::~QtSerialPort() {
 
 bool QtSerialPort::open() {
     close();
+    error_.clear();
     if (number_ == 0 && prompt_)
         number_ = prompt_();
+    const std::string name = comName(number_);
     std::string device = portDevice(number_);
-    if (device.empty())
+    if (device.empty()) {
+        error_ = name + ": no such port";
         return false;
+    }
     // Open the device itself, so that its lock file is the same whichever link names it.
     std::error_code ec;
     if (auto real = std::filesystem::canonical(device, ec); !ec)
         device = real.string();
     port_.setPortName(QString::fromStdString(device));
-    if (!port_.open(QIODevice::ReadWrite)) {
-        port_.clearError();
-        return false;
-    }
-    const bool configured =
-        port_.setBaudRate(QSerialPort::Baud38400) && port_.setDataBits(QSerialPort::Data8) &&
-        port_.setParity(QSerialPort::OddParity) && port_.setStopBits(QSerialPort::OneStop) &&
-        port_.setFlowControl(QSerialPort::NoFlowControl);
-    if (!configured) {
+    // The settings of an earlier open are not carried into this one: a pseudo-terminal keeps
+    // the odd-parity flag without the parity bit, and the port would refuse to take odd parity
+    // again on top of it.
+    port_.setParity(QSerialPort::NoParity);
+    const auto failed = [&](const char* what) {
+        error_ = name + " (" + device + "): " + what + ": " + port_.errorString().toStdString();
         port_.close();
         port_.clearError();
         return false;
+    };
+    if (!port_.open(QIODevice::ReadWrite))
+        return failed("cannot open");
+    const bool configured =
+        port_.setBaudRate(QSerialPort::Baud38400) && port_.setDataBits(QSerialPort::Data8) &&
+        port_.setStopBits(QSerialPort::OneStop) && port_.setFlowControl(QSerialPort::NoFlowControl);
+    if (!configured)
+        return failed("cannot configure");
+    // A pseudo-terminal (the simulated unit) takes no parity: that is no port fault.
+    if (!port_.setParity(QSerialPort::OddParity)) {
+        if (!isPseudoTerminal(port_.handle()))
+            return failed("cannot set odd parity");
+        port_.clearError();
     }
     return true;
 }

@@ -27,6 +27,7 @@ public:
     int portNumber() const override { return number_; }
     void setPortNumber(int number) override { number_ = number; }
     bool open() override;
+    std::string errorText() const override { return error_; }
     void close() override;
     bool isOpen() const override;
     bool send(std::span<const std::uint8_t> bytes) override;
@@ -43,6 +44,7 @@ private:
     QSerialPort port_;
     int number_ = 0;
     PortPrompt prompt_;
+    std::string error_;
 };
 
 } // namespace qy::platform

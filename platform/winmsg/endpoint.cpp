@@ -474,7 +474,8 @@ std::int32_t Endpoint::dispatch(const Packet& packet, pid_t sender) {
 
 std::int32_t Endpoint::dispatchLocal(HWND hwnd, std::uint32_t msg, std::uint32_t wParam,
                                      std::uint32_t lParam, const CopyData* copyData, pid_t sender) {
-    if (!ownsWindow(hwnd))
+    // Copy-data comes with its record or not at all (a peer may send or post the bare number).
+    if (!ownsWindow(hwnd) || (msg == WM_COPYDATA && !copyData))
         return 0;
     // A copy: the handler may destroy its own window while it runs.
     const Handler handler = windows_[handleNumber(hwnd)].handler;

@@ -125,6 +125,32 @@ TEST(LinkAgainstUnitRun, MasterAdvancesUnitAnswersAndSilenceGivesNoComms) {
     ASSERT_TRUE(waitFor([&] { return run.state() == "Good Comms"; })) << run.state();
 }
 
+// A pseudo-terminal keeps the odd-parity flag but not the parity bit: a port opened before must
+// open again on the same device and on a new one (the unit restarted).
+TEST(LinkAgainstUnitRun, PortOpensAgainOnTheSameAndOnANewPseudoTerminal) {
+    platform::QtSerialPort port;
+    port.setPortNumber(kCom);
+    {
+        UnitSimProcess sim(kCom, {});
+        ASSERT_TRUE(sim.ready());
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(port.open()) << "round " << round << ": " << port.errorText();
+            port.close();
+        }
+    }
+    UnitSimProcess restarted(kCom, {});
+    ASSERT_TRUE(restarted.ready());
+    EXPECT_TRUE(port.open()) << port.errorText();
+    port.close();
+}
+
+TEST(LinkAgainstUnitRun, APortThatIsNotThereSaysWhy) {
+    platform::QtSerialPort port;
+    port.setPortNumber(kCom); // no unit runs: the port map has no such link
+    EXPECT_FALSE(port.open());
+    EXPECT_NE(port.errorText().find("COM7"), std::string::npos) << port.errorText();
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -8,9 +8,11 @@
 // numbers in hexadecimal. Lines on its standard input drive it:
 //   "cmd <machine> <code>"   QYServer_McnCommand, then "T <machine> <tally>" as the model reads
 //                            right after the call;
+//   "locate <machine> <frames>"  QYServer_McnCommandWithTCFrms with the locate command (32);
+//   "generic <command> <machine> <parameter> <format>"  QYServer_Generic without data;
 //   "get <machine>"          "M <machine> <tally> <position> <identity name>" from the model;
 //   "transfer <kind> <machine>"  QYServer_UploadData with this client's window as requester;
-//   "quit"                   disconnects and ends (so does the end of the input).
+//   "quit"                   disconnects and ends (so do the end of the input and SIGTERM).
 
 #include "model/QYNModelU.h"
 #include "platform/winmsg/winmsg.h"
@@ -30,6 +32,9 @@
 #include <unistd.h>
 
 namespace {
+
+// A termination request ends the program the orderly way, so it lets go of the shared block.
+volatile std::sig_atomic_t endRequested = 0;
 
 void line(const std::string& text) {
     std::printf("%s\n", text.c_str());
@@ -52,9 +57,18 @@ void command(const std::string& text, qy::winmsg::HWND hwnd) {
     if (verb == "cmd" && in >> code) {
         QYServer_McnCommand(m, static_cast<std::uint8_t>(code));
         line("T " + std::to_string(machine) + " " + std::to_string(getQY_McnTally(m)));
+    } else if (verb == "locate" && in >> code) {
+        QYServer_McnCommandWithTCFrms(m, 32, code);
     } else if (verb == "transfer" && in >> code) {
         QYServer_UploadData(static_cast<std::uint8_t>(machine), static_cast<std::int8_t>(code),
                             hwnd);
+    } else if (verb == "generic") {
+        // generic <command> <machine> <parameter> <format>: here "machine" read the command.
+        int mcn = 0, param = 0, format = 0;
+        if (in >> mcn >> param >> format)
+            QYServer_Generic(static_cast<std::uint8_t>(machine), static_cast<std::int8_t>(mcn),
+                             static_cast<std::uint8_t>(param), static_cast<std::uint8_t>(format),
+                             nullptr, 0);
     } else if (verb == "get") {
         std::array<std::uint8_t, 256> name{};
         getQY_McnIDName(m, name.data());
@@ -70,6 +84,7 @@ int main(int argc, char** argv) {
     if (argc != 4)
         return 2;
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    std::signal(SIGTERM, [](int) { endRequested = 1; });
     const auto mode = static_cast<std::uint8_t>(std::strtoul(argv[1], nullptr, 0));
     const auto format = static_cast<std::uint8_t>(std::strtoul(argv[2], nullptr, 0));
 
@@ -87,13 +102,13 @@ int main(int argc, char** argv) {
     std::uint8_t connected = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!(connected = QYServer_ConnectClient(hwnd, mode, format, 4, 0)) &&
-           std::chrono::steady_clock::now() < deadline)
+           std::chrono::steady_clock::now() < deadline && !endRequested)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     line("C " + hex(hwnd) + " " + std::to_string(connected));
     QYServer_ClientName(hwnd, argv[3]);
 
     std::string pending;
-    for (;;) {
+    while (!endRequested) {
         std::array<pollfd, 2> fds{pollfd{STDIN_FILENO, POLLIN, 0},
                                   pollfd{qy::winmsg::Endpoint::process().eventFd(), POLLIN, 0}};
         ::poll(fds.data(), fds.size(), 100);

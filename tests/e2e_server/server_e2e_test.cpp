@@ -198,3 +198,80 @@ TEST_F(ServerEndToEnd, SecondServerSaysSoAndChangesNothing) {
     EXPECT_TRUE(serverRun->running());
     EXPECT_EQ(second->output().find("Assigning Name"), std::string::npos);
 }
+
+// The unit restarts under a running server (a new pseudo-terminal behind the same port): the
+// server opens the port again and the status push resumes.
+TEST_F(ServerEndToEnd, StatusPushResumesAfterTheUnitRestarts) {
+    ASSERT_NO_FATAL_FAILURE(startOnUnit());
+    ASSERT_TRUE(waitUntil([&] { return updates(*client).size() >= 5; })) << client->output();
+    unit->process().signal(SIGTERM);
+    ASSERT_EQ(unit->process().waitForExit(), 0);
+    // While the unit is away, the port that cannot be opened is said once.
+    ASSERT_TRUE(serverRun->waitForText("COM11")) << serverRun->output();
+    unit = std::make_unique<UnitSim>(kCom);
+    ASSERT_TRUE(unit->ready()) << unit->process().output();
+    const std::size_t mark = client->output().size();
+    EXPECT_TRUE(waitUntil([&] { return updates(*client, mark).size() >= 5; }))
+        << client->output().substr(mark) << serverRun->output();
+}
+
+namespace {
+
+// Marks a client slot of a settings file for automatic start with a program that is missing.
+void addMissingAutoStart(const fs::path& settingsFile, int slot) {
+    std::fstream file(settingsFile, std::ios::in | std::ios::out | std::ios::binary);
+    const std::string name = "missing" + std::to_string(slot);
+    file.seekp(2316 + slot * 65);
+    file.put(static_cast<char>(name.size()));
+    file.write(name.data(), static_cast<std::streamsize>(name.size()));
+    file.seekp(2901 + slot);
+    file.put(1);
+}
+
+} // namespace
+
+// One termination request ends a start-up that shows a message for each of several missing
+// automatic-start programs.
+TEST_F(ServerEndToEnd, OneSignalEndsAStartUpWithSeveralMessages) {
+    ASSERT_TRUE(seedServerPort(settingsFile, kCom));
+    for (int slot : {0, 1, 2})
+        addMissingAutoStart(settingsFile, slot);
+    auto run = startServer();
+    ASSERT_TRUE(run->waitForText("message: File ")) << run->output();
+    run->signal(SIGTERM);
+    EXPECT_TRUE(waitUntil([&] { return !run->running(); }, 10s)) << run->output();
+    EXPECT_EQ(linesStartingWith(run->output(), "message: File ").size(), 1u) << run->output();
+}
+
+// A save that fails at a shutdown by signal is reported without waiting for an answer: the
+// clients still hear 0xFA and the server ends with a failure status.
+TEST_F(ServerEndToEnd, FailedSaveAtShutdownStillEnds) {
+    ASSERT_NO_FATAL_FAILURE(startOnUnit());
+    fs::create_directory(modelFile); // the model file cannot be written
+    ASSERT_TRUE(waitUntil([&] { return updates(*client).size() >= 2; })) << client->output();
+    const std::size_t beforeEnd = client->output().size();
+    serverRun->signal(SIGTERM);
+    EXPECT_TRUE(waitUntil([&] { return !serverRun->running(); }, 10s)) << serverRun->output();
+    EXPECT_EQ(serverRun->exitCode(), 1) << serverRun->output();
+    EXPECT_TRUE(client->waitForText("B fa000000 0\n", beforeEnd)) << client->output();
+    EXPECT_NE(serverRun->output().find("QYServer.mdl"), std::string::npos) << serverRun->output();
+}
+
+// The port tool keeps a file that is not a settings record beside it and says so, instead of
+// replacing it silently; a valid record keeps all but its port.
+TEST(ServerPortTool, KeepsAnInvalidRecordAndSaysSo) {
+    ProgramFolder folder{"serverport"};
+    const fs::path file = folder / "QYServer.ini";
+    const std::string junk(100, 'j');
+    std::ofstream(file, std::ios::binary) << junk;
+    Child tool(binDir() / "serverport", {file.string(), "9"});
+    EXPECT_EQ(tool.waitForExit(), 0) << tool.output();
+    EXPECT_EQ(fileBytes(file.string() + ".bad"), junk);
+    EXPECT_NE(tool.output().find(file.string() + ".bad"), std::string::npos) << tool.output();
+    EXPECT_EQ(fs::file_size(file), 2916u);
+
+    Child again(binDir() / "serverport", {file.string(), "4"});
+    EXPECT_EQ(again.waitForExit(), 0);
+    EXPECT_EQ(again.output(), "") << "a valid record is no news";
+    EXPECT_EQ(fileBytes(file.string() + ".bad"), junk);
+}

@@ -13,11 +13,13 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -250,6 +252,19 @@ private:
     int com_;
     Child process_;
 };
+
+// At the end of the test program, when every child has ended, the test's shared block is
+// removed: a child ended by a signal (a program killed while its start-up message waits)
+// cannot remove it itself.
+class SharedBlockCleanup : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (const char* section = std::getenv("QY_SECTION"); section && *section)
+            ::shm_unlink(section);
+    }
+};
+inline ::testing::Environment* const sharedBlockCleanup =
+    ::testing::AddGlobalTestEnvironment(new SharedBlockCleanup);
 
 // Sets the server's port number in its settings file with the serverport tool.
 inline bool seedServerPort(const fs::path& settingsFile, int com) {

@@ -317,6 +317,38 @@ TEST(SerialLinkStart, PortThatCannotOpenKeepsItsNumber) {
     EXPECT_EQ(link.OpenPortNumber(12), 12);
 }
 
+// A port that does not open is said so once, not at every attempt; once it has opened, the
+// next failure is said again.
+TEST(SerialLinkStart, OpenFailureIsReportedOnceUntilThePortOpens) {
+    platform::FakeSerialPort port;
+    port.failOpen = true;
+    port.openError = "COM7: no such device";
+    std::vector<std::string> reports;
+    SerialLink link(port,
+                    {.openFailed = [&](const std::string& text) { reports.push_back(text); }});
+    link.Start(7);
+    for (int i = 0; i < 200; ++i) // several reopen attempts
+        link.tick();
+    ASSERT_GT(port.openAttempts, 3);
+    EXPECT_EQ(reports, std::vector<std::string>{"COM7: no such device"});
+
+    port.failOpen = false;
+    for (int i = 0; i < 60 && !link.portOpen(); ++i)
+        link.tick();
+    ASSERT_TRUE(link.portOpen());
+    EXPECT_EQ(reports.back(), "") << "an open port clears the report";
+    port.close();
+    port.failOpen = true;
+    for (int i = 0; i < 60; ++i)
+        link.tick();
+    EXPECT_EQ(reports.back(), "COM7: no such device");
+    EXPECT_EQ(reports.size(), 3u);
+
+    // No port chosen is no failure: the report is withdrawn.
+    EXPECT_EQ(link.OpenPortNumber(0), 0);
+    EXPECT_EQ(reports.back(), "");
+}
+
 TEST_F(LinkFixture, DisplayLinesFollowPolarity) {
     struct Case {
         bool activeLow, dim, bright, rts, dtr;

@@ -3,6 +3,7 @@
 #include "server/server_link_wiring.h"
 #include "server/unit_command.h"
 
+#include "frame/QYAppU.h"
 #include "frame/QynButton.h"
 #include "model/QYNModelU.h"
 #include "platform/fake_serial_port.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,7 +69,8 @@ struct FakeHub : HubControl, ClientSlotsView {
 };
 
 struct FakeMessages : ServerMessages {
-    std::vector<QString> shown;
+    std::vector<QString> shown;    // messages that wait for their OK
+    std::vector<QString> reported; // reports that do not wait
     // Runs while a message is up (as a signal or the session's end can).
     std::function<void()> whileShown;
     void information(const QString& text, const QString&) override {
@@ -75,6 +78,7 @@ struct FakeMessages : ServerMessages {
         if (whileShown)
             whileShown();
     }
+    void report(const QString& text, const QString&) override { reported.push_back(text); }
     bool confirm(const QString&, const QString&) override { return true; }
 };
 
@@ -103,6 +107,14 @@ protected:
     std::vector<std::vector<std::uint8_t>> frames;
     std::vector<std::uint32_t> posted;
     std::unique_ptr<TQYServerF> window;
+
+    // The model file's name as the model library takes it: a length byte and the characters.
+    std::vector<std::uint8_t> modelName() const {
+        const std::string text = window->ModelFileName().string();
+        std::vector<std::uint8_t> name{static_cast<std::uint8_t>(text.size())};
+        name.insert(name.end(), text.begin(), text.end());
+        return name;
+    }
 };
 
 } // namespace
@@ -319,6 +331,95 @@ TEST_F(MainWindow, EndedBeforeTheModelFileIsReadLeavesItAlone) {
     next.FormCreate();
     ASSERT_EQ(ending.shown.size(), 1u);
     EXPECT_TRUE(next.ShutDown());
-    EXPECT_EQ(getQY_SystemType(), 0x5A) << "the model file was not overwritten";
+    EXPECT_EQ(getQY_SystemType(), 0) << "the start-up ended before the model file was read";
     EXPECT_TRUE(LoadSettings(window->SettingsFileName())) << "the settings are saved";
+    ASSERT_TRUE(loadmodel(modelName().data()));
+    EXPECT_EQ(getQY_SystemType(), 0x5A) << "the model file was not overwritten";
+}
+
+TEST_F(MainWindow, OneEndRequestEndsAStartUpWithSeveralMessages) {
+    SettingsRecord record = DefaultSettings(dir.string() + "/");
+    for (std::size_t slot : {0u, 1u, 2u}) {
+        record.setFileName(slot, "gone" + std::to_string(slot));
+        record.setAutoStartFlag(slot, true);
+    }
+    SaveSettings(window->SettingsFileName(), record);
+    messages.whileShown = [&] { window->ShutDownServer(); };
+    window->FormCreate();
+    EXPECT_EQ(messages.shown.size(), 1u) << "no message waits after the end request";
+    EXPECT_TRUE(window->ShutDown());
+}
+
+TEST_F(MainWindow, AFailedSaveAtShutdownIsReportedWithoutWaiting) {
+    window->FormCreate();
+    fs::create_directory(window->ModelFileName()); // the model file cannot be written
+    window->ShutDownServer();
+    EXPECT_TRUE(messages.shown.empty()) << "a shutdown waits for nobody";
+    ASSERT_EQ(messages.reported.size(), 1u);
+    EXPECT_TRUE(messages.reported[0].contains("srv.mdl")) << messages.reported[0].toStdString();
+    EXPECT_EQ(hub.shutdowns, 1) << "the clients still hear the end";
+    EXPECT_TRUE(window->ShutdownFailed());
+
+    // A save that fails while the server runs is a message as before.
+    TQYServerF next(program, messages);
+    next.FormCreate();
+    next.f96trackClick();
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_FALSE(next.ShutdownFailed());
+}
+
+// A file that cannot be read is kept beside it under ".bad" before the exit replaces it, and
+// start-up says so once.
+TEST_F(MainWindow, UnreadableFilesAreKeptBesideThemBeforeTheyAreReplaced) {
+    struct Case {
+        const char* name;
+        bool settings;
+        std::string bytes;
+    };
+    std::string badMarker(2916, '\0');
+    badMarker[0] = 2;
+    for (const Case& c : {Case{"short settings", true, std::string(2915, 'x')},
+                          Case{"settings not marked valid", true, badMarker},
+                          Case{"model of another size", false, std::string(100, 'm')}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        FakeMessages told;
+        TQYServerF server(program, told);
+        const fs::path file = c.settings ? server.SettingsFileName() : server.ModelFileName();
+        const fs::path kept = file.string() + ".bad";
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        server.FormCreate();
+        ASSERT_EQ(told.shown.size(), 1u);
+        EXPECT_TRUE(told.shown[0].contains(QString::fromStdString(kept.string())))
+            << told.shown[0].toStdString();
+        ASSERT_TRUE(fs::exists(kept));
+        server.ShutDownServer();
+        std::ifstream in(kept, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.bytes);
+        EXPECT_EQ(fs::file_size(file), c.settings ? 2916u : 16316u) << "replaced at exit";
+        EXPECT_EQ(told.shown.size(), 1u) << "said once";
+    }
+}
+
+TEST_F(MainWindow, StatusTabShowsThePortAndLinkFromTheFirstShow) {
+    window->FormCreate();
+    window->show();
+    EXPECT_EQ(window->ComStatus->text(), "3");
+    EXPECT_EQ(window->StatusLabel->text(), "No Comms");
+}
+
+TEST_F(MainWindow, AboutShowsTheServersOwnName) {
+    window->FormCreate();
+    window->show();
+    QString shownName;
+    QTimer::singleShot(0, [&] {
+        if (auto* about = qobject_cast<qy::TQYApp*>(QApplication::activeModalWidget())) {
+            shownName = about->AppName->text();
+            about->close();
+        }
+    });
+    window->AboutClick();
+    EXPECT_EQ(shownName, "QYServer");
+    EXPECT_NE(shownName, qy::BuildVersionSource().productName);
 }

@@ -183,3 +183,41 @@ TEST(MisbehavingPeers, FloodOfPostsStallsNeitherTheEventLoopNorASend) {
     EXPECT_LT(residentKiB(), residentBefore + 64 * 1024) << "posts queued without limit";
     destroyWindow(self);
 }
+
+// A peer that sends or posts the copy-data message number as a plain message, without its
+// record: the layer refuses it, so a handler never sees WM_COPYDATA without copyData.
+TEST(MisbehavingPeers, CopyDataWithoutItsRecordIsRefused) {
+    int seen = 0;
+    const HWND self = createWindow([&](const Message& m) {
+        seen += m.msg == WM_COPYDATA;
+        return 7;
+    });
+    const int fd = rawConnect(getpid());
+    ASSERT_GE(fd, 0);
+    for (PacketKind kind : {PacketKind::Send, PacketKind::Post}) {
+        const auto packet = makePacket(kind, 1, self, WM_COPYDATA, self, 0x1234);
+        ASSERT_EQ(send(fd, &*packet, packet->wireSize(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(packet->wireSize()));
+    }
+    // The send is answered (with 0, the result of no handler); the post is dropped.
+    Packet reply{};
+    for (int turn = 0; turn < 100; ++turn) {
+        processEvents(10);
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 0) == 1)
+            break;
+    }
+    ASSERT_EQ(recv(fd, &reply, sizeof reply, MSG_DONTWAIT),
+              static_cast<ssize_t>(sizeof(PacketHeader)));
+    EXPECT_EQ(reply.kind(), PacketKind::Reply);
+    EXPECT_EQ(reply.header.lParam, 0u);
+    processEvents(10);
+    EXPECT_EQ(seen, 0);
+
+    // Copy-data with its record still arrives.
+    const std::uint8_t bytes[] = {1, 2, 3};
+    EXPECT_EQ(sendCopyData(self, self, 9, bytes), 7);
+    EXPECT_EQ(seen, 1);
+    close(fd);
+    destroyWindow(self);
+}

@@ -1,8 +1,10 @@
 // serverport <settings file> <port>: sets the port number ("COMn", 1..255) in QYServer's
-// settings file. An existing valid record keeps everything else; a missing or invalid one is
-// replaced by the server's defaults for the file's folder.
+// settings file. An existing valid record keeps everything else; a missing one is replaced by
+// the server's defaults for the file's folder, and so is a file that holds no settings record,
+// after it has been kept beside it as "<name>.bad".
 
 #include "server/settings_record.h"
+#include "server/unreadable_file.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,12 +23,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        using namespace qy::server;
         const std::filesystem::path file = std::filesystem::absolute(argv[1]);
-        auto record = qy::server::LoadSettings(file);
-        if (!record)
-            record = qy::server::DefaultSettings(file.parent_path().string() + "/");
-        record->portNumber = static_cast<std::uint8_t>(port);
-        qy::server::SaveSettings(file, *record);
+        auto contents = ReadSettingsFile(file);
+        if (contents.state == SettingsFileState::Unreadable)
+            std::fprintf(stderr, "serverport: %s\n",
+                         KeepUnreadableFile("settings file", file, kNoSettingsRecord).c_str());
+        if (contents.state != SettingsFileState::Valid)
+            contents.record = DefaultSettings(file.parent_path().string() + "/");
+        contents.record.portNumber = static_cast<std::uint8_t>(port);
+        SaveSettings(file, contents.record);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "serverport: %s\n", e.what());
         return 1;

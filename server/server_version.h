@@ -1,0 +1,9 @@
+#pragma once
+// The server program's own name and version for its splash form and About box.
+#include "frame/QYAppU.h"
+
+namespace qy::server {
+
+TQYVersionSource ServerVersionSource();
+
+} // namespace qy::server

@@ -1,0 +1,27 @@
+# cmake -DROOT=<source tree> -P planning_comments.cmake: fails naming every comment line of the
+# sources that talks about work still to come (an issue, a part that comes later or is not
+# there yet).
+set(phrases "[^A-Za-z][Ii]ssue[^A-Za-z]" "[Cc]omes later" "[Nn]ot there yet" "[Nn]ot built yet"
+            "[Bb]uilt later" "[Hh]ands over its")
+file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/*.h ${ROOT}/*.cpp ${ROOT}/*.sh)
+set(found "")
+foreach(source ${sources})
+    if(source MATCHES "^(build|\\.)")
+        continue()
+    endif()
+    file(STRINGS ${ROOT}/${source} lines REGEX "(//|#).*")
+    foreach(line IN LISTS lines)
+        string(REGEX MATCH "(//|# ).*" comment "${line}")
+        foreach(phrase ${phrases})
+            if(comment MATCHES "${phrase}")
+                string(STRIP "${line}" line)
+                list(APPEND found "${source}: ${line}")
+                break()
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+if(found)
+    list(JOIN found "\n  " text)
+    message(FATAL_ERROR "Comments about planned work:\n  ${text}")
+endif()
