@@ -310,19 +310,22 @@ void TQYFullDisplay::ArrangePanels() {
 }
 
 void TQYFullDisplay::QYFormSettingsChange() {
+    std::int32_t storedMode = 0;
     if (SettingsFile) {
         Options.ShowFramesInPlay = SettingsFile->ReadBool("FULL_ShowFramesInPlay");
         Options.ShowOffset = SettingsFile->ReadBool("FULL_ShowOffset");
         Options.ShowRecordIn = SettingsFile->ReadBool("FULL_ShowRecordIn");
         Options.ShowRecordOut = SettingsFile->ReadBool("FULL_ShowRecordOut");
         Options.ShowStandardAlways = SettingsFile->ReadBool("FULL_ShowStandardAlways");
-        offsetMode_ = machines::OffsetModeFrom(SettingsFile->ReadInteger("Full_Offset"));
+        storedMode = SettingsFile->ReadInteger("Full_Offset");
+        offsetMode_ = machines::OffsetModeFrom(storedMode);
     }
     ArrangePanels();
     RefreshFullDisplay();
     MarkMaster(getQY_Master());
     MarkSelected(getQY_SelectedMcn());
-    if (SettingsFile)
+    // A mode outside 0..2 is stored back as the offset; one in range stays as it is.
+    if (SettingsFile && storedMode != offsetMode_)
         SettingsFile->WriteInteger("Full_Offset", offsetMode_);
     OffDataLabel->setText(machines::kOffsetModeTitles[offsetMode_]);
 }

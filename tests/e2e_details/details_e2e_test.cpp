@@ -42,7 +42,7 @@ TEST(DetailsEndToEnd, WindowActionsReachTheUnitAndTheSetupSequenceRuns) {
     ProgramFolder folder("details_actions");
     const fs::path server = folder.copy("QYServer");
     folder.copy("Vistrel.def");
-    constexpr int kCom = 14;
+    constexpr int kCom = 16;
     UnitSim unit(kCom, {"--machines", "8"});
     ASSERT_TRUE(unit.ready()) << unit.process().output();
     ASSERT_TRUE(seedServerPort(folder / "QYServer.ini", kCom));
@@ -103,7 +103,7 @@ TEST(DetailsEndToEnd, VistrelRowsShowEveryMachineAndFollowAPlay) {
         std::ofstream ini(folder / "Vistrel.ini");
         ini << "[App]\nExe=Vistrel\n[Current]\n<FORM>QYFullDisplay_FVisible=1\n";
     }
-    constexpr int kCom = 15;
+    constexpr int kCom = 17;
     UnitSim unit(kCom, {"--machines", "8"});
     ASSERT_TRUE(unit.ready()) << unit.process().output();
     ASSERT_TRUE(seedServerPort(folder / "QYServer.ini", kCom));

@@ -304,4 +304,5 @@ TEST_F(SystemDetails, HeaderClickCyclesTheOffsetColumn) {
     SettingsFile->WriteInteger("Full_Offset", 7);
     window->QYFormSettingsChange();
     EXPECT_EQ(window->OffsetMode(), 0);
+    EXPECT_EQ(SettingsFile->ReadInteger("Full_Offset"), 0);
 }
