@@ -12,6 +12,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <algorithm>
+#include <array>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <termios.h>
@@ -37,12 +40,13 @@ struct Options {
     bool badChecksum = false;
     bool burst = false;
     bool logReceived = false;
+    bool input = false;
 };
 
 void usage() {
     std::fputs(
         "usage: unitsim [--com N] [--machines K] [--rate 25|30] [--silent] [--no-sync]\n"
-        "               [--split] [--stray] [--bad-checksum] [--burst] [--log]\n"
+        "               [--split] [--stray] [--bad-checksum] [--burst] [--log] [--input]\n"
         "  --com N          register as COMn in the port map folder (default 9)\n"
         "  --machines K     machines 1..K besides the generator (default 4, at most 35)\n"
         "  --rate R         system-status frames a second, 25 or 30 (default 25)\n"
@@ -52,7 +56,11 @@ void usage() {
         "  --stray          put a stray byte before every 10th frame\n"
         "  --bad-checksum   spoil the checksum of every 10th frame\n"
         "  --burst          write the frames of every 25th video frame at once (over 30 bytes)\n"
-        "  --log            print \"RX <bytes in hex>\" for every frame received\n",
+        "  --log            print \"RX <bytes in hex>\" for every frame received\n"
+        "  --input          read the operator's actions from standard input, one a line:\n"
+        "                   \"key b1 .. b7\" (a key of the unit's keyboard, decimal bytes),\n"
+        "                   \"loop <152|153|154> <n> <in> <out> <number>\" (a loop command,\n"
+        "                   In and Out in frames, a number of 4 characters)\n",
         stderr);
 }
 
@@ -90,6 +98,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.burst = true;
         else if (a == "--log")
             o.logReceived = true;
+        else if (a == "--input")
+            o.input = true;
         else
             ok = false;
         if (!ok)
@@ -159,6 +169,38 @@ void logFrame(const LinkFrame& frame) {
     std::fflush(stdout);
 }
 
+// One line of standard input as the operator's action on the unit; false when it means nothing.
+bool operatorAction(qy::unitsim::SimUnit& unit, const std::string& line) {
+    std::istringstream in(line);
+    std::string verb;
+    in >> verb;
+    if (verb == "key") {
+        std::array<std::uint8_t, 7> bytes{};
+        for (auto& b : bytes) {
+            unsigned v = 0;
+            if (!(in >> v) || v > 255)
+                return false;
+            b = static_cast<std::uint8_t>(v);
+        }
+        unit.pressKey(bytes);
+        return true;
+    }
+    if (verb == "loop") {
+        unsigned command = 0, n = 0;
+        std::uint32_t loopIn = 0, loopOut = 0;
+        std::string number;
+        if (!(in >> command >> n >> loopIn >> loopOut >> number) || command < 152 ||
+            command > 154 || n > 255 || number.size() != 4)
+            return false;
+        std::array<std::uint8_t, 4> digits{};
+        std::copy_n(number.begin(), 4, digits.begin());
+        unit.reportLoop(static_cast<std::uint8_t>(command), static_cast<std::uint8_t>(n),
+                        loopIn & 0xFFFFFF, loopOut & 0xFFFFFF, digits);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -190,6 +232,7 @@ int main(int argc, char** argv) {
     auto nextSlot = nextFrame;
     unsigned framesSent = 0;
     unsigned videoFrames = 0;
+    std::string pendingInput;
 
     auto send = [&](LinkFrame f) {
         f.seal();
@@ -247,11 +290,30 @@ int main(int argc, char** argv) {
                 unit.outbox().pop_front();
         }
 
-        pollfd p{pty.master, POLLIN, 0};
+        std::array<pollfd, 2> polls{pollfd{pty.master, POLLIN, 0}, pollfd{0, POLLIN, 0}};
+        const nfds_t watched = opt.input ? 2 : 1;
         const auto wait =
             duration_cast<milliseconds>(std::min(nextFrame, nextSlot) - steady_clock::now());
-        if (::poll(&p, 1, static_cast<int>(std::max<long long>(0, wait.count()))) > 0 &&
-            (p.revents & POLLIN)) {
+        const int ready =
+            ::poll(polls.data(), watched, static_cast<int>(std::max<long long>(0, wait.count())));
+        if (ready > 0 && watched == 2 && (polls[1].revents & (POLLIN | POLLHUP))) {
+            char buf[512];
+            const auto n = ::read(0, buf, sizeof buf);
+            if (n <= 0) {
+                opt.input = false; // the input ended
+            } else {
+                pendingInput.append(buf, static_cast<std::size_t>(n));
+                for (std::size_t end; (end = pendingInput.find('\n')) != std::string::npos;) {
+                    const std::string line = pendingInput.substr(0, end);
+                    pendingInput.erase(0, end + 1);
+                    std::printf("%s %s\n", operatorAction(unit, line) ? "IN" : "IN?",
+                                line.c_str());
+                    std::fflush(stdout);
+                }
+            }
+        }
+        pollfd& p = polls[0];
+        if (ready > 0 && (p.revents & POLLIN)) {
             std::uint8_t bytes[qy::LinkFrameRing::Capacity];
             const auto room = qy::LinkFrameRing::Capacity - ring.pending();
             const auto n = ::read(pty.master, bytes, room);
