@@ -315,9 +315,11 @@ QWidget* Tcuelistf::BuildAddPanel() {
     for (QWidget* w : std::initializer_list<QWidget*>{addnumber, addstar, addin, addout})
         row->addWidget(w);
     row->addWidget(addcomment, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{autonumber, kadd2list, enterfeet, download2vs,
-                                                      Download2kbd})
-        row->addWidget(w);
+    row->addWidget(autonumber);
+    for (qy::TQynButton* k : {kadd2list, enterfeet, download2vs, Download2kbd}) {
+        k->setMinimumWidth(k->fontMetrics().horizontalAdvance(k->Caption()) + 20);
+        row->addWidget(k);
+    }
     connect(autonumber, &QCheckBox::clicked, this,
             [this](bool on) { run([&] { list_.autonumberClick(on); }); });
     connect(kadd2list, &qy::TQynButton::OnClick, this, [this] { kadd2listClick(); });

@@ -241,8 +241,8 @@ class UnitSim {
 public:
     // With input, the unit reads the operator's actions from lines sent to its process.
     explicit UnitSim(int com, std::vector<std::string> switches = {}, bool input = false)
-        : com_(com), process_(binDir() / "unitsim", withCom(com, std::move(switches), input), {},
-                              input) {}
+        : com_(com),
+          process_(binDir() / "unitsim", withCom(com, std::move(switches), input), {}, input) {}
     bool ready() { return process_.waitForText("COM" + std::to_string(com_) + " "); }
     Child& process() { return process_; }
 

@@ -5,6 +5,8 @@
 #include "platform/portmap.h"
 #include "tools/unitsim/sim_unit.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -12,8 +14,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <algorithm>
-#include <array>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -306,8 +306,7 @@ int main(int argc, char** argv) {
                 for (std::size_t end; (end = pendingInput.find('\n')) != std::string::npos;) {
                     const std::string line = pendingInput.substr(0, end);
                     pendingInput.erase(0, end + 1);
-                    std::printf("%s %s\n", operatorAction(unit, line) ? "IN" : "IN?",
-                                line.c_str());
+                    std::printf("%s %s\n", operatorAction(unit, line) ? "IN" : "IN?", line.c_str());
                     std::fflush(stdout);
                 }
             }

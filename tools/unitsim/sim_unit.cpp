@@ -303,8 +303,8 @@ void SimUnit::pressKey(const std::array<std::uint8_t, 7>& bytes) {
     outbox_.push_back(f);
 }
 
-void SimUnit::reportLoop(std::uint8_t command, std::uint8_t n, std::uint32_t in,
-                         std::uint32_t out, const std::array<std::uint8_t, 4>& number) {
+void SimUnit::reportLoop(std::uint8_t command, std::uint8_t n, std::uint32_t in, std::uint32_t out,
+                         const std::array<std::uint8_t, 4>& number) {
     LinkFrame f = reply(command);
     f.append(n);
     appendBE24(f, in);
