@@ -41,12 +41,14 @@ struct Options {
     bool burst = false;
     bool logReceived = false;
     bool input = false;
+    bool stamp = false;
 };
 
 void usage() {
     std::fputs(
         "usage: unitsim [--com N] [--machines K] [--rate 25|30] [--silent] [--no-sync]\n"
-        "               [--split] [--stray] [--bad-checksum] [--burst] [--log] [--input]\n"
+        "               [--split] [--stray] [--bad-checksum] [--burst] [--log] [--stamp]\n"
+        "               [--input]\n"
         "  --com N          register as COMn in the port map folder (default 9)\n"
         "  --machines K     machines 1..K besides the generator (default 4, at most 35)\n"
         "  --rate R         system-status frames a second, 25 or 30 (default 25)\n"
@@ -57,6 +59,8 @@ void usage() {
         "  --bad-checksum   spoil the checksum of every 10th frame\n"
         "  --burst          write the frames of every 25th video frame at once (over 30 bytes)\n"
         "  --log            print \"RX <bytes in hex>\" for every frame received\n"
+        "  --stamp          print \"S <master position> <ns>\" as each system-status frame is\n"
+        "                   written: the position in hexadecimal, the monotonic clock's time\n"
         "  --input          read the operator's actions from standard input, one a line:\n"
         "                   \"key b1 .. b7\" (a key of the unit's keyboard, decimal bytes),\n"
         "                   \"loop <152|153|154> <n> <in> <out> <number>\" (a loop command,\n"
@@ -100,6 +104,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.logReceived = true;
         else if (a == "--input")
             o.input = true;
+        else if (a == "--stamp")
+            o.stamp = true;
         else
             ok = false;
         if (!ok)
@@ -201,6 +207,18 @@ bool operatorAction(qy::unitsim::SimUnit& unit, const std::string& line) {
     return false;
 }
 
+// For measuring the way of a status frame to the clients: the frame's master position and the
+// moment it is written, on the monotonic clock that other processes read too.
+void stampSystemStatus(const LinkFrame& frame, steady_clock::time_point written) {
+    if (frame.cmd2() != 0xA0 || frame.dataCount() < 5 || frame[2] != 0x80)
+        return;
+    const unsigned position =
+        static_cast<unsigned>(frame[4]) << 16 | static_cast<unsigned>(frame[5]) << 8 | frame[6];
+    const auto ns = duration_cast<nanoseconds>(written.time_since_epoch());
+    std::printf("S %06x %lld\n", position, static_cast<long long>(ns.count()));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -226,7 +244,8 @@ int main(int argc, char** argv) {
     qy::LinkFrameRing ring;
     bool silent = opt.silent;
     const auto period = microseconds(1'000'000 / opt.rate);
-    // Frames go out one at a time in four slots of each video frame, as a serial line spaces them.
+    // Frames go out one at a time, at least a quarter of a video frame apart, as a serial line
+    // spaces them.
     const auto slot = period / 4;
     auto nextFrame = steady_clock::now();
     auto nextSlot = nextFrame;
@@ -244,6 +263,7 @@ int main(int argc, char** argv) {
             writeAll(pty.master, &stray, 1);
         }
         const auto wire = f.wire();
+        const auto written = steady_clock::now();
         if (opt.split) {
             const auto half = wire.size() / 2;
             writeAll(pty.master, wire.data(), half);
@@ -252,6 +272,8 @@ int main(int argc, char** argv) {
         } else {
             writeAll(pty.master, wire.data(), wire.size());
         }
+        if (opt.stamp)
+            stampSystemStatus(f, written);
     };
 
     while (!quit) {
@@ -277,25 +299,28 @@ int main(int argc, char** argv) {
                 writeAll(pty.master, burst.data(), burst.size());
             }
         }
-        if (now >= nextSlot) {
+        // Frames wait for their slot; a slot with nothing to send passes unused.
+        if (!unit.outbox().empty() && now >= nextSlot) {
             nextSlot = now + slot;
-            if (!unit.outbox().empty()) {
-                LinkFrame f = unit.outbox().front();
-                unit.outbox().pop_front();
-                if (!silent)
-                    send(f);
-            }
-            // A unit that falls behind drops its oldest news rather than lag ever further.
-            while (unit.outbox().size() > 64)
-                unit.outbox().pop_front();
+            LinkFrame f = unit.outbox().front();
+            unit.outbox().pop_front();
+            if (!silent)
+                send(f);
         }
+        // A unit that falls behind drops its oldest news rather than lag ever further.
+        while (unit.outbox().size() > 64)
+            unit.outbox().pop_front();
 
+        // Sleeps until the next video frame (or the next slot, while frames wait to go out), until
+        // the server writes or until the operator's input has a line, to the nanosecond.
+        const auto until = unit.outbox().empty() ? nextFrame : std::min(nextFrame, nextSlot);
+        const auto left = std::max<nanoseconds::rep>(
+            0, duration_cast<nanoseconds>(until - steady_clock::now()).count());
+        const timespec timeout{static_cast<time_t>(left / 1'000'000'000),
+                               static_cast<long>(left % 1'000'000'000)};
         std::array<pollfd, 2> polls{pollfd{pty.master, POLLIN, 0}, pollfd{0, POLLIN, 0}};
         const nfds_t watched = opt.input ? 2 : 1;
-        const auto wait =
-            duration_cast<milliseconds>(std::min(nextFrame, nextSlot) - steady_clock::now());
-        const int ready =
-            ::poll(polls.data(), watched, static_cast<int>(std::max<long long>(0, wait.count())));
+        const int ready = ::ppoll(polls.data(), watched, &timeout, nullptr);
         if (ready > 0 && watched == 2 && (polls[1].revents & (POLLIN | POLLHUP))) {
             char buf[512];
             const auto n = ::read(0, buf, sizeof buf);
