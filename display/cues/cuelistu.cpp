@@ -320,6 +320,9 @@ QWidget* Tcuelistf::BuildAddPanel() {
         k->setMinimumWidth(k->fontMetrics().horizontalAdvance(k->Caption()) + 20);
         row->addWidget(k);
     }
+    // The keys that stay lit while footage entry is on or a download runs.
+    for (qy::TQynButton* k : {enterfeet, download2vs, Download2kbd})
+        k->Colors()->SetColor(qy::TQYColors::Fill_Lit, qy::RGBColour(0, 255, 0));
     connect(autonumber, &QCheckBox::clicked, this,
             [this](bool on) { run([&] { list_.autonumberClick(on); }); });
     connect(kadd2list, &qy::TQynButton::OnClick, this, [this] { kadd2listClick(); });
