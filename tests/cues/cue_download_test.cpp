@@ -155,3 +155,14 @@ TEST_F(CueDownloadTest, SingleCuePacketsAndTheirStatus) {
     EXPECT_EQ(link.frames[2], (TCuePacket{0x05, 0xA3, 0x05, 1, 2, 5, 0}));
     EXPECT_EQ(link.frames[3], (TCuePacket{0x05, 0xA3, 0xDE, ' ', ' ', '7', ' '}));
 }
+
+TEST_F(CueDownloadTest, AddOnAnEmptyListSendsANewKeyboardCueAndAStreamerUpdate) {
+    list.add.addin = "01:02:03:04";
+    list.kadd2listClick();
+    EXPECT_EQ(list.grid.Cell(cuecol::Name, 1), "001");
+    ASSERT_EQ(link.frames.size(), 2u);
+    EXPECT_EQ(link.frames[0],
+              (TCuePacket{0x0D, 0xA0, 0xE3, 0x01, 0x6B, 0x97, 0, 0, 0, '0', '0', '1', ' ', 0, 0}));
+    EXPECT_EQ(link.frames[1],
+              (TCuePacket{0x0D, 0xA3, 0xE0, '0', '0', '1', ' ', 1, 2, 3, 4, 0, 0, 0, 0}));
+}
