@@ -2,6 +2,7 @@
 
 #include "display/cues/cuelistu.h"
 #include "display/functions/sckey_form.h"
+#include "display/functions/sel_function_keys.h"
 #include "display/functions/selfunction_form.h"
 #include "display/master/masterdisplay.h"
 #include "display/midi/eventf.h"
@@ -54,6 +55,7 @@ struct Forms {
     std::unique_ptr<Tsckeyf> sckey;
     std::unique_ptr<TKeypadEvents> eventKeypad;
     std::unique_ptr<Teventf> eventf;
+    std::unique_ptr<TSelFunctionKeys> functionKeys;
 
     void create() {
         masterDisplay = std::make_unique<TMasterDisplay>();
@@ -80,6 +82,12 @@ struct Forms {
         VistrelForms().sckeyf = sckey.get();
         selFunction->SetCaptureDialog(sckey.get());
         sckey->SetSelFunction(selFunction.get());
+        // Every key of the main window acts through the dispatcher, which relights them and
+        // toggles the main window's parts.
+        functionKeys = std::make_unique<TSelFunctionKeys>(*selFunction, *sckey);
+        SetFunctionKeys(functionKeys.get());
+        selFunction->Dispatcher().Seams().masterPanels = masterDisplay.get();
+        selFunction->Dispatcher().Seams().machineControl = &masterDisplay->MachineControl();
         ConnectNinePinWindow(*s9inf, *masterDisplay, *selFunction);
         TMasterDisplay* master = masterDisplay.get();
         eventKeypad = std::make_unique<TKeypadEvents>(*keypad);
@@ -91,6 +99,7 @@ struct Forms {
     ~Forms() {
         if (masterDisplay && selFunction)
             DisconnectNinePinWindow(*masterDisplay, *selFunction);
+        SetFunctionKeys(nullptr);
         TQYForm::SetMainForm(nullptr);
         VistrelForms() = TVistrelForms{};
     }
