@@ -5,6 +5,8 @@
 #include "display/functions/sckey_form.h"
 #include "display/functions/sel_function_keys.h"
 #include "display/functions/selfunction_form.h"
+#include "display/machines/full_display.h"
+#include "display/machines/full_display_seams.h"
 #include "display/master/masterdisplay.h"
 #include "display/midi/eventf.h"
 #include "display/ninepin/nine_pin_window.h"
@@ -50,6 +52,7 @@ void showAlreadyRunning() {
 struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
     std::unique_ptr<TSelFunctionF> selFunction;
+    std::unique_ptr<TQYFullDisplay> fullDisplay;
     std::unique_ptr<TKeypadF> keypad;
     std::unique_ptr<Tcuelistf> cuelistf;
     std::unique_ptr<TConform> conform;
@@ -65,6 +68,15 @@ struct Forms {
         TQYForm::SetMainForm(masterDisplay.get());
         selFunction = std::make_unique<TSelFunctionF>();
         VistrelForms().SelFunctionF = selFunction.get();
+        fullDisplay = std::make_unique<TQYFullDisplay>();
+        VistrelForms().QYFullDisplay = fullDisplay.get();
+        InstallFullDisplaySeams(*fullDisplay);
+        {
+            TRefreshSeams seams = masterDisplay->Refresh().CurrentSeams();
+            seams.details = fullDisplay.get();
+            masterDisplay->Refresh().SetSeams(seams);
+        }
+        selFunction->Dispatcher().Seams().details = fullDisplay.get();
         keypad = std::make_unique<TKeypadF>();
         VistrelForms().KeypadF = keypad.get();
         selFunction->Dispatcher().SetKeypad(keypad.get());

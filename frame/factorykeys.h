@@ -63,6 +63,14 @@ inline constexpr std::array FactoryDefaultKeys = {
     std::string_view{"Locate22"},
     std::string_view{"Locate23"},
     std::string_view{"Locate24"},
+    // System Details
+    std::string_view{"FULL_ShowOffset"},         // offset column shown
+    std::string_view{"FULL_ShowRecordIn"},       // record-in column shown
+    std::string_view{"FULL_ShowRecordOut"},      // record-out column shown
+    std::string_view{"FULL_ShowStandardAlways"}, // every row shows its standard letter
+    std::string_view{"FULL_ShowFramesInPlay"},   // positions show frames while playing
+    std::string_view{"Full_Offset"},             // offset column mode (0 offset, 1 sync point, 2 sync error)
+    std::string_view{"Password"},                // the options password guards System Setup
     // Selectable functions, chooser and keyboard shortcuts
     std::string_view{"shortcuts"}, // key code of each function 0..99 (100 bytes)
     std::string_view{"macrolock"}, // assigned keys keep their function

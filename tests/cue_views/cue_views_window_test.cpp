@@ -72,18 +72,26 @@ protected:
 
 } // namespace
 
-TEST_F(CueViewsWindow, TheFactoryViewShowsTimecodeOutStarAndCommentAndEveryKeyHasAValue) {
+TEST_F(CueViewsWindow, TheFactoryViewShowsTimecodeStarAndCommentAndEveryKeyHasAValue) {
     EXPECT_TRUE(storeMessages.empty()) << storeMessages.front();
     QTableView* grid = cues->grid;
-    for (int c : {cuecol::Name, cuecol::Star, cuecol::In, cuecol::Out, cuecol::Comment})
+    for (int c : {cuecol::Name, cuecol::Star, cuecol::In, cuecol::Comment})
         EXPECT_FALSE(grid->isColumnHidden(c)) << c;
-    for (int c : {cuecol::InFeet, cuecol::Event, cuecol::Flag, cuecol::Mark1})
+    for (int c : {cuecol::InFeet, cuecol::Out, cuecol::Event, cuecol::Flag, cuecol::Mark1})
         EXPECT_TRUE(grid->isColumnHidden(c)) << c;
     EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), 20) << "font 10";
     EXPECT_EQ(cues->GotoPrev->toolTip(), "Locate Previous cue");
     EXPECT_EQ(cues->grid->toolTip(), "Locate Cue / Menu");
     EXPECT_EQ(cues->PreRoll->text(), "Pre-Roll 5");
+    EXPECT_FALSE(cues->sendout->Lit());
+    EXPECT_FALSE(cues->addout->isVisibleTo(cues.get()));
+
+    // "Enable Out" shows the Out column and the add panel's Out field, and is kept.
+    emit cues->sendout->OnClick(cues->sendout);
     EXPECT_TRUE(cues->sendout->Lit());
+    EXPECT_FALSE(grid->isColumnHidden(cuecol::Out));
+    EXPECT_TRUE(cues->addout->isVisibleTo(cues.get()));
+    EXPECT_TRUE(SettingsFile->ReadBool("showcueout"));
 }
 
 TEST_F(CueViewsWindow, MenuItemsChangeTheGridAndAreKeptInTheSettings) {
