@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         cues.OnSettingsChange(cues);
         cues.List().ImportCueList(TCueImportKind::Edl, fixtures + "/transitions.edl", true);
         cues.ToggleClick(TCueToggle::Flag);
+        cues.sendoutClick();
         cues.move(40, 40);
         cues.resize(900, 420);
         cues.show();
