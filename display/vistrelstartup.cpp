@@ -2,6 +2,8 @@
 
 #include "display/master/masterdisplay.h"
 #include "display/sessionend.h"
+#include "display/setup/menu_shortcut_form.h"
+#include "display/setup/system_setup_form.h"
 #include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
 #include "frame/keypad_form.h"
@@ -39,14 +41,20 @@ void showAlreadyRunning() {
 // also reachable through VistrelForms() while it lives.
 struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
+    std::unique_ptr<TSystemSetup> systemSetup;
     std::unique_ptr<TKeypadF> keypad;
+    std::unique_ptr<TMushortcutf> mushortcutf;
 
     void create() {
         masterDisplay = std::make_unique<TMasterDisplay>();
         VistrelForms().MasterDisplay = masterDisplay.get();
         TQYForm::SetMainForm(masterDisplay.get());
+        systemSetup = std::make_unique<TSystemSetup>(masterDisplay.get());
+        VistrelForms().SystemSetup = systemSetup.get();
         keypad = std::make_unique<TKeypadF>();
         VistrelForms().KeypadF = keypad.get();
+        mushortcutf = std::make_unique<TMushortcutf>();
+        VistrelForms().Mushortcutf = mushortcutf.get();
     }
     ~Forms() {
         TQYForm::SetMainForm(nullptr);

@@ -1,0 +1,32 @@
+#pragma once
+// TMushortcutf: the menu shortcut panel. One line of "shortcuts.txt" (beside the program) is
+// shown as one group of choices bound to one byte of the unit setup block; a choice writes the
+// byte into the model and sends it to the unit at once, and hiding the panel tells the server.
+// The window's Tag picks the line: 1 the first, 2 the second, 0 the last.
+#include "frame/qyform.h"
+#include "frame/radio_group.h"
+
+#include <string>
+
+class TMushortcutf : public TQYForm {
+    Q_OBJECT
+public:
+    explicit TMushortcutf(QWidget* parent = nullptr);
+
+    int Tag = 0;
+    // The line the next showing takes (the function that toggles the panel sets it first).
+    void SetLine(int line) { Tag = line; }
+
+    // The file the panel reads.
+    std::string ShortcutFileName() const;
+
+    void FormShow();
+    void RGClick();
+    void FormHide();
+
+    TRadioGroup* RG = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+};
