@@ -1,9 +1,13 @@
 #include "display/vistrelstartup.h"
 
+#include "display/functions/sckey_form.h"
+#include "display/functions/selfunction_form.h"
 #include "display/master/masterdisplay.h"
+#include "display/midi/eventf.h"
 #include "display/sessionend.h"
 #include "display/setup/menu_shortcut_form.h"
 #include "display/setup/system_setup_form.h"
+#include "display/test_keys.h"
 #include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
 #include "frame/keypad_form.h"
@@ -41,20 +45,41 @@ void showAlreadyRunning() {
 // also reachable through VistrelForms() while it lives.
 struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
+    std::unique_ptr<TSelFunctionF> selFunction;
     std::unique_ptr<TSystemSetup> systemSetup;
     std::unique_ptr<TKeypadF> keypad;
+    std::unique_ptr<Tsckeyf> sckey;
     std::unique_ptr<TMushortcutf> mushortcutf;
+    std::unique_ptr<TKeypadEvents> eventKeypad;
+    std::unique_ptr<Teventf> eventf;
 
     void create() {
         masterDisplay = std::make_unique<TMasterDisplay>();
         VistrelForms().MasterDisplay = masterDisplay.get();
         TQYForm::SetMainForm(masterDisplay.get());
+        selFunction = std::make_unique<TSelFunctionF>();
+        VistrelForms().SelFunctionF = selFunction.get();
         systemSetup = std::make_unique<TSystemSetup>(masterDisplay.get());
         VistrelForms().SystemSetup = systemSetup.get();
+        selFunction->Dispatcher().Seams().systemSetup = systemSetup.get();
         keypad = std::make_unique<TKeypadF>();
         VistrelForms().KeypadF = keypad.get();
+        sckey = std::make_unique<Tsckeyf>();
+        VistrelForms().sckeyf = sckey.get();
         mushortcutf = std::make_unique<TMushortcutf>();
         VistrelForms().Mushortcutf = mushortcutf.get();
+        selFunction->Dispatcher().Seams().menuShortcut = mushortcutf.get();
+        selFunction->Dispatcher().SetKeypad(keypad.get());
+        selFunction->Dispatcher().Seams().desktops = &StoreDesktopList();
+        selFunction->Dispatcher().GetDesktopNames();
+        selFunction->SetCaptureDialog(sckey.get());
+        sckey->SetSelFunction(selFunction.get());
+        TMasterDisplay* master = masterDisplay.get();
+        eventKeypad = std::make_unique<TKeypadEvents>(*keypad);
+        eventf = std::make_unique<Teventf>(*eventKeypad, [master](std::span<const std::uint8_t> m) {
+            master->SendMidiToOutputs(m.data(), m.size());
+        });
+        VistrelForms().eventf = eventf.get();
     }
     ~Forms() {
         TQYForm::SetMainForm(nullptr);
@@ -88,6 +113,7 @@ int RunVistrel(int argc, char** argv) {
         }
         ApplyAllSettings();
         forms.masterDisplay->show();
+        SendTestKeys(forms.masterDisplay.get());
         const SessionEnd sessionEnd(forms.masterDisplay.get());
         qy::platform::trace("Vistrel: running");
         result = app.exec();

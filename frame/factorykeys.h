@@ -8,12 +8,94 @@
 namespace qy::settings {
 
 inline constexpr std::array FactoryDefaultKeys = {
-    std::string_view{"checkdisp"}, // keep restored windows on the display (base form)
+    std::string_view{"checkdisp"},   // keep restored windows on the display (base form)
     std::string_view{"tccolour"},    // master timecode colour in locked play
     std::string_view{"MShowFrames"}, // master timecode shows frames while running
     std::string_view{"Armtype"},     // track arm type (0: logical tracks)
     std::string_view{"gpoutlatch"},  // general-purpose outputs stay set
     std::string_view{"gpouthigh"},   // general-purpose outputs rest low
+    // Selectable functions, chooser and keyboard shortcuts
+    std::string_view{"shortcuts"}, // key code of each function 0..99 (100 bytes)
+    std::string_view{"macrolock"}, // assigned keys keep their function
+    // System Details rows shown, machine by machine (the generator is -01)
+    std::string_view{"FULL_ShowMCN-01"},
+    std::string_view{"FULL_ShowMCN00"},
+    std::string_view{"FULL_ShowMCN01"},
+    std::string_view{"FULL_ShowMCN02"},
+    std::string_view{"FULL_ShowMCN03"},
+    std::string_view{"FULL_ShowMCN04"},
+    std::string_view{"FULL_ShowMCN05"},
+    std::string_view{"FULL_ShowMCN06"},
+    std::string_view{"FULL_ShowMCN07"},
+    std::string_view{"FULL_ShowMCN08"},
+    std::string_view{"FULL_ShowMCN09"},
+    std::string_view{"FULL_ShowMCN10"},
+    std::string_view{"FULL_ShowMCN11"},
+    std::string_view{"FULL_ShowMCN12"},
+    std::string_view{"FULL_ShowMCN13"},
+    std::string_view{"FULL_ShowMCN14"},
+    std::string_view{"FULL_ShowMCN15"},
+    std::string_view{"FULL_ShowMCN16"},
+    std::string_view{"FULL_ShowMCN17"},
+    std::string_view{"FULL_ShowMCN18"},
+    std::string_view{"FULL_ShowMCN19"},
+    std::string_view{"FULL_ShowMCN20"},
+    std::string_view{"FULL_ShowMCN21"},
+    std::string_view{"FULL_ShowMCN22"},
+    std::string_view{"FULL_ShowMCN23"},
+    std::string_view{"FULL_ShowMCN24"},
+    std::string_view{"FULL_ShowMCN25"},
+    std::string_view{"FULL_ShowMCN26"},
+    std::string_view{"FULL_ShowMCN27"},
+    std::string_view{"FULL_ShowMCN28"},
+    std::string_view{"FULL_ShowMCN29"},
+    std::string_view{"FULL_ShowMCN30"},
+    std::string_view{"FULL_ShowMCN31"},
+    std::string_view{"FULL_ShowMCN32"},
+    std::string_view{"FULL_ShowMCN33"},
+    std::string_view{"FULL_ShowMCN34"},
+    std::string_view{"FULL_ShowMCN35"},
+    // MIDI devices and the general-purpose output event window
+    std::string_view{"midiin"},
+    std::string_view{"in1enab"},
+    std::string_view{"midiout"},
+    std::string_view{"out1enab"},
+    std::string_view{"midiout2"},
+    std::string_view{"out2enab"},
+    std::string_view{"midiout3"},
+    std::string_view{"out3enab"},
+    std::string_view{"gpoofst_1"},
+    std::string_view{"gpodur_1"},
+    std::string_view{"gpoevt_1"},
+    std::string_view{"gpocomment_1"},
+    std::string_view{"gpoofst_2"},
+    std::string_view{"gpodur_2"},
+    std::string_view{"gpoevt_2"},
+    std::string_view{"gpocomment_2"},
+    std::string_view{"gpoofst_3"},
+    std::string_view{"gpodur_3"},
+    std::string_view{"gpoevt_3"},
+    std::string_view{"gpocomment_3"},
+    std::string_view{"gpoofst_4"},
+    std::string_view{"gpodur_4"},
+    std::string_view{"gpoevt_4"},
+    std::string_view{"gpocomment_4"},
+    std::string_view{"gpoofst_5"},
+    std::string_view{"gpodur_5"},
+    std::string_view{"gpoevt_5"},
+    std::string_view{"gpocomment_5"},
+    std::string_view{"gpoofst_6"},
+    std::string_view{"gpodur_6"},
+    std::string_view{"gpoevt_6"},
+    std::string_view{"gpocomment_6"},
+    std::string_view{"gpoofst_7"},
+    std::string_view{"gpodur_7"},
+    std::string_view{"gpoevt_7"},
+    std::string_view{"gpocomment_7"},
+    std::string_view{"gpoofst_8"},
+    std::string_view{"gpodur_8"},
+    std::string_view{"gpoevt_8"},
+    std::string_view{"gpocomment_8"},
 };
 
 } // namespace qy::settings

@@ -1,7 +1,15 @@
 #include "display/master/masterdisplay.h"
 
+#include "display/functions/sckey_form.h"
+#include "display/functions/selfunction_form.h"
+#include "display/vistrel_forms.h"
+#include "frame/virtual_keys.h"
+#include <QKeyEvent>
+
 #include "display/master/MasterDisplayValues.h"
+#include "frame/QYDialog.h"
 #include "frame/settingsstore.h"
+#include "platform/midi/midi_device.h"
 #include "platform/trace.h"
 #include "qynserver/QYNServer.h"
 
@@ -9,6 +17,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPalette>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,7 +61,17 @@ TMasterDisplay::TMasterDisplay(QWidget* parent)
     BuildWindow();
 
     ResetMasterDisplayValues();
-    refresh_ = std::make_unique<TFrameEdgeRefresh>(*this, model_);
+    // A MIDI device that fails is reported after the step that found it, so a status update
+    // never waits for the operator.
+    midi_ = std::make_unique<TMidiOutputs>(
+        [] { return qy::platform::midi::OpenMachineMidiSystem("Vistrel"); },
+        [this](const std::string& text) {
+            QTimer::singleShot(0, this,
+                               [text] { qy::ShowMessageDlg(QString::fromStdString(text)); });
+        });
+    TRefreshSeams seams;
+    seams.midiOut = midi_.get();
+    refresh_ = std::make_unique<TFrameEdgeRefresh>(*this, model_, seams);
 
     // Mode 0 (a status update after every status frame), format A, four macro keys.
     qyClient_->ClientName = "QY Vistrel New";
@@ -123,10 +142,27 @@ void TMasterDisplay::showEvent(QShowEvent* event) {
     if (shown_)
         return;
     shown_ = true;
+    if (TSelFunctionF* functions = VistrelForms().SelFunctionF) {
+        functions->LoadShortcuts();
+        functions->FillFunctionList();
+    }
     SetCaption("");
     refresh_->SetSlewingDisplay();
     qyClient_->SetActive(true);
     refresh_->UpdateGpiOutputs();
+    if (SettingsFile)
+        midi_->RestoreMidiDevices(ReadMidiDeviceChoice(*SettingsFile));
+}
+
+// A key let go in the main window runs the functions bound to it; the space bar is the
+// transport's own key.
+void TMasterDisplay::keyReleaseEvent(QKeyEvent* event) {
+    TQYForm::keyReleaseEvent(event);
+    if (event->isAutoRepeat() || event->key() == Qt::Key_Space)
+        return;
+    if (Tsckeyf* shortcuts = VistrelForms().sckeyf)
+        shortcuts->DoShortcut(qy::VirtualKeyCode(event->key(), event->modifiers()),
+                              event->modifiers().testFlag(Qt::AltModifier));
 }
 
 void TMasterDisplay::closeEvent(QCloseEvent* event) {
@@ -214,6 +250,10 @@ void TMasterDisplay::SendTrackMapToUnit() {
 void TMasterDisplay::Errormess(std::uint8_t n) {
     constexpr std::uint8_t kSystemError = 144, kErrorFormat = 64;
     QYServer_Generic(kSystemError, 0, n, kErrorFormat, nullptr, 0);
+}
+
+void TMasterDisplay::SendMidiToOutputs(const std::uint8_t* data, std::size_t length) {
+    midi_->SendMidiToOutputs(data, length);
 }
 
 // Compact mode belongs to the window's full layout, which is built with its menus.

@@ -6,6 +6,7 @@
 // the selected machine's position and the error line.
 #include "display/master/FrameEdgeRefresh.h"
 #include "display/master/QYNModelReader.h"
+#include "display/midi/midi_outputs.h"
 #include "frame/QYClient.h"
 #include "frame/qyform.h"
 
@@ -19,6 +20,10 @@ public:
 
     TFrameEdgeRefresh& Refresh() { return *refresh_; }
     TQYClient& QYClient() { return *qyClient_; }
+    // The MIDI input and the three MIDI outputs.
+    TMidiOutputs& MidiOutputs() { return *midi_; }
+    // One message to every open MIDI output.
+    void SendMidiToOutputs(const std::uint8_t* data, std::size_t length);
 
     // The face the refresh draws on.
     void ShowTimecode(const std::string& hrs, const std::string& mins, const std::string& secs,
@@ -56,6 +61,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -64,6 +70,7 @@ private:
 
     QYNModelReader model_;
     TQYClient* qyClient_;
+    std::unique_ptr<TMidiOutputs> midi_;
     std::unique_ptr<TFrameEdgeRefresh> refresh_;
     bool masterShowFrames_ = false;
     qy::TColor lockedColour_ = 0;

@@ -3,6 +3,7 @@
 // description file beside the program; a choice writes its byte into the model and sends it to
 // the unit at once; its "File" menu saves and loads unit and interface configuration files.
 // Shown modally by System Details' setup sequence; every hiding tells the server.
+#include "display/functions/function_seams.h"
 #include "display/setup/system_setup_pages.h"
 #include "frame/QynButton.h"
 #include "frame/radio_group.h"
@@ -17,7 +18,9 @@ class QScrollBar;
 class QStatusBar;
 class QWidget;
 
-class TSystemSetup : public QDialog, public qy::setup::TSystemSetupView {
+class TSystemSetup : public QDialog,
+                     public qy::setup::TSystemSetupView,
+                     public TSystemSetupSeam {
     Q_OBJECT
 public:
     explicit TSystemSetup(QWidget* parent = nullptr);
@@ -38,6 +41,10 @@ public:
 
     // Shows the window modally (the setup sequence's last step).
     int ShowModal() { return exec(); }
+
+    // TSystemSetupSeam: the function key lights while the window shows.
+    bool Visible() const override { return isVisible(); }
+    void SetVisible(bool on) override { setVisible(on); }
 
     void SectionKeyClick(qy::TQynButton* key);
     void SubSectionKeyClick(qy::TQynButton* key);

@@ -8,6 +8,7 @@
 // numbers in hexadecimal. Lines on its standard input drive it:
 //   "cmd <machine> <code>"   QYServer_McnCommand, then "T <machine> <tally>" as the model reads
 //                            right after the call;
+//   "locate <machine> <frames>"  QYServer_McnCommandWithTCFrms with the locate command (32);
 //   "get <machine>"          "M <machine> <tally> <position> <identity name>" from the model;
 //   "transfer <kind> <machine>"  QYServer_UploadData with this client's window as requester;
 //   "quit"                   disconnects and ends (so do the end of the input and SIGTERM).
@@ -55,6 +56,8 @@ void command(const std::string& text, qy::winmsg::HWND hwnd) {
     if (verb == "cmd" && in >> code) {
         QYServer_McnCommand(m, static_cast<std::uint8_t>(code));
         line("T " + std::to_string(machine) + " " + std::to_string(getQY_McnTally(m)));
+    } else if (verb == "locate" && in >> code) {
+        QYServer_McnCommandWithTCFrms(m, 32, code);
     } else if (verb == "transfer" && in >> code) {
         QYServer_UploadData(static_cast<std::uint8_t>(machine), static_cast<std::int8_t>(code),
                             hwnd);

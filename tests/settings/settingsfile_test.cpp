@@ -313,7 +313,9 @@ TEST(ShippedDefaults, CoverEveryFallingBackKey) {
         ASSERT_TRUE(value.has_value()) << key;
         EXPECT_NE(*value, "INVALID") << key;
         EXPECT_NE(*value, "-65535") << key;
-        EXPECT_FALSE(value->empty()) << key;
+        // A MIDI device name or an event comment is empty until the operator gives one.
+        const bool mayBeEmpty = key.starts_with("midi") || key.starts_with("gpocomment_");
+        EXPECT_TRUE(mayBeEmpty || !value->empty()) << key;
     }
 }
 

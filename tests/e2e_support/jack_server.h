@@ -1,0 +1,78 @@
+#pragma once
+// A JACK server of the test's own (dummy driver, no sound card, no realtime), under a name
+// unique to the test process, and a MIDI reader on it: an input port that keeps every
+// message it receives. The server is stopped when the object goes.
+#include "tests/e2e_support/processes.h"
+
+#include <jack/jack.h>
+#include <rtmidi/RtMidi.h>
+
+#include <memory>
+#include <mutex>
+
+namespace qy::e2e {
+
+class JackServer {
+public:
+    // Starts jackd and makes it this process's default server (JACK_DEFAULT_SERVER).
+    explicit JackServer(const std::string& name)
+        : name_(name), jackd_("/usr/bin/jackd", {"--no-realtime", "-n", name, "-d", "dummy"}) {
+        ::setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+    }
+    const std::string& name() const { return name_; }
+    Child& process() { return jackd_; }
+    // Waits until a client can connect.
+    bool ready() {
+        jack_set_error_function([](const char*) {});
+        jack_set_info_function([](const char*) {});
+        return waitUntil([&] {
+            jack_status_t status{};
+            jack_client_t* c = jack_client_open(
+                "qy-probe", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                &status, name_.c_str());
+            if (!c)
+                return false;
+            jack_client_close(c);
+            return true;
+        });
+    }
+
+private:
+    std::string name_;
+    Child jackd_;
+};
+
+// An RtMidi input port "<client>:capture" on the JACK server that records what arrives.
+class MidiReader {
+public:
+    using Message = std::vector<std::uint8_t>;
+    explicit MidiReader(const std::string& client) : in_(RtMidi::UNIX_JACK, client) {
+        in_.ignoreTypes(false, false, false);
+        in_.setCallback(
+            [](double, std::vector<unsigned char>* m, void* self) {
+                auto* r = static_cast<MidiReader*>(self);
+                std::lock_guard lock(r->mutex_);
+                r->messages_.emplace_back(m->begin(), m->end());
+            },
+            this);
+        in_.openVirtualPort("capture");
+        port_ = client + ":capture";
+    }
+    const std::string& port() const { return port_; }
+    std::vector<Message> messages() {
+        std::lock_guard lock(mutex_);
+        return messages_;
+    }
+    std::size_t count() {
+        std::lock_guard lock(mutex_);
+        return messages_.size();
+    }
+
+private:
+    RtMidiIn in_;
+    std::string port_;
+    std::mutex mutex_;
+    std::vector<Message> messages_;
+};
+
+} // namespace qy::e2e
