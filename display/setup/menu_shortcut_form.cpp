@@ -3,8 +3,8 @@
 #include "display/setup/choice_group_view.h"
 #include "display/setup/setup_bytes.h"
 #include "display/setup/setup_description.h"
+#include "display/setup/setup_files.h"
 #include "frame/QYDialog.h"
-#include "platform/program_files.h"
 
 #include <QHideEvent>
 #include <QShowEvent>
@@ -16,7 +16,8 @@ namespace {
 constexpr const char* kShortcutFile = "shortcuts.txt";
 }
 
-TMushortcutf::TMushortcutf(QWidget* parent) : TQYForm("Mushortcutf", parent) {
+TMushortcutf::TMushortcutf(QWidget* parent)
+    : TQYForm("Mushortcutf", parent), ShortcutFileName(BesideProgram(kShortcutFile)) {
     setWindowTitle("Menu Shortcut");
     RG = new TRadioGroup(this);
     RG->setObjectName("RG");
@@ -26,18 +27,11 @@ TMushortcutf::TMushortcutf(QWidget* parent) : TQYForm("Mushortcutf", parent) {
     Loaded();
 }
 
-std::string TMushortcutf::ShortcutFileName() const {
-    try {
-        return (qy::platform::programDir() / kShortcutFile).string();
-    } catch (const std::exception&) {
-        return kShortcutFile;
-    }
-}
 
 void TMushortcutf::FormShow() {
     RG->ClearItems();
     RG->SetCaption(QString(kShortcutFile) + " Not Found");
-    std::ifstream in(ShortcutFileName());
+    std::ifstream in(ShortcutFileName);
     if (!in)
         return;
     const TShortcutLine line = ReadShortcutLine(in, Tag, kShortcutFile);

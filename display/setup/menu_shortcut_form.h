@@ -21,8 +21,8 @@ public:
     bool Visible() const override { return isVisible(); }
     void SetVisible(bool on) override { setVisible(on); }
 
-    // The file the panel reads.
-    std::string ShortcutFileName() const;
+    // The file the panel reads: "shortcuts.txt" beside the program.
+    std::string ShortcutFileName;
 
     void FormShow();
     void RGClick();

@@ -3,7 +3,7 @@
 #include "display/setup/choice_group_view.h"
 #include "frame/QYDialog.h"
 #include "frame/settingsstore.h"
-#include "platform/program_files.h"
+#include "display/setup/setup_files.h"
 #include "platform/qt/documents.h"
 
 #include <QApplication>
@@ -27,14 +27,6 @@ namespace {
 
 constexpr int kKeyHeight = 20;
 constexpr int kPanel1Height = 28;
-
-std::string programFolder() {
-    try {
-        return platform::programDir().string() + "/";
-    } catch (const std::exception&) {
-        return "./";
-    }
-}
 
 // "Description (*.a)|*.a;*.A|..." as a Qt file dialog filter: "Description (*.a *.A);;...".
 QString QtFilter(const std::string& filter) {
@@ -73,8 +65,9 @@ qy::TQynButton* MakeKey(QWidget* parent, int tag, TColor fillLit, TColor textLit
 
 } // namespace
 
-TSystemSetup::TSystemSetup(QWidget* parent)
-    : QDialog(parent), pages_(*this, programFolder() + "unitconfig.qyf") {
+TSystemSetup::TSystemSetup(QWidget* parent, const std::string& setupFileName)
+    : QDialog(parent),
+      pages_(*this, setupFileName.empty() ? BesideProgram("unitconfig.qyf") : setupFileName) {
     setObjectName("SystemSetup");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -208,7 +201,7 @@ void TSystemSetup::Refresh1Click() {
 }
 
 void TSystemSetup::helpClick() {
-    const std::string manual = programFolder() + "kq_user.pdf";
+    const std::string manual = BesideProgram("kq_user.pdf");
     if (!std::filesystem::exists(manual)) {
         Message("kq_user.pdf  Not Found");
         return;
@@ -284,7 +277,7 @@ std::string TSystemSetup::SaveFileName(const TFileDialogText& text, const std::s
 }
 
 std::string TSystemSetup::ReadSetupPath() {
-    return SettingsFile ? SettingsFile->ReadPath("PATH_Setup") : programFolder();
+    return SettingsFile ? SettingsFile->ReadPath("PATH_Setup") : ProgramFolder();
 }
 
 void TSystemSetup::WriteSetupPath(const std::string& folder) {

@@ -23,7 +23,8 @@ class TSystemSetup : public QDialog,
                      public TSystemSetupSeam {
     Q_OBJECT
 public:
-    explicit TSystemSetup(QWidget* parent = nullptr);
+    // setupFileName: the setup description file; empty: "unitconfig.qyf" beside the program.
+    explicit TSystemSetup(QWidget* parent = nullptr, const std::string& setupFileName = {});
     ~TSystemSetup() override;
 
     qy::setup::TSystemSetupPages& Pages() { return pages_; }
