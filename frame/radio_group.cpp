@@ -22,6 +22,7 @@ void TRadioGroup::SetItems(const QStringList& items) {
     items_.clear();
     for (int i = 0; i < items.size(); ++i) {
         auto* b = new QRadioButton(items[i], this);
+        b->show(); // a child made while the group shows is not shown with it
         buttons_->addButton(b, i);
         items_.push_back(b);
     }

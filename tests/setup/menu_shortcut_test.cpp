@@ -133,6 +133,7 @@ TEST_F(SetupWindows, SystemSetupWindowFollowsItsPages) {
 
     window.ScrollBar1->setValue(5); // the scroll bar pages too
     EXPECT_EQ(window.Groups[0]->Caption(), " Eight ");
+    EXPECT_TRUE(window.Groups[0]->Button(1)->isVisible()); // refilled while shown
     EXPECT_FALSE(window.Groups[1]->isVisible());
 
     // The groups share the page area below the key row; seven keys share the width.
