@@ -51,6 +51,7 @@ void TRadioGroup::Arrange() {
         grid_->addWidget(items_[static_cast<std::size_t>(i)], i % rows, i / rows);
     for (int c = 0; c < grid_->columnCount(); ++c)
         grid_->setColumnStretch(c, c < columns_ ? 1 : 0);
+    grid_->activate();
 }
 
 int TRadioGroup::ItemIndex() const {

@@ -27,7 +27,6 @@ TMushortcutf::TMushortcutf(QWidget* parent)
     Loaded();
 }
 
-
 void TMushortcutf::FormShow() {
     RG->ClearItems();
     RG->SetCaption(QString(kShortcutFile) + " Not Found");

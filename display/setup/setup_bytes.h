@@ -14,8 +14,8 @@ inline constexpr std::uint8_t GenericUnitByte = 128;    // write one unit-data b
 inline constexpr std::uint8_t GenericIFaceByte = 129;   // write one interface-data byte
 inline constexpr std::uint8_t GenericSetupClosed = 143; // a setup window was closed
 inline constexpr std::uint8_t SetupClosedFormat = 32;
-inline constexpr std::uint8_t TransferSendUnit = 240;   // the whole unit block to the unit
-inline constexpr std::uint8_t TransferSendIFace = 241;  // a machine's interface block
+inline constexpr std::uint8_t TransferSendUnit = 240;  // the whole unit block to the unit
+inline constexpr std::uint8_t TransferSendIFace = 241; // a machine's interface block
 
 // A machine of the model (-1 the generator to 35), whose interface block exists.
 bool SetupMachineValid(std::int8_t machine);
@@ -25,8 +25,7 @@ std::optional<std::uint8_t> ReadSetupByte(TSetupBlock block, std::int8_t machine
                                           std::uint8_t index);
 // Writes the byte into the model and sends it to the unit; nothing happens for an index past
 // the block or a machine outside the model.
-void WriteSetupByte(TSetupBlock block, std::int8_t machine, std::uint8_t index,
-                    std::uint8_t value);
+void WriteSetupByte(TSetupBlock block, std::int8_t machine, std::uint8_t index, std::uint8_t value);
 // Tells the server that a setup window was closed.
 void SendSetupClosed();
 

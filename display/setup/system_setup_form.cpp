@@ -1,9 +1,9 @@
 #include "display/setup/system_setup_form.h"
 
 #include "display/setup/choice_group_view.h"
+#include "display/setup/setup_files.h"
 #include "frame/QYDialog.h"
 #include "frame/settingsstore.h"
-#include "display/setup/setup_files.h"
 #include "platform/qt/documents.h"
 
 #include <QApplication>
@@ -41,8 +41,8 @@ QString QtFilter(const std::string& filter) {
     return filters.join(";;");
 }
 
-std::string RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const TFileDialogText& text,
-                          const std::string& folder) {
+std::string RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
+                          const TFileDialogText& text, const std::string& folder) {
     QFileDialog dialog(parent, QString::fromStdString(text.title), QString::fromStdString(folder),
                        QtFilter(text.filter));
     dialog.setAcceptMode(mode);

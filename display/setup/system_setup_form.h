@@ -18,9 +18,7 @@ class QScrollBar;
 class QStatusBar;
 class QWidget;
 
-class TSystemSetup : public QDialog,
-                     public qy::setup::TSystemSetupView,
-                     public TSystemSetupSeam {
+class TSystemSetup : public QDialog, public qy::setup::TSystemSetupView, public TSystemSetupSeam {
     Q_OBJECT
 public:
     // setupFileName: the setup description file; empty: "unitconfig.qyf" beside the program.
@@ -35,8 +33,8 @@ public:
     // "File" > "Refresh": System Details' setup sequence, which fetches both blocks anew.
     std::function<void()> OnRefresh;
     // The file dialogs; tests put their own answers here.
-    using FileDialog = std::function<std::string(const qy::setup::TFileDialogText&,
-                                                 const std::string& folder)>;
+    using FileDialog =
+        std::function<std::string(const qy::setup::TFileDialogText&, const std::string& folder)>;
     FileDialog OpenFileDialog;
     FileDialog SaveFileDialog;
 

@@ -73,9 +73,10 @@ TConfigRead ReadConfigFile(const std::string& path) {
     if (!kind)
         return {std::nullopt, refused(path, "is neither a unit (.qyu) nor an interface (.qyi) "
                                             "configuration")};
-    struct stat info{};
+    struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
-        return {std::nullopt, refused(path, std::string("cannot be read: ") + std::strerror(errno))};
+        return {std::nullopt,
+                refused(path, std::string("cannot be read: ") + std::strerror(errno))};
     if (!S_ISREG(info.st_mode))
         return {std::nullopt, refused(path, "is not a file")};
     std::ifstream in(path, std::ios::binary);
@@ -88,10 +89,10 @@ TConfigRead ReadConfigFile(const std::string& path) {
         return {std::nullopt, refused(path, "cannot be read")};
     const auto got = static_cast<std::size_t>(in.gcount());
     if (got != kConfigFileSize)
-        return {std::nullopt, refused(path, got > kConfigFileSize
-                                                ? std::string("holds more than 135 bytes")
-                                                : "holds " + std::to_string(got) +
-                                                      " bytes, not 135")};
+        return {std::nullopt,
+                refused(path, got > kConfigFileSize
+                                  ? std::string("holds more than 135 bytes")
+                                  : "holds " + std::to_string(got) + " bytes, not 135")};
     return {DecodeConfigFile(*kind, std::span(buffer).first(kConfigFileSize)), {}};
 }
 

@@ -108,8 +108,8 @@ TEST_F(SetupEndToEnd, ChoicesReachTheUnitAndASavedConfigurationRestoresThem) {
     // The setup sequence: the unit block, then machine 2's interface block.
     ASSERT_NO_FATAL_FAILURE(upload(0, 0));
     ASSERT_NO_FATAL_FAILURE(upload(1, 2));
-    EXPECT_EQ(unitByte(3), 9);        // the simulated unit keeps 3 x index
-    EXPECT_EQ(ifaceByte(2, 5), 37);   // and 16 x machine + index in an interface block
+    EXPECT_EQ(unitByte(3), 9);      // the simulated unit keeps 3 x index
+    EXPECT_EQ(ifaceByte(2, 5), 37); // and 16 x machine + index in an interface block
 
     TSystemSetup window(nullptr, (binDir() / "unitconfig.qyf").string());
     window.SetSetupMachine(2);

@@ -8,6 +8,7 @@
 #include "tests/frame/qt_app.h"
 #include "tests/setup/setup_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -23,15 +24,13 @@ protected:
     void SetUp() override {
         qytest::App();
         SetupFixture::SetUp();
-        std::filesystem::copy_file(std::filesystem::path(std::getenv("QY_BIN_DIR")) /
-                                       "Vistrel.def",
+        std::filesystem::copy_file(std::filesystem::path(std::getenv("QY_BIN_DIR")) / "Vistrel.def",
                                    dir / "Vistrel.def");
         SettingsFile = std::make_unique<TQYSettingsFile>(
             dir / "Vistrel", [](const std::string&) {}, "https://example.test");
         panel = std::make_unique<TMushortcutf>();
-        panel->ShortcutFileName =
-            file("shortcuts.txt", "20;4;Off;Port 1;Port 2;Port 3;RK-7 Port\n"
-                                  "12;3;25;30;24;Gen Std\n");
+        panel->ShortcutFileName = file("shortcuts.txt", "20;4;Off;Port 1;Port 2;Port 3;RK-7 Port\n"
+                                                        "12;3;25;30;24;Gen Std\n");
     }
     void TearDown() override {
         panel.reset();
@@ -87,8 +86,7 @@ TEST_F(SetupWindows, ShortcutPanelSaysWhatIsWrongWithItsFile) {
         {"", 1, "shortcuts.txt Not Found", 0},
         {"12;3;25;30;24;Gen Std\n", 2, " Gen Std ", 3}, // a short file gives its last line
         {"12;3;25;30;24;Gen Std\n200;2;a;b;Bad\n", 2,
-         " shortcuts.txt line 2: the byte index 200 is not one of 0 to 127: \"200;2;a;b;Bad\" ",
-         0},
+         " shortcuts.txt line 2: the byte index 200 is not one of 0 to 127: \"200;2;a;b;Bad\" ", 0},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(panel->ShortcutFileName);
@@ -109,9 +107,9 @@ TEST_F(SetupWindows, ShortcutPanelSaysWhatIsWrongWithItsFile) {
 
 TEST_F(SetupWindows, SystemSetupWindowFollowsItsPages) {
     qy::TQYFakeDialogs dialogs;
-    const std::string description = file(
-        "unitconfig.qyf", "Unit\nunitrecord:\n3;2;Off;On;Record Mode\n4;4;a;b;c;d;Four\n"
-                          "5;2;x;y;Five\n6;2;x;y;Six\n7;2;x;y;Seven\n8;2;x;y;Eight\nend:\n");
+    const std::string description =
+        file("unitconfig.qyf", "Unit\nunitrecord:\n3;2;Off;On;Record Mode\n4;4;a;b;c;d;Four\n"
+                               "5;2;x;y;Five\n6;2;x;y;Six\n7;2;x;y;Seven\n8;2;x;y;Eight\nend:\n");
     TSystemSetup window(nullptr, description);
     window.SetSetupMachine(2);
     setUnitByte(4, 3);
@@ -130,6 +128,16 @@ TEST_F(SetupWindows, SystemSetupWindowFollowsItsPages) {
     click(*window.Groups[0], 1);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0], copyData(word(128, 0, 3, 0), {1}));
+
+    // The second group's byte is sent again when the focus leaves it with a choice made.
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    window.Groups[1]->Button(3)->setFocus();
+    window.Groups[0]->Button(0)->setFocus();
+    qytest::WaitFor([&] { return received.size() >= 2; }, 2000);
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[1], copyData(word(128, 0, 4, 0), {3}));
+    received.pop_back();
 
     window.ScrollBar1->setValue(5); // the scroll bar pages too
     EXPECT_EQ(window.Groups[0]->Caption(), " Eight ");

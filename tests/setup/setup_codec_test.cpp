@@ -33,7 +33,8 @@ TEST(ParameterLine, GivesItsGroup) {
         // The caption is the rest of the line, semicolons and all.
         {"12;3;25;30;24;Gen Std; (frames)", Group(12, {"25", "30", "24"}, "Gen Std; (frames)")},
         {"127;16;a;b;c;d;e;f;g;h;i;j;k;l;m;n;o;p;All",
-         Group(127, {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p"},
+         Group(127,
+               {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p"},
                "All")},
         {" 0 ; 1 ;Only;Spaces around numbers", Group(0, {"Only"}, "Spaces around numbers")},
     };
@@ -166,9 +167,9 @@ TEST(ShippedFiles, DescribeTheSimulatedUnitsBytes) {
     struct Page {
         const char* header;
         int blockSize;
-    } pages[] = {{"unitrecord:", 64},   {"unitchase:", 64},   {"unitgeneric:", 64},
-                 {"unitcode:", 64},     {"unitinput:", 64},   {"unitauto:", 64},
-                 {"ifacerecord:", 32},  {"ifacechase:", 32},  {"ifacegeneral:", 32},
+    } pages[] = {{"unitrecord:", 64},  {"unitchase:", 64},  {"unitgeneric:", 64},
+                 {"unitcode:", 64},    {"unitinput:", 64},  {"unitauto:", 64},
+                 {"ifacerecord:", 32}, {"ifacechase:", 32}, {"ifacegeneral:", 32},
                  {"ifacetype:", 32}};
     std::set<std::string> unitBytes;
     for (const Page& p : pages) {
@@ -204,8 +205,12 @@ TEST(ConfigFile, KindAndAliasFromTheName) {
     struct Case {
         const char* path;
         const char* alias;
-    } aliases[] = {{"abcdefgh.qyi", "abcdef"}, {"ab.qyi", "ab"},      {"/f.d/vtr1.qyi", "vtr1"},
-                   {"abcdefg.qyi", "abcdef"},  {"abcdef.qyi", "abcdef"}, {"noext", ""},
+    } aliases[] = {{"abcdefgh.qyi", "abcdef"},
+                   {"ab.qyi", "ab"},
+                   {"/f.d/vtr1.qyi", "vtr1"},
+                   {"abcdefg.qyi", "abcdef"},
+                   {"abcdef.qyi", "abcdef"},
+                   {"noext", ""},
                    {".qyi", ""}};
     for (const Case& c : aliases)
         EXPECT_EQ(AliasFromFileName(c.path), c.alias) << c.path;

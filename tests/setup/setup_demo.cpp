@@ -2,8 +2,8 @@
 // description and shortcut files and a few stored values, and saves a picture of each into the
 // folder given as the argument (for screenshots). Usage: setup_demo <folder>
 #include "display/setup/menu_shortcut_form.h"
-#include "display/setup/system_setup_form.h"
 #include "display/setup/setup_files.h"
+#include "display/setup/system_setup_form.h"
 #include "frame/settingsstore.h"
 #include "model/QYNModelU.h"
 

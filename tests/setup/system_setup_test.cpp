@@ -230,8 +230,8 @@ TEST_F(SystemSetupLogic, SavesAnInterfaceConfiguration) {
                                "(*.qyi)|*.qyi;*.QYI|qyi|/start/");
     EXPECT_EQ(view.setupPath, dir.string());
     ASSERT_EQ(view.confirmations.size(), 1u);
-    EXPECT_EQ(view.confirmations[0], "Machine Interface Setup:\n\nMcn:\tVTR\nAlias:\tvtr1\nFile:\t" +
-                                         view.chosenFile);
+    EXPECT_EQ(view.confirmations[0],
+              "Machine Interface Setup:\n\nMcn:\tVTR\nAlias:\tvtr1\nFile:\t" + view.chosenFile);
     std::ifstream in(view.chosenFile, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     ASSERT_EQ(bytes.size(), 135u);
