@@ -217,21 +217,29 @@ const std::string kNoMachine = "No machine is chosen for the interface setup.";
 
 } // namespace
 
+std::optional<std::string> TSystemSetupPages::ConfirmFile(TSetupBlock block, bool displayName,
+                                                          const std::string& path) {
+    if (block == TSetupBlock::IFace && !SetupMachineValid(SetupMachine)) {
+        view_.Message(kNoMachine);
+        return std::nullopt;
+    }
+    std::string name = block == TSetupBlock::IFace ? MachineName(displayName) : std::string();
+    if (!view_.Confirm(Confirmation(block, name, path)))
+        return std::nullopt;
+    return name;
+}
+
 void TSystemSetupPages::SaveConfigFile() {
     const std::string path = view_.SaveFileName(SaveDialogText(), view_.ReadSetupPath());
     if (path.empty())
         return;
     view_.WriteSetupPath(folderOf(path));
     const TSetupBlock block = Block();
-    if (block == TSetupBlock::IFace && !SetupMachineValid(SetupMachine)) {
-        view_.Message(kNoMachine);
-        return;
-    }
-    const std::string name = block == TSetupBlock::IFace ? MachineName(true) : std::string();
-    if (!view_.Confirm(Confirmation(block, name, path)))
+    const auto name = ConfirmFile(block, true, path);
+    if (!name)
         return;
     const TConfigBytes bytes =
-        BuildConfigFile(name, ReadSetupBlock(block, SetupMachine), SetupBlockSize(block));
+        BuildConfigFile(*name, ReadSetupBlock(block, SetupMachine), SetupBlockSize(block));
     if (const std::string error = WriteConfigFile(path, bytes); !error.empty())
         view_.Message(error);
 }
@@ -249,12 +257,7 @@ void TSystemSetupPages::LoadConfigFile() {
     }
     const TSetupBlock block =
         read.file->kind == TConfigKind::IFace ? TSetupBlock::IFace : TSetupBlock::Unit;
-    if (block == TSetupBlock::IFace && !SetupMachineValid(SetupMachine)) {
-        view_.Message(kNoMachine);
-        return;
-    }
-    const std::string name = block == TSetupBlock::IFace ? MachineName(false) : std::string();
-    if (!view_.Confirm(Confirmation(block, name, path)))
+    if (!ConfirmFile(block, false, path))
         return;
     if (block == TSetupBlock::IFace)
         setQY_McnAlias(SetupMachine, AliasFromFileName(path).c_str());

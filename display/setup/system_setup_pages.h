@@ -93,6 +93,10 @@ private:
     TFileDialogText SaveDialogText() const;
     TFileDialogText OpenDialogText() const;
     std::string MachineName(bool displayName) const;
+    // The machine check and the operator's confirmation before a file is saved or loaded: the
+    // machine's name the confirmation showed (empty for the unit block), or nothing to stop.
+    std::optional<std::string> ConfirmFile(TSetupBlock block, bool displayName,
+                                           const std::string& path);
 
     TSystemSetupView& view_;
     bool pageLoaded_ = false;
