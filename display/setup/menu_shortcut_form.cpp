@@ -4,7 +4,6 @@
 #include "display/setup/setup_bytes.h"
 #include "display/setup/setup_description.h"
 #include "display/setup/setup_files.h"
-#include "frame/QYDialog.h"
 
 #include <QHideEvent>
 #include <QShowEvent>
@@ -35,10 +34,9 @@ void TMushortcutf::FormShow() {
         return;
     const TShortcutLine line = ReadShortcutLine(in, Tag, kShortcutFile);
     if (!line.group) {
-        // Nothing is bound to a byte from a line that cannot be read.
+        // Nothing is bound to a byte from a line that cannot be read; the caption says why, as
+        // it says a missing file, so that a panel shown at start-up never waits on a message.
         RG->SetCaption(" " + QString::fromStdString(line.error) + " ");
-        qy::ShowMessageDlgEx(this, qy::dtNoEntry, QString::fromStdString(line.error),
-                             "Menu Shortcut");
         return;
     }
     // Showing selects the stored value and sends nothing.

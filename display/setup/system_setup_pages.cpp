@@ -43,10 +43,9 @@ TSystemSetupPages::TSystemSetupPages(TSystemSetupView& view, std::string setupFi
     : SetupFileName(std::move(setupFileName)), view_(view) {}
 
 void TSystemSetupPages::FormCreate() {
+    // A missing file is said when a page is first wanted, so start-up never waits on it.
     std::ifstream in(SetupFileName);
-    if (!in)
-        view_.Message("Setup File Not found");
-    else
+    if (in)
         view_.SetTitle(ReadSetupTitle(in));
     view_.SetSectionKeyCaptions(
         {SetupSectionTable[0].name, SetupSectionTable[1].name, SetupSectionTable[2].name});
@@ -119,7 +118,7 @@ void TSystemSetupPages::LoadSubSection() {
     std::ifstream in(SetupFileName);
     TSubSection section;
     if (!in)
-        section.error = "The setup file " + SetupFileName + " cannot be read.";
+        section.error = "Setup File Not found";
     else
         section = ReadSubSection(in, SubSectionHeader,
                                  std::filesystem::path(SetupFileName).filename().string());

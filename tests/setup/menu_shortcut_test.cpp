@@ -98,8 +98,7 @@ TEST_F(SetupWindows, ShortcutPanelSaysWhatIsWrongWithItsFile) {
         EXPECT_EQ(panel->RG->Items().size(), c.items);
         panel->hide();
     }
-    ASSERT_EQ(dialogs.Requests().size(), 1u); // the refused line is also said
-    EXPECT_TRUE(dialogs.Requests()[0].text.startsWith("shortcuts.txt line 2"));
+    EXPECT_TRUE(dialogs.Requests().empty()); // the caption says it all
     // Only the close commands went out.
     for (const auto& r : received)
         EXPECT_EQ(r, command(word(143, 0, 0, 32), 0));

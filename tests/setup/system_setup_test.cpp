@@ -206,13 +206,14 @@ TEST_F(SystemSetupLogic, ARefusedPageShowsNothingAndCanBeLoadedAgain) {
 TEST_F(SystemSetupLogic, AMissingDescriptionFileIsSaid) {
     RecordingView other;
     TSystemSetupPages missing(other, (dir / "none.qyf").string());
-    missing.FormCreate();
+    missing.FormCreate(); // start-up says nothing
+    EXPECT_TRUE(other.messages.empty());
     missing.FormShow();
-    ASSERT_EQ(other.messages.size(), 2u);
-    EXPECT_EQ(other.messages[0], "Setup File Not found");
-    EXPECT_NE(other.messages[1].find("cannot be read"), std::string::npos);
+    EXPECT_EQ(other.messages, (std::vector<std::string>{"Setup File Not found"}));
     EXPECT_EQ(other.shownIndexes(), (std::vector<int>{-1, -1, -1, -1, -1}));
     EXPECT_FALSE(missing.Busy);
+    missing.SubSectionKeyClick(0); // every later try says it again
+    EXPECT_EQ(other.messages.size(), 2u);
 }
 
 TEST_F(SystemSetupLogic, SavesAnInterfaceConfiguration) {
