@@ -1,9 +1,13 @@
 #include "display/vistrelstartup.h"
 
+#include "display/cues/cuelistu.h"
 #include "display/functions/sckey_form.h"
 #include "display/functions/selfunction_form.h"
 #include "display/master/masterdisplay.h"
 #include "display/midi/eventf.h"
+#include "display/ninepin/nine_pin_window.h"
+#include "display/ninepin/nine_pin_wiring.h"
+#include "display/scripted_dialogs.h"
 #include "display/sessionend.h"
 #include "display/setup/menu_shortcut_form.h"
 #include "display/setup/system_setup_form.h"
@@ -48,6 +52,8 @@ struct Forms {
     std::unique_ptr<TSelFunctionF> selFunction;
     std::unique_ptr<TSystemSetup> systemSetup;
     std::unique_ptr<TKeypadF> keypad;
+    std::unique_ptr<Tcuelistf> cuelistf;
+    std::unique_ptr<Ts9inf> s9inf;
     std::unique_ptr<Tsckeyf> sckey;
     std::unique_ptr<TMushortcutf> mushortcutf;
     std::unique_ptr<TKeypadEvents> eventKeypad;
@@ -64,16 +70,27 @@ struct Forms {
         selFunction->Dispatcher().Seams().systemSetup = systemSetup.get();
         keypad = std::make_unique<TKeypadF>();
         VistrelForms().KeypadF = keypad.get();
-        sckey = std::make_unique<Tsckeyf>();
-        VistrelForms().sckeyf = sckey.get();
-        mushortcutf = std::make_unique<TMushortcutf>();
-        VistrelForms().Mushortcutf = mushortcutf.get();
-        selFunction->Dispatcher().Seams().menuShortcut = mushortcutf.get();
         selFunction->Dispatcher().SetKeypad(keypad.get());
         selFunction->Dispatcher().Seams().desktops = &StoreDesktopList();
         selFunction->Dispatcher().GetDesktopNames();
+        cuelistf = std::make_unique<Tcuelistf>();
+        VistrelForms().cuelistf = cuelistf.get();
+        cuelistf->SetKeypad(keypad.get());
+        cuelistf->WatchMainForm(masterDisplay.get());
+        TRefreshSeams seams = masterDisplay->Refresh().CurrentSeams();
+        seams.cueList = cuelistf.get();
+        masterDisplay->Refresh().SetSeams(seams);
+        selFunction->Dispatcher().Seams().cueList = cuelistf.get();
+        s9inf = std::make_unique<Ts9inf>();
+        VistrelForms().s9inf = s9inf.get();
+        sckey = std::make_unique<Tsckeyf>();
+        VistrelForms().sckeyf = sckey.get();
         selFunction->SetCaptureDialog(sckey.get());
         sckey->SetSelFunction(selFunction.get());
+        mushortcutf = std::make_unique<TMushortcutf>();
+        VistrelForms().Mushortcutf = mushortcutf.get();
+        selFunction->Dispatcher().Seams().menuShortcut = mushortcutf.get();
+        ConnectNinePinWindow(*s9inf, *masterDisplay, *selFunction);
         TMasterDisplay* master = masterDisplay.get();
         eventKeypad = std::make_unique<TKeypadEvents>(*keypad);
         eventf = std::make_unique<Teventf>(*eventKeypad, [master](std::span<const std::uint8_t> m) {
@@ -82,6 +99,8 @@ struct Forms {
         VistrelForms().eventf = eventf.get();
     }
     ~Forms() {
+        if (masterDisplay && selFunction)
+            DisconnectNinePinWindow(*masterDisplay, *selFunction);
         TQYForm::SetMainForm(nullptr);
         VistrelForms() = TVistrelForms{};
     }
@@ -102,6 +121,9 @@ int RunVistrel(int argc, char** argv) {
     if (!qy::ShowSplash())
         return 0;
     app.setApplicationDisplayName("Vistrel");
+    const std::unique_ptr<TScriptedDialogs> scripted = TScriptedDialogs::FromEnvironment();
+    if (scripted)
+        qy::SetDialogService(scripted.get());
 
     int result = 0;
     {
@@ -119,5 +141,7 @@ int RunVistrel(int argc, char** argv) {
         result = app.exec();
     }
     ReleaseSettingsFile();
+    if (scripted)
+        qy::SetDialogService(nullptr);
     return result;
 }

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 
 #include "display/master/MasterDisplayValues.h"
+#include "display/master/operator_error.h"
+#include "display/ninepin/nine_pin_window.h"
 #include "frame/QYDialog.h"
 #include "frame/settingsstore.h"
 #include "platform/midi/midi_device.h"
@@ -42,9 +44,11 @@ QLabel* lamp(QWidget* parent, const QColor& colour) {
     return l;
 }
 
-// What the refresh put on the window, as a trace line (for watching a running display).
-void traceShown(const std::string& what) {
-    qy::platform::trace("display: " + what);
+// What the refresh put on the window, as a trace line (for watching a running display); the
+// line is put together only while tracing is on.
+template <typename... Parts> void traceShown(const Parts&... parts) {
+    if (qy::platform::tracing())
+        qy::platform::trace((std::string("display: ") + ... + parts));
 }
 
 } // namespace
@@ -154,10 +158,14 @@ void TMasterDisplay::showEvent(QShowEvent* event) {
         midi_->RestoreMidiDevices(ReadMidiDeviceChoice(*SettingsFile));
 }
 
-// A key let go in the main window runs the functions bound to it; the space bar is the
-// transport's own key.
 void TMasterDisplay::keyReleaseEvent(QKeyEvent* event) {
     TQYForm::keyReleaseEvent(event);
+    HandleKeyUp(event);
+}
+
+// A key let go in the main window (or a window that passes its keys on) runs the functions bound
+// to it; the space bar is the transport's own key.
+void TMasterDisplay::HandleKeyUp(QKeyEvent* event) {
     if (event->isAutoRepeat() || event->key() == Qt::Key_Space)
         return;
     if (Tsckeyf* shortcuts = VistrelForms().sckeyf)
@@ -176,6 +184,8 @@ void TMasterDisplay::QYFormSettingsChange() {
         return;
     lockedColour_ = static_cast<qy::TColor>(SettingsFile->ReadColour("tccolour"));
     masterShowFrames_ = SettingsFile->ReadBool("MShowFrames");
+    if (Ts9inf* s9inf = VistrelForms().s9inf)
+        s9inf->OpenPortFromSettings();
 }
 
 void TMasterDisplay::ShowTimecode(const std::string& hrs, const std::string& mins,
@@ -184,7 +194,7 @@ void TMasterDisplay::ShowTimecode(const std::string& hrs, const std::string& min
     Mins->setText(QString::fromStdString(mins));
     Secs->setText(QString::fromStdString(secs));
     Frms->setText(QString::fromStdString(frms));
-    traceShown("timecode " + hrs + mins + secs + frms);
+    traceShown("timecode ", hrs, mins, secs, frms);
 }
 
 void TMasterDisplay::SetTimecodeColour(qy::TColor colour) {
@@ -197,7 +207,7 @@ void TMasterDisplay::SetTimecodeColour(qy::TColor colour) {
 
 void TMasterDisplay::SetCaption(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
-    traceShown("caption " + caption);
+    traceShown("caption ", caption);
 }
 
 std::string TMasterDisplay::TCPosCaption() const {
@@ -248,8 +258,7 @@ void TMasterDisplay::SendTrackMapToUnit() {
 }
 
 void TMasterDisplay::Errormess(std::uint8_t n) {
-    constexpr std::uint8_t kSystemError = 144, kErrorFormat = 64;
-    QYServer_Generic(kSystemError, 0, n, kErrorFormat, nullptr, 0);
+    ReportOperatorError(n);
 }
 
 void TMasterDisplay::SendMidiToOutputs(const std::uint8_t* data, std::size_t length) {
