@@ -14,6 +14,7 @@
 #include "tests/frame/qt_app.h"
 
 #include <QRadioButton>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace qy::e2e;
@@ -201,4 +202,34 @@ TEST_F(SetupEndToEnd, TheMenuShortcutPanelSetsTheGeneratorStandard) {
     at = mark();
     panel.SetVisible(false);
     EXPECT_TRUE(unitReceives("01 A0 8F 30", at));
+}
+
+// In the running display, function 89 (here on F7) shows the menu shortcut panel, which sends
+// nothing, and pressed again hides it, which sends the close command.
+TEST(SetupInTheDisplay, FunctionKeyTogglesTheMenuShortcutPanel) {
+    ProgramFolder folder("panel");
+    const fs::path server = folder.copy("QYServer");
+    const fs::path vistrel = folder.copy("Vistrel");
+    folder.copy("Vistrel.def");
+    folder.copy("shortcuts.txt");
+    std::string shortcuts;
+    for (int n = 0; n < 100; ++n)
+        shortcuts += n == 89 ? "76," : "00,";
+    {
+        std::ofstream ini(folder / "Vistrel.ini");
+        ini << "[App]\nExe=Vistrel\n[Current]\nshortcuts=" << shortcuts << "\n";
+    }
+    UnitSim unit(kCom + 1);
+    ASSERT_TRUE(unit.ready()) << unit.process().output();
+    ASSERT_TRUE(seedServerPort(folder / "QYServer.ini", kCom + 1));
+    Child serverRun(server, {});
+    Child display(vistrel, {}, {"QY_TRACE=1", "QY_TEST_KEYS=F7,F7"});
+    ASSERT_TRUE(display.waitForText("Vistrel: running")) << display.output();
+    ASSERT_TRUE(display.waitForText("test key: F7")) << display.output();
+    EXPECT_TRUE(unit.process().waitForText("RX 01 A0 8F 30\n")) << unit.process().output();
+    EXPECT_EQ(unit.process().output().find("RX 03 A0 80"), std::string::npos)
+        << "showing the panel sent a setup byte";
+    serverRun.signal(SIGTERM);
+    EXPECT_EQ(serverRun.waitForExit(), 0);
+    EXPECT_EQ(display.waitForExit(), 0) << display.output();
 }
