@@ -2,7 +2,10 @@
 
 #include "display/cues/cuelistu.h"
 #include "display/functions/sckey_form.h"
+#include "display/functions/sel_function_keys.h"
 #include "display/functions/selfunction_form.h"
+#include "display/machines/full_display.h"
+#include "display/machines/full_display_seams.h"
 #include "display/master/masterdisplay.h"
 #include "display/midi/eventf.h"
 #include "display/ninepin/nine_pin_window.h"
@@ -11,6 +14,7 @@
 #include "display/sessionend.h"
 #include "display/setup/menu_shortcut_form.h"
 #include "display/setup/system_setup_form.h"
+#include "display/setup/system_setup_wiring.h"
 #include "display/test_keys.h"
 #include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
@@ -50,6 +54,7 @@ void showAlreadyRunning() {
 struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
     std::unique_ptr<TSelFunctionF> selFunction;
+    std::unique_ptr<TQYFullDisplay> fullDisplay;
     std::unique_ptr<TSystemSetup> systemSetup;
     std::unique_ptr<TKeypadF> keypad;
     std::unique_ptr<Tcuelistf> cuelistf;
@@ -58,6 +63,7 @@ struct Forms {
     std::unique_ptr<TMushortcutf> mushortcutf;
     std::unique_ptr<TKeypadEvents> eventKeypad;
     std::unique_ptr<Teventf> eventf;
+    std::unique_ptr<TSelFunctionKeys> functionKeys;
 
     void create() {
         masterDisplay = std::make_unique<TMasterDisplay>();
@@ -65,9 +71,19 @@ struct Forms {
         TQYForm::SetMainForm(masterDisplay.get());
         selFunction = std::make_unique<TSelFunctionF>();
         VistrelForms().SelFunctionF = selFunction.get();
+        fullDisplay = std::make_unique<TQYFullDisplay>();
+        VistrelForms().QYFullDisplay = fullDisplay.get();
+        InstallFullDisplaySeams(*fullDisplay);
+        {
+            TRefreshSeams seams = masterDisplay->Refresh().CurrentSeams();
+            seams.details = fullDisplay.get();
+            masterDisplay->Refresh().SetSeams(seams);
+        }
+        selFunction->Dispatcher().Seams().details = fullDisplay.get();
         systemSetup = std::make_unique<TSystemSetup>(masterDisplay.get());
         VistrelForms().SystemSetup = systemSetup.get();
         selFunction->Dispatcher().Seams().systemSetup = systemSetup.get();
+        ConnectSystemSetup(*systemSetup, *fullDisplay);
         keypad = std::make_unique<TKeypadF>();
         VistrelForms().KeypadF = keypad.get();
         selFunction->Dispatcher().SetKeypad(keypad.get());
@@ -90,6 +106,12 @@ struct Forms {
         mushortcutf = std::make_unique<TMushortcutf>();
         VistrelForms().Mushortcutf = mushortcutf.get();
         selFunction->Dispatcher().Seams().menuShortcut = mushortcutf.get();
+        // Every key of the main window acts through the dispatcher, which relights them and
+        // toggles the main window's parts.
+        functionKeys = std::make_unique<TSelFunctionKeys>(*selFunction, *sckey);
+        SetFunctionKeys(functionKeys.get());
+        selFunction->Dispatcher().Seams().masterPanels = masterDisplay.get();
+        selFunction->Dispatcher().Seams().machineControl = &masterDisplay->MachineControl();
         ConnectNinePinWindow(*s9inf, *masterDisplay, *selFunction);
         TMasterDisplay* master = masterDisplay.get();
         eventKeypad = std::make_unique<TKeypadEvents>(*keypad);
@@ -101,6 +123,7 @@ struct Forms {
     ~Forms() {
         if (masterDisplay && selFunction)
             DisconnectNinePinWindow(*masterDisplay, *selFunction);
+        SetFunctionKeys(nullptr);
         TQYForm::SetMainForm(nullptr);
         VistrelForms() = TVistrelForms{};
     }

@@ -2,8 +2,10 @@
 // the model, a choice in System Setup and in the menu shortcut panel changing the unit's stored
 // byte (read back by a new upload), a saved unit configuration loaded back to restore it, and
 // the close command on hiding. The unit's log ("RX ...") shows every frame as it arrived.
+#include "display/machines/full_display.h"
 #include "display/setup/menu_shortcut_form.h"
 #include "display/setup/system_setup_form.h"
+#include "display/setup/system_setup_wiring.h"
 #include "frame/QYDialogFake.h"
 #include "frame/settingsstore.h"
 #include "model/QYNModelU.h"
@@ -14,6 +16,7 @@
 #include "tests/frame/qt_app.h"
 
 #include <QRadioButton>
+#include <QTimer>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -202,6 +205,43 @@ TEST_F(SetupEndToEnd, TheMenuShortcutPanelSetsTheGeneratorStandard) {
     at = mark();
     panel.SetVisible(false);
     EXPECT_TRUE(unitReceives("01 A0 8F 30", at));
+}
+
+TEST_F(SetupEndToEnd, SystemDetailsFetchesBothBlocksThenShowsSystemSetup) {
+    TQYFullDisplay details;
+    TSystemSetup window(nullptr, (binDir() / "unitconfig.qyf").string());
+    ConnectSystemSetup(window, details);
+    ASSERT_TRUE(pumpUntil([] { return getQY_SelectedMcn() == 1; })); // the unit selects A
+    const std::uint8_t stale = 200;
+    const std::uint8_t* p = &stale;
+    setQY_UnitData(&p, 0, 3, 1);
+    setQY_McnIFaceData(1, &p, 0, 5, 1);
+
+    // While the window shows modally, look at it and close it.
+    bool seen = false;
+    std::int8_t machine = 0;
+    std::uint8_t unit3 = 0, iface5 = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!window.isVisible())
+            return;
+        seen = true;
+        machine = window.SetupMachine();
+        unit3 = unitByte(3);
+        iface5 = ifaceByte(1, 5);
+        window.MExitClick();
+    });
+    watch.start(20);
+    const std::size_t at = mark();
+    details.SetupClick();
+    ASSERT_TRUE(pumpUntil([&] { return seen; })) << unit->process().output().substr(at);
+    EXPECT_EQ(machine, 1);
+    EXPECT_EQ(unit3, 9);   // from the unit before the window showed
+    EXPECT_EQ(iface5, 21); // machine 1's interface byte 5: 16 + 5
+    const std::string received = unit->process().output().substr(at);
+    ASSERT_NE(received.find("RX 02 A0 01 01 A4\n"), std::string::npos) << received;
+    EXPECT_LT(received.find("RX 01 A0 00 A1\n"), received.find("RX 02 A0 01 01 A4\n"));
+    EXPECT_TRUE(unitReceives("01 A0 8F 30", at)); // closed
 }
 
 // In the running display, function 89 (here on F7) shows the menu shortcut panel, which sends
