@@ -214,10 +214,15 @@ void TVariSpeedCalc::fdurClick() {
     FdurLit = !FdurLit;
     const std::uint32_t m0 = Frames(masterstart, mstd_);
     const std::uint32_t mf = Frames(masterfinish, mstd_);
+    // Both finish fields change their meaning, so that a ratio taken from them stays the same.
+    const std::uint32_t s0 = Frames(slavestart, sstd_);
+    const std::uint32_t sf = Frames(slavefinish, sstd_);
     if (FdurLit) {
         masterfinish = Text(Span(m0, mf, mstd_), mstd_);
+        slavefinish = Text(Span(s0, sf, sstd_), sstd_);
     } else {
         masterfinish = Text(addfrms(m0, static_cast<std::int32_t>(mf), mstd_), mstd_);
+        slavefinish = Text(addfrms(s0, static_cast<std::int32_t>(sf), sstd_), sstd_);
         calcfinishdiff();
     }
     updall();

@@ -1,6 +1,7 @@
 #include "display/options/varispeed_form.h"
 
 #include "display/master/MasterDisplayValues.h"
+#include "frame/QYColour.h"
 #include "frame/settingsstore.h"
 #include "model/QYNModelU.h"
 #include "tcode/qyntcode.h"
@@ -61,6 +62,7 @@ qy::TQynButton* key(QWidget* parent, const char* name, const QString& caption) {
     auto* k = new qy::TQynButton(parent);
     k->setObjectName(name);
     k->SetCaption(caption);
+    k->Colors()->SetColor(qy::TQYColors::Fill_Lit, qy::RGBColour(0, 255, 0));
     k->setFixedSize(76, 30);
     return k;
 }
@@ -261,6 +263,8 @@ void TVariSpeedF::ShowCalc() {
     put(masterfinish, c.masterfinish);
     put(slavefinish, c.slavefinish);
     put(finishdiff, c.finishdiff);
+    // Only an operator's own name is held to six characters; a built-in one shows whole.
+    vsname->setMaxLength(c.VsnameEditable ? 6 : 32767);
     put(vsname, c.vsname);
     put(vsedit, c.vsedit);
     Offset->setText(QString::fromStdString(c.Offset));

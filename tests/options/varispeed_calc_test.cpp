@@ -195,6 +195,19 @@ TEST_F(VariSpeed, ASlaveFinishWithTheRatioFixedDerivesTheSlaveStart) {
     EXPECT_EQ(calc.slavestart, "00:57:30:00");
 }
 
+TEST_F(VariSpeed, SwitchingToDurationsKeepsACalculatedRatio) {
+    unfixUserPreset();
+    calc.slavefinish = "02:00:03:15";
+    act([&] { calc.slavefinishExit(); });
+    act([&] { calc.fdurClick(); });
+    EXPECT_EQ(calc.masterfinish, "01:00:00:00");
+    EXPECT_EQ(calc.slavefinish, "01:00:03:15");
+    EXPECT_EQ(calc.vsedit, "0.1000");
+    act([&] { calc.fdurClick(); });
+    EXPECT_EQ(calc.slavefinish, "02:00:03:15");
+    EXPECT_EQ(calc.vsedit, "0.1000");
+}
+
 TEST_F(VariSpeed, AFinishPastMidnightCountsOn) {
     calc.masterstart = "23:30:00:00";
     act([&] { calc.masterstartExit(); });
