@@ -296,9 +296,7 @@ void TVariSpeedCalc::slavestartExit() {
 }
 
 void TVariSpeedCalc::startdiffExit() {
-    slavestart = Text(static_cast<std::uint32_t>(
-                          subfrms(Frames(masterstart, mstd_), Frames(startdiff, mstd_), mstd_)),
-                      mstd_);
+    slavestart = Difference(masterstart, startdiff);
     Marks[SlaveStartMark] = 1;
     updall();
 }
@@ -318,9 +316,7 @@ void TVariSpeedCalc::slavefinishExit() {
 void TVariSpeedCalc::finishdiffExit() {
     if (FdurLit)
         return;
-    slavefinish = Text(static_cast<std::uint32_t>(
-                           subfrms(Frames(masterfinish, mstd_), Frames(finishdiff, mstd_), mstd_)),
-                       mstd_);
+    slavefinish = Difference(masterfinish, finishdiff);
     Marks[SlaveFinishMark] = 1;
     DeriveSlaveStart = FixedLit;
     updall();
@@ -411,14 +407,15 @@ void TVariSpeedCalc::updall() {
     calcstartdiff();
 }
 
+std::string TVariSpeedCalc::Difference(const std::string& a, const std::string& b) const {
+    return Text(static_cast<std::uint32_t>(subfrms(Frames(a, mstd_), Frames(b, mstd_), mstd_)),
+                mstd_);
+}
+
 void TVariSpeedCalc::calcstartdiff() {
-    startdiff = Text(static_cast<std::uint32_t>(
-                         subfrms(Frames(masterstart, mstd_), Frames(slavestart, mstd_), mstd_)),
-                     mstd_);
+    startdiff = Difference(masterstart, slavestart);
 }
 
 void TVariSpeedCalc::calcfinishdiff() {
-    finishdiff = Text(static_cast<std::uint32_t>(
-                          subfrms(Frames(masterfinish, mstd_), Frames(slavefinish, mstd_), mstd_)),
-                      mstd_);
+    finishdiff = Difference(masterfinish, slavefinish);
 }

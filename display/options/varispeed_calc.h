@@ -121,6 +121,8 @@ private:
     std::string Text(std::uint32_t frames, std::uint8_t standard) const;
     // finish - start as a span on the 24-hour clock (a finish past midnight counts on).
     std::uint32_t Span(std::uint32_t start, std::uint32_t finish, std::uint8_t standard) const;
+    // a - b, both read and the result written under the master's standard.
+    std::string Difference(const std::string& a, const std::string& b) const;
     std::string MachineName(std::int8_t machine) const;
     // Takes a machine's position into a field; false when the text is no whole timecode.
     bool TakePosition(std::int8_t machine, std::string& field);
