@@ -5,6 +5,8 @@
 #include "display/functions/selfunction_form.h"
 #include "display/master/masterdisplay.h"
 #include "display/midi/eventf.h"
+#include "display/ninepin/nine_pin_window.h"
+#include "display/ninepin/nine_pin_wiring.h"
 #include "display/options/varispeed_form.h"
 #include "display/scripted_dialogs.h"
 #include "display/sessionend.h"
@@ -50,6 +52,7 @@ struct Forms {
     std::unique_ptr<TKeypadF> keypad;
     std::unique_ptr<Tcuelistf> cuelistf;
     std::unique_ptr<TVariSpeedF> variSpeed;
+    std::unique_ptr<Ts9inf> s9inf;
     std::unique_ptr<Tsckeyf> sckey;
     std::unique_ptr<TKeypadEvents> eventKeypad;
     std::unique_ptr<Teventf> eventf;
@@ -76,10 +79,13 @@ struct Forms {
         variSpeed = std::make_unique<TVariSpeedF>();
         VistrelForms().VariSpeedF = variSpeed.get();
         selFunction->Dispatcher().Seams().variSpeed = variSpeed.get();
+        s9inf = std::make_unique<Ts9inf>();
+        VistrelForms().s9inf = s9inf.get();
         sckey = std::make_unique<Tsckeyf>();
         VistrelForms().sckeyf = sckey.get();
         selFunction->SetCaptureDialog(sckey.get());
         sckey->SetSelFunction(selFunction.get());
+        ConnectNinePinWindow(*s9inf, *masterDisplay, *selFunction);
         TMasterDisplay* master = masterDisplay.get();
         eventKeypad = std::make_unique<TKeypadEvents>(*keypad);
         eventf = std::make_unique<Teventf>(*eventKeypad, [master](std::span<const std::uint8_t> m) {
@@ -88,6 +94,8 @@ struct Forms {
         VistrelForms().eventf = eventf.get();
     }
     ~Forms() {
+        if (masterDisplay && selFunction)
+            DisconnectNinePinWindow(*masterDisplay, *selFunction);
         TQYForm::SetMainForm(nullptr);
         VistrelForms() = TVistrelForms{};
     }

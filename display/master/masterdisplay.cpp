@@ -8,6 +8,7 @@
 
 #include "display/master/MasterDisplayValues.h"
 #include "display/master/operator_error.h"
+#include "display/ninepin/nine_pin_window.h"
 #include "frame/QYDialog.h"
 #include "frame/settingsstore.h"
 #include "platform/midi/midi_device.h"
@@ -157,10 +158,14 @@ void TMasterDisplay::showEvent(QShowEvent* event) {
         midi_->RestoreMidiDevices(ReadMidiDeviceChoice(*SettingsFile));
 }
 
-// A key let go in the main window runs the functions bound to it; the space bar is the
-// transport's own key.
 void TMasterDisplay::keyReleaseEvent(QKeyEvent* event) {
     TQYForm::keyReleaseEvent(event);
+    HandleKeyUp(event);
+}
+
+// A key let go in the main window (or a window that passes its keys on) runs the functions bound
+// to it; the space bar is the transport's own key.
+void TMasterDisplay::HandleKeyUp(QKeyEvent* event) {
     if (event->isAutoRepeat() || event->key() == Qt::Key_Space)
         return;
     if (Tsckeyf* shortcuts = VistrelForms().sckeyf)
@@ -179,6 +184,8 @@ void TMasterDisplay::QYFormSettingsChange() {
         return;
     lockedColour_ = static_cast<qy::TColor>(SettingsFile->ReadColour("tccolour"));
     masterShowFrames_ = SettingsFile->ReadBool("MShowFrames");
+    if (Ts9inf* s9inf = VistrelForms().s9inf)
+        s9inf->OpenPortFromSettings();
 }
 
 void TMasterDisplay::ShowTimecode(const std::string& hrs, const std::string& mins,

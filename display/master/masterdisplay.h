@@ -59,6 +59,9 @@ public:
     QLabel* TCPos = nullptr;
     QLabel* ErrorDisplay = nullptr;
 
+    // Key release handling of the main window; other windows pass their released keys here.
+    void HandleKeyUp(QKeyEvent* event);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
