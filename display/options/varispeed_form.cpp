@@ -202,6 +202,7 @@ void TVariSpeedF::BuildWindow() {
     layout->addWidget(presets);
     layout->addLayout(ratioRow);
     layout->addWidget(note);
+    layout->addStretch(); // a taller window keeps its rows together
     layout->addLayout(keys);
 
     edits_ = {masterstart, slavestart, startdiff, masterfinish,
