@@ -1,9 +1,8 @@
 #include "display/master/masterdisplay.h"
 
-#include "display/functions/sckey_form.h"
+#include "display/functions/function_keys.h"
 #include "display/functions/selfunction_form.h"
 #include "display/vistrel_forms.h"
-#include "frame/virtual_keys.h"
 #include <QKeyEvent>
 
 #include "display/master/MasterDisplayValues.h"
@@ -11,6 +10,7 @@
 #include "display/ninepin/nine_pin_window.h"
 #include "frame/QYDialog.h"
 #include "frame/settingsstore.h"
+#include "model/QYNModelU.h"
 #include "platform/midi/midi_device.h"
 #include "platform/trace.h"
 #include "qynserver/QYNServer.h"
@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr int kTimecodeFontSize = 48;
+constexpr int kKeyUnit = kTimecodeFontSize / 4;
 
 QLabel* panelLabel(QWidget* parent, const QString& text, const QColor& background,
                    const QColor& foreground) {
@@ -75,7 +77,11 @@ TMasterDisplay::TMasterDisplay(QWidget* parent)
         });
     TRefreshSeams seams;
     seams.midiOut = midi_.get();
+    seams.trackStrip = line_;
+    seams.machineControl = line_;
     refresh_ = std::make_unique<TFrameEdgeRefresh>(*this, model_, seams);
+    // The window sees every key released in it before its controls do.
+    qApp->installEventFilter(this);
 
     // Mode 0 (a status update after every status frame), format A, four macro keys.
     qyClient_->ClientName = "QY Vistrel New";
@@ -93,7 +99,9 @@ TMasterDisplay::TMasterDisplay(QWidget* parent)
     Loaded();
 }
 
-TMasterDisplay::~TMasterDisplay() = default;
+TMasterDisplay::~TMasterDisplay() {
+    qApp->removeEventFilter(this);
+}
 
 void TMasterDisplay::BuildWindow() {
     const QColor navy(0, 0, 128);
@@ -121,9 +129,28 @@ void TMasterDisplay::BuildWindow() {
     row->addStretch();
     row->addWidget(SysRecLed);
 
-    // The selected machine's position.
-    TCPos = new QLabel(this);
-    TCPos->setAlignment(Qt::AlignCenter);
+    // The key frames and the machine-control group with its track-arm strip.
+    Syskey = new TMacroKeyF("Syskey", this);
+    MacroKey = new TMacroKeyF("MacroKey", this);
+    LocateKey = new TMacroKeyF("LocateKey", this);
+    LocateKey->setToolTip("Right Click to Capture Timecode");
+    for (TMacroKeyF* frame : {Syskey, MacroKey, LocateKey}) {
+        qy::TQYColors& c = *frame->MKey->Colors();
+        c.SetColor(qy::TQYColors::Fill_Off, qy::clNavy);
+        for (int level = 0; level < 4; ++level) {
+            c.SetColor(qy::TQYColors::Ring_Off + level, qy::clGray);
+            c.SetColor(qy::TQYColors::Text_Off + level, qy::clWhite);
+        }
+        frame->MKey->SetCornerRadius(3);
+    }
+    line_ = new TMachineControlLine(this);
+    line_->AddTallyFrame(Syskey);
+    line_->AddTallyFrame(MacroKey);
+    for (TMacroKeyF* frame : {Syskey, MacroKey, LocateKey})
+        connect(frame, &TMacroKeyF::KeyUpdTimer, line_, &TMachineControlLine::ArmFLablekeyUpdTimer);
+    line_->Resized = [this] { adjustSize(); };
+    line_->SettingsChanged = [this] { QYFormSettingsChange(); };
+    TCPos = line_->TCPos;
 
     ErrorDisplay = panelLabel(this, {}, QColor(255, 0, 0), Qt::white);
     ErrorDisplay->setFont(QFont("Arial", kTimecodeFontSize / 2));
@@ -136,9 +163,111 @@ void TMasterDisplay::BuildWindow() {
     column->setSizeConstraint(QLayout::SetFixedSize);
     column->addWidget(mastername);
     column->addWidget(tcpanel);
-    column->addWidget(TCPos);
+    for (QWidget* part :
+         {static_cast<QWidget*>(Syskey), static_cast<QWidget*>(MacroKey),
+          static_cast<QWidget*>(line_->Mlable), static_cast<QWidget*>(line_->MSelect),
+          line_->mpanel, static_cast<QWidget*>(LocateKey), line_->BasePanel})
+        column->addWidget(part);
     column->addWidget(ErrorDisplay);
     SetTimecodeColour(qy::clGray);
+    const int w = ColumnWidth();
+    for (QWidget* part : {static_cast<QWidget*>(mastername), tcpanel,
+                          static_cast<QWidget*>(ErrorDisplay), static_cast<QWidget*>(Syskey),
+                          static_cast<QWidget*>(MacroKey), static_cast<QWidget*>(LocateKey)})
+        part->setFixedWidth(w);
+    line_->Layout(w, kKeyUnit);
+}
+
+// The width of the timecode with its lamps: the column every part shares.
+int TMasterDisplay::ColumnWidth() const {
+    return std::max(tcpanel->sizeHint().width(), 297);
+}
+
+void TMasterDisplay::SetupKeyFrames() {
+    if (!SettingsFile)
+        return;
+    MacroKey->SetupKeys(SettingsFile->ReadInteger("MKCol"), SettingsFile->ReadInteger("MKRow"),
+                        TMacroKeyF::kMacro);
+    Syskey->SetupKeys(SettingsFile->ReadInteger("SKCol"), 1, TMacroKeyF::kShortcut);
+    LocateKey->SetupKeys(SettingsFile->ReadInteger("LKCol"), SettingsFile->ReadInteger("LKRow"),
+                         TMacroKeyF::kLocate);
+    const bool machineControl = !LocateKey->isHidden() || !MacroKey->isHidden() ||
+                                !line_->MSelect->isHidden() || !line_->mpanel->isHidden();
+    line_->Mlable->setVisible(machineControl && SettingsFile->ReadBool("MCLable"));
+}
+
+void TMasterDisplay::TogglePart(QWidget* part, const char* key) {
+    part->setVisible(part->isHidden());
+    if (SettingsFile) {
+        SettingsFile->WriteBool(key, !part->isHidden());
+        SetupKeyFrames();
+    }
+    ResizeMasterDisplay();
+}
+
+void TMasterDisplay::MachineControl1Click() {
+    QWidget* panel = line_->mpanel;
+    panel->setVisible(panel->isHidden());
+    if (SettingsFile)
+        SettingsFile->WriteBool("MControl", !panel->isHidden());
+    if (!panel->isHidden()) {
+        tallyupdate();
+        line_->UpdateMachineControl();
+    }
+    SetupKeyFrames();
+    ResizeMasterDisplay();
+}
+
+void TMasterDisplay::TrackArmNew1Click() {
+    TogglePart(line_->BasePanel, "NewTrackArm");
+}
+
+void TMasterDisplay::Macros1Click() {
+    TogglePart(MacroKey, "MKShow");
+}
+
+void TMasterDisplay::Locate1Click() {
+    TogglePart(LocateKey, "LKShow");
+}
+
+void TMasterDisplay::MachineSelect1Click() {
+    TogglePart(line_->MSelect, "MSelShow");
+}
+
+bool TMasterDisplay::TrackArmShown() const {
+    return !line_->BasePanel->isHidden();
+}
+bool TMasterDisplay::MachineControlShown() const {
+    return !line_->mpanel->isHidden();
+}
+bool TMasterDisplay::MacrosShown() const {
+    return !MacroKey->isHidden();
+}
+bool TMasterDisplay::LocateShown() const {
+    return !LocateKey->isHidden();
+}
+bool TMasterDisplay::MachineSelectShown() const {
+    return !line_->MSelect->isHidden();
+}
+
+void TMasterDisplay::SetGpoCountdown(std::int32_t ticks) {
+    refresh_->GpoCountdown = ticks;
+}
+
+void TMasterDisplay::System1Click() {
+    TogglePart(Syskey, "SKShow");
+}
+
+bool TMasterDisplay::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (widget && widget->window() == this && !key->isAutoRepeat()) {
+            HandleKeyUp(key->key(), key->modifiers());
+            return true;
+        }
+    }
+    return TQYForm::eventFilter(watched, event);
 }
 
 void TMasterDisplay::showEvent(QShowEvent* event) {
@@ -153,24 +282,11 @@ void TMasterDisplay::showEvent(QShowEvent* event) {
     SetCaption("");
     refresh_->SetSlewingDisplay();
     qyClient_->SetActive(true);
+    QYFormSettingsChange();
+    line_->SetRecordBank(getQY_RecordBank());
     refresh_->UpdateGpiOutputs();
     if (SettingsFile)
         midi_->RestoreMidiDevices(ReadMidiDeviceChoice(*SettingsFile));
-}
-
-void TMasterDisplay::keyReleaseEvent(QKeyEvent* event) {
-    TQYForm::keyReleaseEvent(event);
-    HandleKeyUp(event);
-}
-
-// A key let go in the main window (or a window that passes its keys on) runs the functions bound
-// to it; the space bar is the transport's own key.
-void TMasterDisplay::HandleKeyUp(QKeyEvent* event) {
-    if (event->isAutoRepeat() || event->key() == Qt::Key_Space)
-        return;
-    if (Tsckeyf* shortcuts = VistrelForms().sckeyf)
-        shortcuts->DoShortcut(qy::VirtualKeyCode(event->key(), event->modifiers()),
-                              event->modifiers().testFlag(Qt::AltModifier));
 }
 
 void TMasterDisplay::closeEvent(QCloseEvent* event) {
@@ -183,9 +299,24 @@ void TMasterDisplay::QYFormSettingsChange() {
     if (!SettingsFile)
         return;
     lockedColour_ = static_cast<qy::TColor>(SettingsFile->ReadColour("tccolour"));
+    line_->BasePanel->setVisible(SettingsFile->ReadBool("NewTrackArm"));
+    line_->mpanel->setVisible(SettingsFile->ReadBool("MControl"));
+    MacroKey->setVisible(SettingsFile->ReadBool("MKShow"));
+    LocateKey->setVisible(SettingsFile->ReadBool("LKShow"));
+    line_->MSelect->setVisible(SettingsFile->ReadBool("MSelShow"));
+    Syskey->setVisible(SettingsFile->ReadBool("SKShow"));
+    for (qy::TQynButton* key : {line_->K_RWD, line_->K_RPlay, line_->K_Stop, line_->K_Play,
+                                line_->K_FWD, line_->K_RecOff, line_->K_RecOn})
+        FunctionKeys().ShowFunction(key);
+    // Setting the frames up loads their keys.
+    SetupKeyFrames();
+    tallyupdate();
+    line_->UpdateMachineControl();
     masterShowFrames_ = SettingsFile->ReadBool("MShowFrames");
+    line_->SetShowFrames(masterShowFrames_);
     if (Ts9inf* s9inf = VistrelForms().s9inf)
         s9inf->OpenPortFromSettings();
+    ResizeMasterDisplay();
 }
 
 void TMasterDisplay::ShowTimecode(const std::string& hrs, const std::string& mins,
