@@ -1,5 +1,6 @@
 #include "display/vistrelstartup.h"
 
+#include "display/cues/conform_form.h"
 #include "display/cues/cuelistu.h"
 #include "display/functions/sckey_form.h"
 #include "display/functions/sel_function_keys.h"
@@ -55,6 +56,7 @@ struct Forms {
     std::unique_ptr<TQYFullDisplay> fullDisplay;
     std::unique_ptr<TKeypadF> keypad;
     std::unique_ptr<Tcuelistf> cuelistf;
+    std::unique_ptr<TConform> conform;
     std::unique_ptr<TVariSpeedF> variSpeed;
     std::unique_ptr<Ts9inf> s9inf;
     std::unique_ptr<Tsckeyf> sckey;
@@ -90,6 +92,8 @@ struct Forms {
         seams.cueList = cuelistf.get();
         masterDisplay->Refresh().SetSeams(seams);
         selFunction->Dispatcher().Seams().cueList = cuelistf.get();
+        conform = std::make_unique<TConform>();
+        VistrelForms().Conform = conform.get();
         variSpeed = std::make_unique<TVariSpeedF>();
         VistrelForms().VariSpeedF = variSpeed.get();
         selFunction->Dispatcher().Seams().variSpeed = variSpeed.get();
