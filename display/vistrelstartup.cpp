@@ -11,6 +11,7 @@
 #include "display/midi/eventf.h"
 #include "display/ninepin/nine_pin_window.h"
 #include "display/ninepin/nine_pin_wiring.h"
+#include "display/options/varispeed_form.h"
 #include "display/scripted_dialogs.h"
 #include "display/sessionend.h"
 #include "display/setup/menu_shortcut_form.h"
@@ -60,6 +61,7 @@ struct Forms {
     std::unique_ptr<TKeypadF> keypad;
     std::unique_ptr<Tcuelistf> cuelistf;
     std::unique_ptr<TConform> conform;
+    std::unique_ptr<TVariSpeedF> variSpeed;
     std::unique_ptr<Ts9inf> s9inf;
     std::unique_ptr<Tsckeyf> sckey;
     std::unique_ptr<TMushortcutf> mushortcutf;
@@ -101,6 +103,9 @@ struct Forms {
         selFunction->Dispatcher().Seams().cueList = cuelistf.get();
         conform = std::make_unique<TConform>();
         VistrelForms().Conform = conform.get();
+        variSpeed = std::make_unique<TVariSpeedF>();
+        VistrelForms().VariSpeedF = variSpeed.get();
+        selFunction->Dispatcher().Seams().variSpeed = variSpeed.get();
         s9inf = std::make_unique<Ts9inf>();
         VistrelForms().s9inf = s9inf.get();
         sckey = std::make_unique<Tsckeyf>();
