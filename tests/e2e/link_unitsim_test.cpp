@@ -92,6 +92,20 @@ TEST(LinkAgainstUnitRun, MasterAdvancesUnitAnswersAndSilenceGivesNoComms) {
     // The model is filled: the generator runs, the machines stand, names and figures arrived.
     const std::uint32_t master = getQY_MasterPosition();
     ASSERT_TRUE(waitFor([&] { return getQY_MasterPosition() > master; }));
+    // Each machine's status and name come in their own replies, spread over the unit's polling:
+    // waited for, so a loaded machine only makes them late.
+    std::array<std::uint8_t, 256> name{};
+    const auto machineName = [&] {
+        getQY_McnIDName(1, name.data());
+        return std::string(name.begin() + 1, name.begin() + 1 + name[0]);
+    };
+    waitFor([&] {
+        for (std::int8_t m = -1; m <= 3; ++m)
+            if (m != 0 && (!getQY_McnDataOK(m) || getQY_McnNoComms(m) ||
+                           getQY_McnTapeStatus(m) != 0 || (m > 0 && getQY_McnTally(m) != 1)))
+                return false;
+        return getQY_McnTally(-1) == 3 && getQY_MaxMachine() == 6 && machineName() == "MCN A ";
+    });
     EXPECT_EQ(getQY_McnTally(-1), 3);
     for (std::int8_t m = -1; m <= 3; ++m) {
         if (m == 0)
@@ -106,9 +120,7 @@ TEST(LinkAgainstUnitRun, MasterAdvancesUnitAnswersAndSilenceGivesNoComms) {
         }
     }
     EXPECT_EQ(getQY_MaxMachine(), 6); // whatever the unit reports
-    std::array<std::uint8_t, 256> name{};
-    getQY_McnIDName(1, name.data());
-    EXPECT_EQ(std::string(name.begin() + 1, name.begin() + 1 + name[0]), "MCN A ");
+    EXPECT_EQ(machineName(), "MCN A ");
 
     // Play on machine 2: the unit's status reply brings the tally, and its position moves.
     LinkFrame play(0, 0xA0);

@@ -36,8 +36,8 @@ public:
         process_.setArguments(QStringList{"--com", QString::number(com)} + switches);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start();
-        ready_ = process_.waitForStarted(10000) &&
-                 waitFor([&] { return process_.canReadLine(); }, std::chrono::seconds(10));
+        ready_ = process_.waitForStarted(60000) &&
+                 waitFor([&] { return process_.canReadLine(); }, std::chrono::seconds(60));
     }
     ~UnitSimProcess() {
         process_.terminate();

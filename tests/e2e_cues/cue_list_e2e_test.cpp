@@ -80,7 +80,13 @@ TEST(CueListEndToEnd, MarkedCuesAreSavedAtTheEndAndReopenedAtTheNextStart) {
         ASSERT_TRUE(client.waitForText("C ")) << client.output();
         client.send("generic 246 0 0 0");
         ASSERT_TRUE(display.waitForText("cuelist: rows 2")) << display.output();
+        // A second on, and the display has taken new positions since the first mark (a loaded
+        // machine may hold its updates back).
+        const std::size_t firstMark = display.output().size();
         std::this_thread::sleep_for(std::chrono::seconds(1));
+        ASSERT_TRUE(waitUntil([&] {
+            return linesStartingWith(display.output(), "display: timecode ", firstMark).size() >= 3;
+        })) << display.output();
         client.send("generic 246 0 0 0");
         ASSERT_TRUE(display.waitForText("cuelist: rows 3")) << display.output();
         client.send("quit");

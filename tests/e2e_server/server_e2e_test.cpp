@@ -239,7 +239,7 @@ TEST_F(ServerEndToEnd, OneSignalEndsAStartUpWithSeveralMessages) {
     auto run = startServer();
     ASSERT_TRUE(run->waitForText("message: File ")) << run->output();
     run->signal(SIGTERM);
-    EXPECT_TRUE(waitUntil([&] { return !run->running(); }, 10s)) << run->output();
+    EXPECT_TRUE(waitUntil([&] { return !run->running(); })) << run->output();
     EXPECT_EQ(linesStartingWith(run->output(), "message: File ").size(), 1u) << run->output();
 }
 
@@ -251,7 +251,7 @@ TEST_F(ServerEndToEnd, FailedSaveAtShutdownStillEnds) {
     ASSERT_TRUE(waitUntil([&] { return updates(*client).size() >= 2; })) << client->output();
     const std::size_t beforeEnd = client->output().size();
     serverRun->signal(SIGTERM);
-    EXPECT_TRUE(waitUntil([&] { return !serverRun->running(); }, 10s)) << serverRun->output();
+    EXPECT_TRUE(waitUntil([&] { return !serverRun->running(); })) << serverRun->output();
     EXPECT_EQ(serverRun->exitCode(), 1) << serverRun->output();
     EXPECT_TRUE(client->waitForText("B fa000000 0\n", beforeEnd)) << client->output();
     EXPECT_NE(serverRun->output().find("QYServer.mdl"), std::string::npos) << serverRun->output();

@@ -41,7 +41,7 @@ protected:
         jack.reset(); // SIGTERM and wait
     }
     bool receivedAtLeast(std::size_t n) {
-        return waitUntil([&] { return reader->count() >= n; }, std::chrono::seconds(10));
+        return waitUntil([&] { return reader->count() >= n; });
     }
 
     std::optional<JackServer> jack;

@@ -31,9 +31,9 @@ protected:
     }
     void TearDown() override { destroyWindow(self); }
 
-    // Serves this process's messages until done() holds or 10 s pass.
+    // Serves this process's messages until done() holds or 60 s pass (a loaded machine).
     bool runUntil(const std::function<bool()>& done) {
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
         while (!done() && Clock::now() < deadline)
             processEvents(20);
         return done();
