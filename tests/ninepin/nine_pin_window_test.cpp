@@ -12,10 +12,8 @@
 #include "frame/settingsstore.h"
 #include "model/QYNModelU.h"
 #include "platform/fake_serial_port.h"
-#include "tests/client/qt_app.h"
+#include "tests/frame/qt_app.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -25,7 +23,7 @@ namespace {
 class NinePinWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        testApp();
+        qytest::App();
         ASSERT_TRUE(dir.isValid());
         const std::filesystem::path folder = dir.path().toStdString();
         std::filesystem::copy_file(std::filesystem::path(std::getenv("QY_BIN_DIR")) / "Vistrel.def",
@@ -251,10 +249,8 @@ TEST_F(NinePinWindowInTheProgram, MacroKeysAreRelitWhileShownAndShareTheLongPres
     QTimer& timer = master->MachineControl().Timer1;
     qy::TQynButton* key = window->MacroKeyF1->Key(3);
     const auto mouse = [key](QEvent::Type type) {
-        QMouseEvent event(type, QPointF(4, 4), key->mapToGlobal(QPointF(4, 4)), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(key, &event);
+        qytest::SendMouse(*key, type, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton);
     };
     mouse(QEvent::MouseButtonPress);
     EXPECT_TRUE(timer.isActive());
