@@ -1,9 +1,7 @@
 #pragma once
 // A JACK server of the test's own (dummy driver, no sound card, no realtime), under a name
 // unique to the test process, and a MIDI reader on it: an input port that keeps every
-// message it receives. The server is stopped when the object goes. It runs synchronously with
-// a generous client timeout, so a loaded machine delays its cycles instead of dropping a
-// late client's messages or refusing its requests.
+// message it receives. The server is stopped when the object goes.
 #include "tests/e2e_support/processes.h"
 
 #include <jack/jack.h>
@@ -18,8 +16,7 @@ class JackServer {
 public:
     // Starts jackd and makes it this process's default server (JACK_DEFAULT_SERVER).
     explicit JackServer(const std::string& name)
-        : name_(name), jackd_("/usr/bin/jackd", {"--no-realtime", "--sync", "-t", "10000", "-n",
-                                                 name, "-d", "dummy"}) {
+        : name_(name), jackd_("/usr/bin/jackd", {"--no-realtime", "-n", name, "-d", "dummy"}) {
         ::setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
     }
     const std::string& name() const { return name_; }
