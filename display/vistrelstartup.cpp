@@ -1,8 +1,11 @@
 #include "display/vistrelstartup.h"
 
+#include "display/functions/sckey_form.h"
+#include "display/functions/selfunction_form.h"
 #include "display/master/masterdisplay.h"
 #include "display/midi/eventf.h"
 #include "display/sessionend.h"
+#include "display/test_keys.h"
 #include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
 #include "frame/keypad_form.h"
@@ -40,7 +43,9 @@ void showAlreadyRunning() {
 // also reachable through VistrelForms() while it lives.
 struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
+    std::unique_ptr<TSelFunctionF> selFunction;
     std::unique_ptr<TKeypadF> keypad;
+    std::unique_ptr<Tsckeyf> sckey;
     std::unique_ptr<TKeypadEvents> eventKeypad;
     std::unique_ptr<Teventf> eventf;
 
@@ -48,8 +53,17 @@ struct Forms {
         masterDisplay = std::make_unique<TMasterDisplay>();
         VistrelForms().MasterDisplay = masterDisplay.get();
         TQYForm::SetMainForm(masterDisplay.get());
+        selFunction = std::make_unique<TSelFunctionF>();
+        VistrelForms().SelFunctionF = selFunction.get();
         keypad = std::make_unique<TKeypadF>();
         VistrelForms().KeypadF = keypad.get();
+        sckey = std::make_unique<Tsckeyf>();
+        VistrelForms().sckeyf = sckey.get();
+        selFunction->Dispatcher().SetKeypad(keypad.get());
+        selFunction->Dispatcher().Seams().desktops = &StoreDesktopList();
+        selFunction->Dispatcher().GetDesktopNames();
+        selFunction->SetCaptureDialog(sckey.get());
+        sckey->SetSelFunction(selFunction.get());
         TMasterDisplay* master = masterDisplay.get();
         eventKeypad = std::make_unique<TKeypadEvents>(*keypad);
         eventf = std::make_unique<Teventf>(*eventKeypad, [master](std::span<const std::uint8_t> m) {
@@ -89,6 +103,7 @@ int RunVistrel(int argc, char** argv) {
         }
         ApplyAllSettings();
         forms.masterDisplay->show();
+        SendTestKeys(forms.masterDisplay.get());
         const SessionEnd sessionEnd(forms.masterDisplay.get());
         qy::platform::trace("Vistrel: running");
         result = app.exec();

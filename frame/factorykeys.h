@@ -14,6 +14,47 @@ inline constexpr std::array FactoryDefaultKeys = {
     std::string_view{"Armtype"},     // track arm type (0: logical tracks)
     std::string_view{"gpoutlatch"},  // general-purpose outputs stay set
     std::string_view{"gpouthigh"},   // general-purpose outputs rest low
+    // Selectable functions, chooser and keyboard shortcuts
+    std::string_view{"shortcuts"}, // key code of each function 0..99 (100 bytes)
+    std::string_view{"macrolock"}, // assigned keys keep their function
+    // System Details rows shown, machine by machine (the generator is -01)
+    std::string_view{"FULL_ShowMCN-01"},
+    std::string_view{"FULL_ShowMCN00"},
+    std::string_view{"FULL_ShowMCN01"},
+    std::string_view{"FULL_ShowMCN02"},
+    std::string_view{"FULL_ShowMCN03"},
+    std::string_view{"FULL_ShowMCN04"},
+    std::string_view{"FULL_ShowMCN05"},
+    std::string_view{"FULL_ShowMCN06"},
+    std::string_view{"FULL_ShowMCN07"},
+    std::string_view{"FULL_ShowMCN08"},
+    std::string_view{"FULL_ShowMCN09"},
+    std::string_view{"FULL_ShowMCN10"},
+    std::string_view{"FULL_ShowMCN11"},
+    std::string_view{"FULL_ShowMCN12"},
+    std::string_view{"FULL_ShowMCN13"},
+    std::string_view{"FULL_ShowMCN14"},
+    std::string_view{"FULL_ShowMCN15"},
+    std::string_view{"FULL_ShowMCN16"},
+    std::string_view{"FULL_ShowMCN17"},
+    std::string_view{"FULL_ShowMCN18"},
+    std::string_view{"FULL_ShowMCN19"},
+    std::string_view{"FULL_ShowMCN20"},
+    std::string_view{"FULL_ShowMCN21"},
+    std::string_view{"FULL_ShowMCN22"},
+    std::string_view{"FULL_ShowMCN23"},
+    std::string_view{"FULL_ShowMCN24"},
+    std::string_view{"FULL_ShowMCN25"},
+    std::string_view{"FULL_ShowMCN26"},
+    std::string_view{"FULL_ShowMCN27"},
+    std::string_view{"FULL_ShowMCN28"},
+    std::string_view{"FULL_ShowMCN29"},
+    std::string_view{"FULL_ShowMCN30"},
+    std::string_view{"FULL_ShowMCN31"},
+    std::string_view{"FULL_ShowMCN32"},
+    std::string_view{"FULL_ShowMCN33"},
+    std::string_view{"FULL_ShowMCN34"},
+    std::string_view{"FULL_ShowMCN35"},
     // MIDI devices and the general-purpose output event window
     std::string_view{"midiin"},
     std::string_view{"in1enab"},

@@ -6,6 +6,7 @@
 
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,8 +44,8 @@ void TKeypadF::BuildWindow() {
     Entry->setMaxLength(TKeypadEntry::kLength);
     Entry->setAlignment(Qt::AlignCenter);
     QFont f = Entry->font();
-    f.setFamily("Courier");
-    f.setStyleHint(QFont::Monospace);
+    f.setFamilies({"Courier", "Courier New", "Liberation Mono", "DejaVu Sans Mono"});
+    f.setStyleHint(QFont::TypeWriter);
     f.setPointSize(14);
     Entry->setFont(f);
     Entry->installEventFilter(this);
@@ -114,6 +115,7 @@ template <typename F> void TKeypadF::Act(F&& action) {
 
 void TKeypadF::ShowEntry() {
     Entry->setText(QString::fromStdString(entry_.Text()));
+    Entry->deselect();
     Entry->setCursorPosition(entry_.EntryPos < 0 ? 0 : entry_.EntryPos);
 }
 
@@ -186,6 +188,12 @@ void TKeypadF::reject() {
 }
 
 bool TKeypadF::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Entry && event->type() == QEvent::FocusIn) {
+        // The entry would select its whole text on taking the focus: the caret shows instead.
+        const bool handled = QDialog::eventFilter(watched, event);
+        QTimer::singleShot(0, this, [this] { ShowEntry(); });
+        return handled;
+    }
     if (watched == Entry && event->type() == QEvent::MouseButtonRelease) {
         // A click in the entry places the caret.
         const bool handled = QDialog::eventFilter(watched, event);

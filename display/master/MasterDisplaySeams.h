@@ -20,6 +20,11 @@ public:
     // event div 8 - 1 refreshes the part named by event mod 8. The row checks the machine.
     virtual void HandlePanelEvent(std::uint8_t) {}
     virtual void RefreshPlayingRows() {}
+    // The setup sequence that ends in System Setup (TQYFullDisplay::SetupClick).
+    virtual void SetupClick() {}
+    // Shows or hides the row of machine m; its settings-change event then lays the rows out.
+    virtual void SetShowMachine(std::int8_t, bool) {}
+    virtual void QYFormSettingsChange() {}
 };
 
 // The cue list window and the operations that the unit's display functions run on it.
@@ -98,6 +103,8 @@ class TGpOutputSeam {
 public:
     virtual ~TGpOutputSeam() = default;
     virtual bool PortOpen() const { return false; }
+    virtual bool Dtr() const { return false; }
+    virtual bool Rts() const { return false; }
     virtual void SetLines(bool /*dtr*/, bool /*rts*/) {}
 };
 

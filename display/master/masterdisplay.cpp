@@ -1,5 +1,11 @@
 #include "display/master/masterdisplay.h"
 
+#include "display/functions/sckey_form.h"
+#include "display/functions/selfunction_form.h"
+#include "display/vistrel_forms.h"
+#include "frame/virtual_keys.h"
+#include <QKeyEvent>
+
 #include "display/master/MasterDisplayValues.h"
 #include "frame/QYDialog.h"
 #include "frame/settingsstore.h"
@@ -136,12 +142,27 @@ void TMasterDisplay::showEvent(QShowEvent* event) {
     if (shown_)
         return;
     shown_ = true;
+    if (TSelFunctionF* functions = VistrelForms().SelFunctionF) {
+        functions->LoadShortcuts();
+        functions->FillFunctionList();
+    }
     SetCaption("");
     refresh_->SetSlewingDisplay();
     qyClient_->SetActive(true);
     refresh_->UpdateGpiOutputs();
     if (SettingsFile)
         midi_->RestoreMidiDevices(ReadMidiDeviceChoice(*SettingsFile));
+}
+
+// A key let go in the main window runs the functions bound to it; the space bar is the
+// transport's own key.
+void TMasterDisplay::keyReleaseEvent(QKeyEvent* event) {
+    TQYForm::keyReleaseEvent(event);
+    if (event->isAutoRepeat() || event->key() == Qt::Key_Space)
+        return;
+    if (Tsckeyf* shortcuts = VistrelForms().sckeyf)
+        shortcuts->DoShortcut(qy::VirtualKeyCode(event->key(), event->modifiers()),
+                              event->modifiers().testFlag(Qt::AltModifier));
 }
 
 void TMasterDisplay::closeEvent(QCloseEvent* event) {

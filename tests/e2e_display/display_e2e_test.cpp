@@ -5,6 +5,7 @@
 
 #include "tests/e2e_support/processes.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 
@@ -75,4 +76,38 @@ TEST(SystemEndToEnd, MasterDisplayFollowsTheGeneratorAndShowsAPlay) {
     EXPECT_EQ(serverRun.waitForExit(), 0);
     EXPECT_EQ(display.waitForExit(), 0) << display.output();
     EXPECT_TRUE(fs::exists(folder / "Vistrel.ini"));
+}
+
+// Keyboard shortcuts pressed in the running display reach the unit: F4 selects machine A, F5
+// plays the selected machine, and F6 pressed twice opens the keypad for a locate and sends it.
+TEST(SystemEndToEnd, KeyboardShortcutsReachTheUnit) {
+    ProgramFolder folder("shortcuts");
+    const fs::path server = folder.copy("QYServer");
+    const fs::path vistrel = folder.copy("Vistrel");
+    folder.copy("Vistrel.def");
+    std::string shortcuts;
+    for (int n = 0; n < 100; ++n)
+        shortcuts += n == 10 ? "73," : n == 3 ? "74," : n == 7 ? "75," : "00,";
+    {
+        std::ofstream ini(folder / "Vistrel.ini");
+        ini << "[App]\nExe=Vistrel\n[Current]\nshortcuts=" << shortcuts << "\n";
+    }
+    UnitSim unit(kCom);
+    ASSERT_TRUE(unit.ready()) << unit.process().output();
+    ASSERT_TRUE(seedServerPort(folder / "QYServer.ini", kCom));
+    Child serverRun(server, {}, {"QY_TRACE=1"});
+    Child display(vistrel, {}, {"QY_TRACE=1", "QY_TEST_KEYS=F4,F5,F6,F6"});
+    ASSERT_TRUE(display.waitForText("Vistrel: running")) << display.output();
+    ASSERT_TRUE(display.waitForText("test key: F6")) << display.output();
+
+    // Select machine 1, play it, then locate it to the keypad's 00:00:00:00 (the server sends
+    // a timecode command to the unit as frames).
+    EXPECT_TRUE(unit.process().waitForText("RX 03 A0 8B 01 00 2F\n")) << unit.process().output();
+    EXPECT_TRUE(unit.process().waitForText("RX 03 A0 8B 01 02 31\n")) << unit.process().output();
+    EXPECT_TRUE(unit.process().waitForText("RX 06 A0 8B 01 30 00 00 00 62\n"))
+        << unit.process().output();
+
+    serverRun.signal(SIGTERM);
+    EXPECT_EQ(serverRun.waitForExit(), 0);
+    EXPECT_EQ(display.waitForExit(), 0) << display.output();
 }

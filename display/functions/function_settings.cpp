@@ -1,0 +1,48 @@
+#include "display/functions/function_seams.h"
+
+#include "frame/settingsstore.h"
+
+#include <span>
+
+namespace {
+
+class TStoreFunctionSettings : public TFunctionSettings {
+public:
+    bool ReadBool(const std::string& key) override {
+        return SettingsFile != nullptr && SettingsFile->ReadBool(key);
+    }
+    void WriteBool(const std::string& key, bool value) override {
+        if (SettingsFile != nullptr)
+            SettingsFile->WriteBool(key, value);
+    }
+    std::string ReadValue(const std::string& section, const std::string& key) override {
+        return SettingsFile != nullptr ? SettingsFile->ReadValue(section, key, "") : std::string();
+    }
+    void ReadBytes(const std::string& key, std::uint8_t* bytes, std::size_t n) override {
+        if (SettingsFile != nullptr)
+            SettingsFile->ReadBytes(key, std::span<std::uint8_t>(bytes, n));
+    }
+    void WriteBytes(const std::string& key, const std::uint8_t* bytes, std::size_t n) override {
+        if (SettingsFile != nullptr)
+            SettingsFile->WriteBytes(key, std::span<const std::uint8_t>(bytes, n));
+    }
+};
+
+class TStoreDesktopList : public TDesktopSeam {
+public:
+    std::vector<std::string> GetUserList() override {
+        return SettingsFile != nullptr ? SettingsFile->GetUserList() : std::vector<std::string>{};
+    }
+};
+
+} // namespace
+
+TDesktopSeam& StoreDesktopList() {
+    static TStoreDesktopList list;
+    return list;
+}
+
+TFunctionSettings& StoreFunctionSettings() {
+    static TStoreFunctionSettings settings;
+    return settings;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The one table from Qt keys to the Windows virtual-key codes in which keys are stored (the
+// setting "shortcuts"). A key without a code gives 0.
+#include <Qt>
+#include <cstdint>
+
+namespace qy {
+
+std::uint16_t VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+} // namespace qy
