@@ -1,9 +1,11 @@
 #include "display/vistrelstartup.h"
 
+#include "display/cues/cuelistu.h"
 #include "display/functions/sckey_form.h"
 #include "display/functions/selfunction_form.h"
 #include "display/master/masterdisplay.h"
 #include "display/midi/eventf.h"
+#include "display/scripted_dialogs.h"
 #include "display/sessionend.h"
 #include "display/test_keys.h"
 #include "display/vistrel_forms.h"
@@ -45,6 +47,7 @@ struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
     std::unique_ptr<TSelFunctionF> selFunction;
     std::unique_ptr<TKeypadF> keypad;
+    std::unique_ptr<Tcuelistf> cuelistf;
     std::unique_ptr<Tsckeyf> sckey;
     std::unique_ptr<TKeypadEvents> eventKeypad;
     std::unique_ptr<Teventf> eventf;
@@ -57,11 +60,19 @@ struct Forms {
         VistrelForms().SelFunctionF = selFunction.get();
         keypad = std::make_unique<TKeypadF>();
         VistrelForms().KeypadF = keypad.get();
-        sckey = std::make_unique<Tsckeyf>();
-        VistrelForms().sckeyf = sckey.get();
         selFunction->Dispatcher().SetKeypad(keypad.get());
         selFunction->Dispatcher().Seams().desktops = &StoreDesktopList();
         selFunction->Dispatcher().GetDesktopNames();
+        cuelistf = std::make_unique<Tcuelistf>();
+        VistrelForms().cuelistf = cuelistf.get();
+        cuelistf->SetKeypad(keypad.get());
+        cuelistf->WatchMainForm(masterDisplay.get());
+        TRefreshSeams seams = masterDisplay->Refresh().CurrentSeams();
+        seams.cueList = cuelistf.get();
+        masterDisplay->Refresh().SetSeams(seams);
+        selFunction->Dispatcher().Seams().cueList = cuelistf.get();
+        sckey = std::make_unique<Tsckeyf>();
+        VistrelForms().sckeyf = sckey.get();
         selFunction->SetCaptureDialog(sckey.get());
         sckey->SetSelFunction(selFunction.get());
         TMasterDisplay* master = masterDisplay.get();
@@ -92,6 +103,9 @@ int RunVistrel(int argc, char** argv) {
     if (!qy::ShowSplash())
         return 0;
     app.setApplicationDisplayName("Vistrel");
+    const std::unique_ptr<TScriptedDialogs> scripted = TScriptedDialogs::FromEnvironment();
+    if (scripted)
+        qy::SetDialogService(scripted.get());
 
     int result = 0;
     {
@@ -109,5 +123,7 @@ int RunVistrel(int argc, char** argv) {
         result = app.exec();
     }
     ReleaseSettingsFile();
+    if (scripted)
+        qy::SetDialogService(nullptr);
     return result;
 }

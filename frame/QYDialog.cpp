@@ -27,9 +27,17 @@ int TQYDialogService::ShowQuery(QWidget* form, int iconType, const QString& capt
 
 QString TQYDialogService::ShowStringEntry(QWidget* form, int iconType, const QString& caption,
                                           const QString& prompt, const QString& defaultText) {
+    return AskString(form, iconType, caption, prompt, defaultText).value_or(defaultText);
+}
+
+std::optional<QString> TQYDialogService::AskString(QWidget* form, int iconType,
+                                                   const QString& caption, const QString& prompt,
+                                                   const QString& defaultText) {
     const TQYDialogAnswer answer =
         Execute({TQYDlgPage::StringEntry, form, iconType, caption, prompt, defaultText});
-    return answer.modalResult == mrOk ? answer.text : defaultText;
+    if (answer.modalResult != mrOk)
+        return std::nullopt;
+    return answer.text;
 }
 
 TQYDialogService& QYDlg() {

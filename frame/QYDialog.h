@@ -49,6 +49,9 @@ public:
     // OK gives the edited text, any other result the default.
     QString ShowStringEntry(QWidget* form, int iconType, const QString& caption,
                             const QString& prompt, const QString& defaultText);
+    // The string entry that tells a Cancel apart: nothing unless OK.
+    std::optional<QString> AskString(QWidget* form, int iconType, const QString& caption,
+                                     const QString& prompt, const QString& defaultText);
 
 protected:
     virtual TQYDialogAnswer Execute(const TQYDialogRequest& request) = 0;

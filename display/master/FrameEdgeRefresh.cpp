@@ -290,6 +290,7 @@ void TFrameEdgeRefresh::QYClientBroadcastMsg(std::uint32_t wParam, std::uint32_t
         cues.nextrow();
         break;
     case kServerClosing:
+        cues.ServerClosing();
         face_.SaveAllFormsAndClose();
         break;
     default:

@@ -60,6 +60,8 @@ public:
 
     // Replaces the windows and devices the refresh reaches (null ones: stand-ins).
     void SetSeams(const Seams& seams);
+    // The seams in use (stand-ins where none was given), to change one of them.
+    const Seams& CurrentSeams() const { return seams_; }
 
     void frameedge(std::uint32_t wParam, std::uint32_t lParam);
     void QYClientBroadcastMsg(std::uint32_t wParam, std::uint32_t lParam);

@@ -58,6 +58,8 @@ public:
     virtual void nextrow() {}
     virtual void prevrow() {}
     virtual void InsertKClick() {}
+    // The server is closing the program: nobody can answer a question now.
+    virtual void ServerClosing() {}
 };
 
 // The track-arm strip: its machine key row and its track panel.

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 
 #include "display/master/MasterDisplayValues.h"
+#include "display/master/operator_error.h"
 #include "frame/QYDialog.h"
 #include "frame/settingsstore.h"
 #include "platform/midi/midi_device.h"
@@ -248,8 +249,7 @@ void TMasterDisplay::SendTrackMapToUnit() {
 }
 
 void TMasterDisplay::Errormess(std::uint8_t n) {
-    constexpr std::uint8_t kSystemError = 144, kErrorFormat = 64;
-    QYServer_Generic(kSystemError, 0, n, kErrorFormat, nullptr, 0);
+    ReportOperatorError(n);
 }
 
 void TMasterDisplay::SendMidiToOutputs(const std::uint8_t* data, std::size_t length) {

@@ -9,6 +9,7 @@
 //   "cmd <machine> <code>"   QYServer_McnCommand, then "T <machine> <tally>" as the model reads
 //                            right after the call;
 //   "locate <machine> <frames>"  QYServer_McnCommandWithTCFrms with the locate command (32);
+//   "generic <command> <machine> <parameter> <format>"  QYServer_Generic without data;
 //   "get <machine>"          "M <machine> <tally> <position> <identity name>" from the model;
 //   "transfer <kind> <machine>"  QYServer_UploadData with this client's window as requester;
 //   "quit"                   disconnects and ends (so do the end of the input and SIGTERM).
@@ -61,6 +62,13 @@ void command(const std::string& text, qy::winmsg::HWND hwnd) {
     } else if (verb == "transfer" && in >> code) {
         QYServer_UploadData(static_cast<std::uint8_t>(machine), static_cast<std::int8_t>(code),
                             hwnd);
+    } else if (verb == "generic") {
+        // generic <command> <machine> <parameter> <format>: here "machine" read the command.
+        int mcn = 0, param = 0, format = 0;
+        if (in >> mcn >> param >> format)
+            QYServer_Generic(static_cast<std::uint8_t>(machine), static_cast<std::int8_t>(mcn),
+                             static_cast<std::uint8_t>(param), static_cast<std::uint8_t>(format),
+                             nullptr, 0);
     } else if (verb == "get") {
         std::array<std::uint8_t, 256> name{};
         getQY_McnIDName(m, name.data());

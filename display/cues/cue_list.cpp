@@ -1,0 +1,828 @@
+#include "display/cues/cue_list.h"
+
+#include "display/cues/cue_list_file.h"
+#include "display/cues/cue_timecode.h"
+#include "display/master/MasterDisplayValues.h"
+#include "frame/QYDialog.h"
+#include "tcode/qyntcode.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kZeroTc = "00:00:00:00";
+constexpr int kKeyInsert = 45, kKeyI = 73, kKeyO = 79, kKeyPlus = 107, kKeyEquals = 187,
+              kKeyMinus = 109, kKeyDash = 189, kKeyDecimal = 110, kKeyF2 = 113, kKeyF3 = 114;
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+void message(const std::string& text) {
+    qy::ShowMessageDlg(q(text));
+}
+
+char charOrSpace(const std::string& cell) {
+    return cell.empty() ? ' ' : cell[0];
+}
+
+std::string trimmed(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// Restores a flag when the scope ends, on every way out.
+class TRestore {
+public:
+    explicit TRestore(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+    ~TRestore() { flag_ = saved_; }
+    TRestore(const TRestore&) = delete;
+    TRestore& operator=(const TRestore&) = delete;
+
+private:
+    bool& flag_;
+    bool saved_;
+};
+
+} // namespace
+
+std::string cuenumstr(long long n) {
+    if (n <= 9)
+        return "00" + std::to_string(n);
+    if (n <= 99)
+        return "0" + std::to_string(n);
+    return std::to_string(n);
+}
+
+std::uint32_t base36key(const std::string& text) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 6; ++i) {
+        const auto c = static_cast<unsigned char>(i < text.size() ? text[i] : 0);
+        std::uint32_t d = 0;
+        if (c >= '0' && c <= ':')
+            d = c - 48u;
+        else if (c >= 'A' && c <= '[')
+            d = c - 55u;
+        else if (c >= 'a' && c <= '{')
+            d = c - 87u;
+        value = value * 36u + d;
+    }
+    return value;
+}
+
+std::string DeleteMessage(const std::vector<std::string>& names, int firstRow) {
+    std::string text = "Confirm deletion of the following cues:\r";
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        text += names[k];
+        if (k + 1 == names.size())
+            break;
+        text += ", ";
+        if ((firstRow + static_cast<int>(k)) % 6 == 0)
+            text += '\r';
+    }
+    return text + ".";
+}
+
+std::string InsertName(const std::string& name) {
+    std::string n = trimmed(name);
+    if (!n.empty() && n.back() >= 'A' && n.back() <= 'D') {
+        ++n.back();
+        return n;
+    }
+    if (n.size() > 3)
+        n = n.substr(n.size() - 3);
+    return n + "A";
+}
+
+TCueList::TCueList(TCuePorts ports) : ports_(ports) {
+    grid.OnSelect = [this] { gridClick(); };
+    cleargrid();
+}
+
+std::uint8_t TCueList::Standard() const {
+    return ports_.commands ? ports_.commands->Standard() : 0;
+}
+
+std::uint32_t TCueList::InFrames(int row) const {
+    return CueFrames(grid.Cell(cuecol::In, row), Standard());
+}
+
+std::string TCueList::tc2feet(const std::string& text) const {
+    return ::tc2feet(text, Standard(), FeetZero, FeetFilmRate);
+}
+
+// ---- records and rows
+
+void TCueList::clearRecordsFrom(int first) {
+    if (first < 1 || first > kMaxCues)
+        return;
+    std::memset(static_cast<void*>(&Cues[static_cast<std::size_t>(first)]), 0,
+                (kMaxCues + 1 - static_cast<std::size_t>(first)) * kCueRecordSize);
+}
+
+void TCueList::setCount(int count) {
+    CueCount = static_cast<std::uint16_t>(std::clamp(count, 0, int{kMaxCues}));
+    Status[4] = std::to_string(CueCount);
+}
+
+void TCueList::numberRows() {
+    for (int r = 1; r < grid.RowCount(); ++r)
+        grid.RowAt(r)[cuecol::RowNumber] = std::to_string(r);
+}
+
+void TCueList::cleargrid() {
+    clearRecordsFrom(1);
+    grid.SetRowCount(1);
+    grid.SetRowCount(2);
+    setCount(0);
+    TCueGrid::Row& row = grid.RowAt(1);
+    row[cuecol::Star] = " ";
+    for (int c = cuecol::Mark1; c <= cuecol::Mark4; ++c)
+        row[static_cast<std::size_t>(c)] = " ";
+    row[cuecol::RowNumber] = "1";
+    grid.SetRow(1, false);
+    grid.Changed();
+}
+
+void TCueList::cue2row(int i, int r) {
+    if (i < 0 || i > kMaxCues || r < 1 || r >= grid.RowCount())
+        return;
+    const CueRecord& cue = Cues[static_cast<std::size_t>(i)];
+    TCueGrid::Row& row = grid.RowAt(r);
+    row[cuecol::RowNumber] = std::to_string(r);
+    row[cuecol::Name] = cue.name.get();
+    row[cuecol::In] = cue.in.get();
+    if (options.ViewFeet)
+        row[cuecol::InFeet] = tc2feet(row[cuecol::In]);
+    row[cuecol::Out] = cue.out.get();
+    row[cuecol::Comment] = cue.comment.get();
+    row[cuecol::Star] = cue.star ? std::string(1, cue.star) : std::string();
+    if (cue.flag)
+        row[cuecol::Flag] = std::string(1, cue.flag);
+    else
+        row[cuecol::Star] = " ";
+}
+
+void TCueList::cuelist2grid() {
+    grid.SetRowCount(CueCount + 1);
+    grid.EmptyCueRows();
+    for (int i = 1; i <= CueCount; ++i)
+        cue2row(i, i);
+    grid.Changed();
+}
+
+void TCueList::countrows() {
+    setCount(grid.RowCount() - 1);
+}
+
+void TCueList::grid2cuelist() {
+    countrows();
+    for (int r = 1; r <= CueCount; ++r) {
+        TCueGrid::Row& row = grid.RowAt(r);
+        row[cuecol::RowNumber] = std::to_string(r);
+        CueRecord& cue = Cues[static_cast<std::size_t>(r)];
+        cue.name.set(row[cuecol::Name]);
+        cue.in.set(row[cuecol::In]);
+        cue.out.set(row[cuecol::Out]);
+        cue.comment.set(row[cuecol::Comment]);
+        cue.star = charOrSpace(row[cuecol::Star]);
+        cue.flag = charOrSpace(row[cuecol::Flag]);
+    }
+}
+
+bool TCueList::getfeetzero() {
+    if (!ports_.keypad)
+        return false;
+    const auto entry = ports_.keypad->EnterTimecode("Enter Feet Zero Timecode",
+                                                    CueText(FeetZero, Standard()), Standard());
+    if (!entry)
+        return false;
+    FeetZero = CueFrames(*entry, Standard());
+    return true;
+}
+
+// ---- files
+
+void TCueList::setLastFile(const std::string& path) {
+    if (ports_.settings)
+        ports_.settings->WriteString("lastfile", path);
+}
+
+bool TCueList::saveqylfile(const std::string& path) {
+    const std::string target = fs::path(path).replace_extension(".qyl").string();
+    grid2cuelist();
+    const std::string error = WriteCueListFile(target, std::span(Cues).subspan(1, CueCount));
+    if (!error.empty()) {
+        CueListModified = true;
+        message(error);
+        return false;
+    }
+    CueListModified = false;
+    setLastFile(target);
+    SaveName = target;
+    Caption = target;
+    return true;
+}
+
+bool TCueList::opencuelist(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(path, ec))
+        return false;
+    const TCueListDecode file = ReadCueListFile(path);
+    if (!file) {
+        message(file.error);
+        return false;
+    }
+    if (ports_.settings)
+        ports_.settings->WriteString("edldir", fs::path(path).parent_path().string());
+    SaveName = path;
+    Caption = path;
+    setLastFile(path);
+    std::copy(file.cues.begin(), file.cues.end(), Cues.begin() + 1);
+    clearRecordsFrom(static_cast<int>(file.cues.size()) + 1);
+    setCount(static_cast<int>(file.cues.size()));
+    CueListModified = false;
+    cuelist2grid();
+    return true;
+}
+
+bool TCueList::asksave() {
+    CueListModified = false;
+    if (qy::ShowQueryDlg(nullptr, "Current file modified, save?", "Save") != qy::mrOk)
+        return true;
+    if (Save1Click())
+        return true;
+    CueListModified = true;
+    return false;
+}
+
+void TCueList::New1Click() {
+    if (CueListModified && !asksave())
+        return;
+    cleargrid();
+    Caption = "New";
+    SaveName.clear();
+    setLastFile("");
+}
+
+void TCueList::Open1Click() {
+    if (CueListModified && !asksave())
+        return;
+    if (!ports_.files)
+        return;
+    const std::string folder = ports_.settings ? ports_.settings->ReadString("edldir") : "";
+    if (const auto name = ports_.files->OpenCueFile(folder))
+        opencuelist(*name);
+}
+
+bool TCueList::Save1Click() {
+    if (!SaveName.empty())
+        return saveqylfile(SaveName);
+    return saveAs1Click();
+}
+
+bool TCueList::saveAs1Click() {
+    if (!ports_.files)
+        return false;
+    const std::string folder = ports_.settings ? ports_.settings->ReadString("edldir") : "";
+    const auto chosen = ports_.files->SaveCueFile(folder, SaveName);
+    if (!chosen)
+        return false;
+    const fs::path target = fs::path(*chosen).replace_extension(".qyl");
+    std::error_code ec;
+    if (fs::exists(target, ec) &&
+        qy::ShowQueryDlg(nullptr, q(target.filename().string() + " Exists Replace ?"), "Replace") !=
+            qy::mrOk)
+        return false;
+    if (ports_.settings)
+        ports_.settings->WriteString("edldir", target.parent_path().string());
+    return saveqylfile(target.string());
+}
+
+void TCueList::QYFormClose() {
+    if (CueListModified)
+        asksave();
+}
+
+void TCueList::reopenlastfile() {
+    if (!ports_.settings)
+        return;
+    const std::string last = ports_.settings->ReadString("lastfile");
+    const std::string ext = fs::path(last).extension().string();
+    std::error_code ec;
+    if ((ext == ".qyl" || ext == ".edl") && fs::is_regular_file(last, ec)) {
+        if (CueListModified && !asksave())
+            return;
+        if (ext == ".qyl")
+            opencuelist(last);
+        else if (ImportEdl)
+            ImportEdl(last);
+    }
+}
+
+void TCueList::SaveRecoveryCopy() {
+    if (!CueListModified || !ports_.settings)
+        return;
+    const std::string last = ports_.settings->ReadString("lastfile");
+    const fs::path folder = last.empty() ? fs::path(ports_.settings->ReadString("edldir"))
+                                         : fs::path(last).parent_path();
+    const std::string stem = last.empty() ? "cuelist" : fs::path(last).stem().string();
+    const std::string path = (folder / (stem + " recovered.qyl")).string();
+    grid2cuelist();
+    const std::string error = WriteCueListFile(path, std::span(Cues).subspan(1, CueCount));
+    if (!error.empty())
+        return;
+    ports_.settings->WriteString("cuerecovery", path);
+    CueListModified = false;
+}
+
+void TCueList::ReportRecoveryCopy() {
+    if (!ports_.settings)
+        return;
+    const std::string path = ports_.settings->ReadString("cuerecovery");
+    if (path.empty())
+        return;
+    ports_.settings->WriteString("cuerecovery", "");
+    message("The cue list was not saved when the server closed; it was kept in " + path + ".");
+}
+
+void TCueList::gridClick() {
+    if (!InsertBusy) {
+        if (options.SelectWithLocate)
+            GotoinClick();
+        if (options.SelectWithLoopUpdate)
+            adrupdateClick();
+    }
+    InsertBusy = false;
+}
+
+// ---- follow, marking, locate
+
+void TCueList::followcodeClick() {
+    FollowLit = !FollowLit;
+    if (!FollowLit || grid.RowCount() < 2)
+        return;
+    grid.SetRow(1);
+    FollowNextIn = InFrames(1);
+    FollowPrevIn = 0;
+    cuefollow(static_cast<std::uint32_t>(LastMasterFrames));
+}
+
+void TCueList::cuefollow(std::uint32_t position) {
+    if (grid.RowCount() < 2)
+        return;
+    const TRestore loop(options.SelectWithLoopUpdate, false);
+    const TRestore locate(options.SelectWithLocate, false);
+    const int last = grid.RowCount() - 1;
+    FollowNextIn = InFrames(grid.CurrentRow());
+    while (position >= FollowNextIn && grid.CurrentRow() != last) {
+        grid.SetRow(grid.CurrentRow() + 1);
+        FollowPrevIn = FollowNextIn;
+        FollowNextIn = InFrames(grid.CurrentRow() + 1);
+    }
+    while (position < FollowPrevIn && grid.CurrentRow() != 1) {
+        grid.SetRow(grid.CurrentRow() - 1);
+        FollowNextIn = FollowPrevIn;
+        FollowPrevIn = InFrames(grid.CurrentRow());
+    }
+}
+
+void TCueList::markinClick() {
+    if (!InsertCue())
+        return;
+    const int r = grid.CurrentRow();
+    grid.SetCell(cuecol::Out, r, kZeroTc);
+    grid.SetCell(cuecol::Comment, r, "Keyboard Mark In");
+    grid.SetCell(cuecol::Star, r, options.AddStar ? "*" : "");
+    grid.SetCell(cuecol::Flag, r, "");
+}
+
+void TCueList::MarkOutClick() {
+    const int r = grid.CurrentRow();
+    if (r < 1)
+        return;
+    grid.SetCell(cuecol::Out, r, LastMasterTc);
+    CueListModified = true;
+}
+
+bool TCueList::typedEntry(int col, const char* caption) {
+    const int r = grid.CurrentRow();
+    if (r < 1 || !ports_.keypad)
+        return false;
+    const auto entry = ports_.keypad->EnterTimecode(caption, grid.Cell(col, r), Standard());
+    if (!entry)
+        return false;
+    grid.SetCell(col, r, *entry);
+    CueListModified = true;
+    return true;
+}
+
+void TCueList::markinRightClick() {
+    if (typedEntry(cuecol::In, "Set In Point"))
+        gridClick();
+}
+
+void TCueList::MarkOutRightClick() {
+    typedEntry(cuecol::Out, "Set Out Point");
+}
+
+void TCueList::GotoinClick() {
+    const int r = grid.CurrentRow();
+    if (r < 1 || !ports_.commands)
+        return;
+    const std::string in = grid.Cell(cuecol::In, r);
+    const TRestore follow(FollowLit, false);
+    const std::uint8_t standard = Standard();
+    if (!IsValidTimecode(in, standard))
+        return;
+    std::uint32_t frames = CueFrames(in, standard);
+    if (options.UsePreroll)
+        frames = adjustsecs(frames, -options.PreRoll, standard);
+    ports_.commands->LocateFrames(MasterMcn, frames);
+}
+
+bool TCueList::refusedWhileFollowing() {
+    if (!FollowLit || options.WithGoto)
+        return false;
+    if (ports_.commands)
+        ports_.commands->Errormess(kErrorFollowOn);
+    return true;
+}
+
+// Prev and Next with locating send the selected machine to the row's In, without pre-roll.
+void TCueList::locateSelectedMachine(int row) {
+    const std::string& in = grid.Cell(cuecol::In, row);
+    if (!in.empty() && options.WithGoto && ports_.commands)
+        ports_.commands->LocateText(SelectedMcn, in);
+}
+
+void TCueList::GotoPrevClick() {
+    if (refusedWhileFollowing())
+        return;
+    int r = grid.CurrentRow();
+    if (r < 1)
+        return;
+    const auto starred = [this](int row) { return grid.Cell(cuecol::Star, row) == "*"; };
+    if (starOnly() && !starred(r)) {
+        do
+            --r;
+        while (r > 1 && !starred(r));
+        grid.SetRow(std::max(r, 1));
+        if (options.WithGoto)
+            GotoinClick();
+        return;
+    }
+    if (options.WithGoto && InFrames(r) < static_cast<std::uint32_t>(LastMasterFrames)) {
+        GotoinClick();
+        return;
+    }
+    r = std::max(r - 1, 1);
+    while (starOnly() && r > 1 && !starred(r))
+        --r;
+    grid.SetRow(r);
+    locateSelectedMachine(r);
+}
+
+void TCueList::GotoNextClick() {
+    if (refusedWhileFollowing())
+        return;
+    int r = grid.CurrentRow();
+    const int last = grid.RowCount() - 1;
+    if (r < 1)
+        return;
+    if (r != last) {
+        ++r;
+        while (starOnly() && r < last && grid.Cell(cuecol::Star, r) != "*")
+            ++r;
+        grid.SetRow(r);
+    }
+    locateSelectedMachine(r);
+    loop.loopnumber = grid.Cell(cuecol::RowNumber, r);
+}
+
+void TCueList::nextrow() {
+    const int r = grid.CurrentRow();
+    if (r >= 1 && r < grid.RowCount() - 1)
+        grid.SetRow(r + 1);
+}
+
+void TCueList::prevrow() {
+    const int r = grid.CurrentRow();
+    if (r > 1)
+        grid.SetRow(r - 1);
+}
+
+void TCueList::sendCue(int row) {
+    TCueDevices& devices = ports_.devices ? *ports_.devices : noDevices_;
+    devices.KeyboardCueUpdate(row);
+    devices.StreamerCueUpdate(row);
+    devices.StreamerInOut(row);
+}
+
+void TCueList::adrupdateClick() {
+    const int r = grid.CurrentRow();
+    if (r < 1 || grid.Cell(cuecol::In, r).empty())
+        return;
+    sendCue(r);
+    // The panel shows the row as the grid holds it: the records may lag behind.
+    const TCueGrid::Row& row = grid.RowAt(r);
+    loop.loopnum = row[cuecol::Name];
+    loop.loopin = row[cuecol::In];
+    loop.loopout = row[cuecol::Out];
+    loop.Loopcomment.clear();
+    const std::string& comment = row[cuecol::Comment];
+    for (std::size_t at = 0; at <= comment.size();) {
+        std::size_t end = comment.find("-//-", at);
+        if (end == std::string::npos)
+            end = comment.size();
+        if (std::string part = trimmed(comment.substr(at, end - at)); !part.empty())
+            loop.Loopcomment.push_back(std::move(part));
+        at = end + 4;
+    }
+    loop.loopnumber = row[cuecol::RowNumber];
+    Status[0] = row[cuecol::RowNumber];
+    Status[1] = row[cuecol::In];
+}
+
+TCueMenu TCueList::gridMouseDown(int row, int col, TCueButton button) {
+    if (row < 0 || col < 0 || row >= grid.RowCount() || col >= cuecol::Shown) {
+        LastMouseRow = LastMouseCol = -1;
+        return TCueMenu::None;
+    }
+    LastMouseRow = row;
+    LastMouseCol = col;
+    if (row == 0)
+        return TCueMenu::Sort;
+    grid.SetRow(row, false);
+    if (col == cuecol::Star) {
+        if (button == TCueButton::Left) {
+            StarClick();
+        } else if (grid.Cell(col, row) == "-") {
+            grid.SetCell(col, row, "");
+            CueListModified = true;
+            if (ports_.devices)
+                ports_.devices->StreamerCueUpdate(row);
+        } else {
+            grid.SetCell(col, row, "-");
+            CueListModified = true;
+            if (ports_.devices)
+                ports_.devices->StreamerDelete(row);
+        }
+        return TCueMenu::None;
+    }
+    if (col >= cuecol::Mark1 && col <= cuecol::Mark4)
+        grid.SetCell(col, row, grid.Cell(col, row) == "*" ? " " : "*");
+    gridClick();
+    if (button != TCueButton::Right)
+        return TCueMenu::None;
+    TCueMenu menu = TCueMenu::None;
+    {
+        const TRestore follow(FollowLit, false);
+        if (col == cuecol::In) {
+            markinRightClick();
+        } else if (col == cuecol::Out) {
+            MarkOutRightClick();
+        } else if (col == cuecol::Comment) {
+            const std::string current = grid.Cell(col, row);
+            if (const auto text = qy::QYDlg().AskString(nullptr, qy::dtDefault, "Comment",
+                                                        "Edit comment", q(current));
+                text && text->toStdString() != current) {
+                grid.SetCell(col, row, text->toStdString());
+                CueListModified = true;
+            }
+        } else {
+            menu = TCueMenu::Cue;
+        }
+        if (options.SelectWithLoopUpdate)
+            adrupdateClick();
+    }
+    return menu;
+}
+
+void TCueList::gridKeyDown(int key) {
+    switch (key) {
+    case kKeyInsert:
+        InsertKClick();
+        break;
+    case kKeyI:
+        markinRightClick();
+        break;
+    case kKeyO:
+        MarkOutRightClick();
+        break;
+    case kKeyPlus:
+    case kKeyEquals:
+        incin();
+        break;
+    case kKeyMinus:
+    case kKeyDash:
+        decin();
+        break;
+    case kKeyDecimal:
+        DeleteCue(true);
+        break;
+    case kKeyF2:
+        GotoinClick();
+        break;
+    case kKeyF3:
+        if (ports_.commands)
+            ports_.commands->Play(MasterMcn);
+        break;
+    default:
+        break;
+    }
+}
+
+bool TCueList::InsertCue() {
+    if (grid.RowCount() - 1 >= kMaxCues) {
+        message("The cue list is full: it holds " + std::to_string(kMaxCues) +
+                " cues, so no cue can be added.");
+        return false;
+    }
+    InsertBusy = true;
+    CueListModified = true;
+    grid2cuelist();
+    const int c = grid.CurrentRow();
+    const int at = c + 1;
+    grid.InsertRow(at);
+    if (c >= 1)
+        cue2row(c, at);
+    else
+        grid.RowAt(at)[cuecol::Star] = " ";
+    grid.SetRow(at);
+    const bool last = at == grid.RowCount() - 1;
+    const std::string name =
+        last ? cuenumstr(grid.RowCount() - 1) : InsertName(grid.Cell(cuecol::Name, c));
+    TCueGrid::Row& row = grid.RowAt(at);
+    row[cuecol::Name] = name;
+    row[cuecol::In] = LastMasterTc;
+    // The footage column is filled only while it is shown, as when the list is opened.
+    row[cuecol::InFeet] = options.ViewFeet ? tc2feet(LastMasterTc) : std::string();
+    countrows();
+    numberRows();
+    grid.Changed();
+    if (ports_.devices) {
+        ports_.devices->StreamerCueUpdate(at);
+        ports_.devices->StreamerInOut(at);
+    }
+    InsertBusy = false;
+    return true;
+}
+
+void TCueList::InsertKClick() {
+    InsertCue();
+}
+
+// ---- editing
+
+void TCueList::moveIn(bool later) {
+    const int r = grid.CurrentRow();
+    if (r < 1)
+        return;
+    const std::string& in = grid.Cell(cuecol::In, r);
+    if (in.empty())
+        return;
+    const std::string moved = later ? IncTimecode(in, Standard()) : DecTimecode(in, Standard());
+    grid.SetCell(cuecol::In, r, moved);
+    if (r <= kMaxCues)
+        Cues[static_cast<std::size_t>(r)].in.set(moved);
+    CueListModified = true;
+    sendCue(r);
+}
+
+void TCueList::incin() {
+    moveIn(true);
+}
+
+void TCueList::decin() {
+    moveIn(false);
+}
+
+void TCueList::togglestar() {
+    const int r = grid.CurrentRow();
+    if (r < 1)
+        return;
+    CueListModified = true;
+    const std::string cell = grid.Cell(cuecol::Star, r);
+    if (cell.empty()) {
+        grid.SetCell(cuecol::Star, r, "*");
+        return;
+    }
+    grid.SetCell(cuecol::Star, r, cell[0] == '*' ? " " : "*");
+    LastMouseRow = r;
+}
+
+void TCueList::StarClick() {
+    LastMouseRow = grid.CurrentRow();
+    togglestar();
+}
+
+void TCueList::Renumber1Click() {
+    const int rows = grid.RowCount() - 1;
+    long long start = 0;
+    for (;;) {
+        const auto text = qy::QYDlg().AskString(nullptr, qy::dtDefault, "Renumber Edits",
+                                                "Enter Starting Value (Numeric Only)", "001");
+        if (!text)
+            return;
+        const std::string s = trimmed(text->toStdString());
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), start);
+        // Every name must fit its six characters: no negative start, no number past 999999.
+        if (!s.empty() && ec == std::errc{} && end == s.data() + s.size() && start >= 0 &&
+            start - 1 + rows <= 999999)
+            break;
+    }
+    CueListModified = true;
+    for (int r = 1; r <= rows; ++r)
+        grid.RowAt(r)[cuecol::Name] = cuenumstr(start - 1 + r);
+    grid.Changed();
+}
+
+void TCueList::sortcues(bool descending) {
+    CueListModified = true;
+    grid2cuelist();
+    const int current = grid.CurrentRow();
+    const std::string remembered = current >= 1 && current <= CueCount
+                                       ? Cues[static_cast<std::size_t>(current)].name.get()
+                                       : std::string();
+    grid.SetRow(1);
+    if (LastMouseCol == cuecol::InFeet)
+        return;
+    const int n = CueCount;
+    std::vector<std::uint32_t> key(static_cast<std::size_t>(n) + 2);
+    std::vector<int> index(static_cast<std::size_t>(n) + 2);
+    for (int i = 1; i <= n; ++i) {
+        const CueRecord& cue = Cues[static_cast<std::size_t>(i)];
+        std::uint32_t k = 0;
+        switch (LastMouseCol) {
+        case cuecol::Name:
+            k = base36key(cue.name.get());
+            break;
+        case cuecol::Out:
+            k = CueFrames(cue.out.get(), 1);
+            break;
+        case cuecol::Comment:
+            k = base36key(cue.comment.get());
+            break;
+        default:
+            k = CueFrames(cue.in.get(), 1);
+            break;
+        }
+        key[static_cast<std::size_t>(i)] = k;
+        index[static_cast<std::size_t>(i)] = i;
+    }
+    // Selection sort through a moving hole; among equal keys the lowest slot wins.
+    std::size_t hole = static_cast<std::size_t>(n) + 1;
+    for (std::size_t pos = 1; pos <= static_cast<std::size_t>(n); ++pos) {
+        key[hole] = key[pos];
+        index[hole] = index[pos];
+        std::size_t best = pos + 1;
+        for (std::size_t s = pos + 2; s <= static_cast<std::size_t>(n) + 1; ++s)
+            if (descending ? key[s] > key[best] : key[s] < key[best])
+                best = s;
+        key[pos] = key[best];
+        index[pos] = index[best];
+        hole = best;
+    }
+    std::vector<CueRecord> sorted(static_cast<std::size_t>(n));
+    for (int pos = 1; pos <= n; ++pos)
+        sorted[static_cast<std::size_t>(pos - 1)] =
+            Cues[static_cast<std::size_t>(index[static_cast<std::size_t>(pos)])];
+    std::copy(sorted.begin(), sorted.end(), Cues.begin() + 1);
+    cuelist2grid();
+    for (int r = 1; r <= n; ++r)
+        if (Cues[static_cast<std::size_t>(r)].name.get() == remembered) {
+            grid.SetRow(r);
+            break;
+        }
+}
+
+void TCueList::DeleteCue(bool confirm) {
+    const int top = grid.SelTop(), bottom = grid.SelBottom();
+    if (top < 1 || bottom < top || bottom >= grid.RowCount())
+        return;
+    std::vector<std::string> names;
+    for (int r = top; r <= bottom; ++r)
+        names.push_back(grid.Cell(cuecol::Name, r));
+    if (confirm && qy::ShowQueryDlg(nullptr, q(DeleteMessage(names, top)), "Delete") != qy::mrOk)
+        return;
+    grid2cuelist();
+    CueListModified = true;
+    const int count = bottom - top + 1;
+    if (ports_.devices)
+        for (int r = top; r <= bottom; ++r)
+            ports_.devices->StreamerDelete(r);
+    std::copy(Cues.begin() + bottom + 1, Cues.begin() + CueCount + 1, Cues.begin() + top);
+    clearRecordsFrom(CueCount - count + 1);
+    setCount(CueCount - count);
+    cuelist2grid();
+    if (grid.RowCount() >= 2)
+        grid.SetRow(std::min(top, grid.RowCount() - 1), false);
+}

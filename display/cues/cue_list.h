@@ -1,0 +1,152 @@
+#pragma once
+// The cue list's logic without a window: the grid and the records, the cue list file commands,
+// follow, marking, locate, previous and next, and the editing operations. The window shows the
+// grid and these texts and hands its events here.
+#include "display/cues/cue_grid.h"
+#include "display/cues/cue_list_ports.h"
+#include "display/cues/cue_record.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The view and option items that the list's operations read.
+struct TCueOptions {
+    bool SelectWithLocate = false;
+    bool SelectWithLoopUpdate = false;
+    bool WithGoto = false;     // "Prev+Next with Locate"
+    bool PrevNextStar = false; // "Prev/Next * Only"
+    bool ShowStar = true;      // View "Star"
+    bool ViewFeet = false;     // View "Feet"
+    bool UsePreroll = false;   // "Locate with Pre-roll"
+    int PreRoll = 5;           // seconds
+    bool AddStar = false;      // the add panel's star box
+};
+
+// The current-loop panel and the key panel's row number.
+struct TCueLoopPanel {
+    std::string loopnum = "000";
+    std::string loopin = "00:00:00:00";
+    std::string loopout = "00:00:00:00";
+    std::string loopnumber = "0001";
+    std::vector<std::string> Loopcomment;
+};
+
+// What a press in the grid leaves for the window to pop up.
+enum class TCueMenu { None, Sort, Cue };
+enum class TCueButton { Left, Right, Middle };
+
+// The cue number text: 1 gives "001", 12 "012", 123 "123".
+std::string cuenumstr(long long n);
+// The key of a name or comment for the sort: its first six characters in base 36.
+std::uint32_t base36key(const std::string& text);
+// The question of Delete for the names of the rows to delete.
+// firstRow is the grid row of the first name: a line ends after every sixth row's separator.
+std::string DeleteMessage(const std::vector<std::string>& names, int firstRow);
+// The name Insert gives the cue after one named name.
+std::string InsertName(const std::string& name);
+
+class TCueList {
+public:
+    static constexpr std::uint8_t kErrorFollowOn = 43; // "! Code Follow On !"
+
+    explicit TCueList(TCuePorts ports = {});
+
+    TCueGrid grid;
+    TCueOptions options;
+    TCueLoopPanel loop;
+    bool CueListModified = false;
+    bool InsertBusy = false;
+    bool FollowLit = false;
+    std::uint32_t FollowNextIn = 0;
+    std::uint32_t FollowPrevIn = 0;
+    int LastMouseRow = -1;
+    int LastMouseCol = -1;
+    std::uint32_t FeetZero = 0;
+    int FeetFilmRate = 0;
+    // The name that Save uses; empty until a file is opened or saved.
+    std::string SaveName;
+    std::string Caption = "Cue List";
+    std::array<std::string, 5> Status;
+
+    void SetPorts(const TCuePorts& ports) { ports_ = ports; }
+    // Runs the import of an edit decision list that the last-file setting names.
+    std::function<void(const std::string&)> ImportEdl;
+    std::uint8_t Standard() const;
+
+    // Records and rows.
+    void cleargrid();
+    void cue2row(int i, int r);
+    void cuelist2grid();
+    void countrows();
+    void grid2cuelist();
+    std::string tc2feet(const std::string& text) const;
+    bool getfeetzero();
+
+    // Files. Each returns whether it did what it was asked.
+    bool saveqylfile(const std::string& path);
+    bool opencuelist(const std::string& path);
+    // Asks to save a modified list; false when a save that was asked for failed.
+    bool asksave();
+    void New1Click();
+    void Open1Click();
+    bool Save1Click();
+    bool saveAs1Click();
+    // The window closes (or the program ends): a modified list is offered for saving.
+    void QYFormClose();
+    void reopenlastfile();
+    // The server is closing and nobody can answer: a modified list is saved beside the last
+    // file as a recovery copy, named in the setting "cuerecovery" for the next start.
+    void SaveRecoveryCopy();
+    // At start-up: says where a recovery copy was kept, once.
+    void ReportRecoveryCopy();
+
+    void gridClick();
+
+    // Navigation, follow and marking.
+    void followcodeClick();
+    void cuefollow(std::uint32_t position);
+    void markinClick();
+    void MarkOutClick();
+    void markinRightClick();
+    void MarkOutRightClick();
+    void GotoinClick();
+    void GotoPrevClick();
+    void GotoNextClick();
+    void nextrow();
+    void prevrow();
+    void adrupdateClick();
+    TCueMenu gridMouseDown(int row, int col, TCueButton button);
+    void gridKeyDown(int key);
+    void InsertKClick();
+    // Insert; false when the list is full.
+    bool InsertCue();
+
+    // Editing.
+    void incin();
+    void decin();
+    void togglestar();
+    void StarClick();
+    void Renumber1Click();
+    void sortcues(bool descending);
+    void DeleteCue(bool confirm);
+
+private:
+    std::uint32_t InFrames(int row) const;
+    void moveIn(bool later);
+    // Prev and Next are refused (error 43) while following without locating.
+    bool refusedWhileFollowing();
+    void locateSelectedMachine(int row);
+    void sendCue(int row);
+    void numberRows();
+    void setCount(int count);
+    void clearRecordsFrom(int first);
+    bool typedEntry(int col, const char* caption);
+    bool starOnly() const { return options.PrevNextStar && options.ShowStar; }
+    void setLastFile(const std::string& path);
+
+    TCuePorts ports_;
+    TCueDevices noDevices_;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// What the cue list reaches outside itself, as small interfaces so that its logic runs and is
+// tested without a window: the server (locates, play, operator errors), the streamer and
+// keyboard, the timecode keypad, the file dialogs and the settings store.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class TCueCommands {
+public:
+    virtual ~TCueCommands() = default;
+    // The timecode standard of machine -1, in which the list's timecodes are written.
+    virtual std::uint8_t Standard() const = 0;
+    virtual void LocateFrames(std::int8_t machine, std::uint32_t frames) = 0;
+    virtual void LocateText(std::int8_t machine, const std::string& timecode) = 0;
+    virtual void Play(std::int8_t machine) = 0;
+    // An operator error shown on every client's error line.
+    virtual void Errormess(std::uint8_t n) = 0;
+};
+
+// The cue of a grid row sent to the streamer and the keyboard; a list without them sends nothing.
+class TCueDevices {
+public:
+    virtual ~TCueDevices() = default;
+    virtual void KeyboardCueUpdate(int /*row*/) {}
+    virtual void KeyboardNewCue(int /*row*/) {}
+    virtual void StreamerCueUpdate(int /*row*/) {}
+    virtual void StreamerInOut(int /*row*/) {}
+    virtual void StreamerDelete(int /*row*/) {}
+};
+
+class TCueKeypad {
+public:
+    virtual ~TCueKeypad() = default;
+    // Shows the keypad modally with caption and timecode; the entered timecode on OK.
+    virtual std::optional<std::string> EnterTimecode(const std::string& caption,
+                                                     const std::string& timecode,
+                                                     std::uint8_t standard) = 0;
+};
+
+class TCueFileDialogs {
+public:
+    virtual ~TCueFileDialogs() = default;
+    // The open and save dialogs for cue list files, starting in folder; nothing on Cancel.
+    virtual std::optional<std::string> OpenCueFile(const std::string& folder) = 0;
+    virtual std::optional<std::string> SaveCueFile(const std::string& folder,
+                                                   const std::string& name) = 0;
+};
+
+class TCueSettings {
+public:
+    virtual ~TCueSettings() = default;
+    virtual std::string ReadString(const std::string& key) = 0;
+    virtual void WriteString(const std::string& key, const std::string& value) = 0;
+};
+
+// The parts a list is given; null ones do nothing (no keypad: typed entries change nothing).
+struct TCuePorts {
+    TCueCommands* commands = nullptr;
+    TCueDevices* devices = nullptr;
+    TCueKeypad* keypad = nullptr;
+    TCueFileDialogs* files = nullptr;
+    TCueSettings* settings = nullptr;
+};

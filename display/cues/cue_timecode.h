@@ -1,0 +1,25 @@
+#pragma once
+// Timecode texts of the cue list through the timecode library, and the footage that shows a
+// timecode as feet and frames (16 frames a foot) counted from a feet-zero position.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Frames of a timecode text as the timecode library reads it (unreadable text gives 0).
+std::uint32_t CueFrames(const std::string& text, std::uint8_t standard);
+std::string CueText(std::uint32_t frames, std::uint8_t standard);
+// A text the library writes back unchanged: eleven characters, every field in its range.
+bool IsValidTimecode(const std::string& text, std::uint8_t standard);
+// One frame later or earlier.
+std::string IncTimecode(const std::string& text, std::uint8_t standard);
+std::string DecTimecode(const std::string& text, std::uint8_t standard);
+
+// Film rates by the index of the "Feet" choice: 0 = 24, 1 = 25, 2 = 30.
+std::uint32_t FilmRate(int feetFilmRate);
+
+// "feet+ff" of a timecode text. A position before feet zero reads as a negative footage.
+std::string tc2feet(const std::string& text, std::uint8_t standard, std::uint32_t feetZero,
+                    int feetFilmRate);
+// The timecode text of a footage text; nothing when it is not two decimal numbers around "+".
+std::optional<std::string> feet2tc(const std::string& feet, std::uint8_t standard,
+                                   std::uint32_t feetZero, int feetFilmRate);

@@ -1,0 +1,98 @@
+#pragma once
+// The cue list window: a thin form over TCueList. It shows the grid, the current-loop panel, the
+// keys and the status bar, turns the operator's mouse, keys and menus into list operations, and
+// is the cue list that the master display's refresh and broadcasts reach.
+#include "display/cues/cue_grid_model.h"
+#include "display/cues/cue_keypad.h"
+#include "display/cues/cue_list.h"
+#include "display/cues/cue_server_commands.h"
+#include "display/master/MasterDisplaySeams.h"
+#include "frame/QynButton.h"
+#include "frame/qyform.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTableView>
+#include <array>
+#include <memory>
+
+class Tcuelistf : public TQYForm, public TCueListSeam {
+    Q_OBJECT
+public:
+    explicit Tcuelistf(QWidget* parent = nullptr);
+    ~Tcuelistf() override;
+
+    TCueList& List() { return list_; }
+    // The keypad for typed In and Out and the feet zero (none: those entries change nothing).
+    void SetKeypad(TKeypadF* keypad);
+    void SetDevices(TCueDevices* devices);
+    // Watches the main window: closing the program offers a modified list for saving.
+    void WatchMainForm(QWidget* mainForm);
+
+    // The seam of the master display.
+    bool Exists() const override { return true; }
+    bool Visible() const override { return isVisible(); }
+    void SetVisible(bool visible) override { setVisible(visible); }
+    bool FollowLit() const override { return list_.FollowLit; }
+    void cuefollow(std::int32_t position) override;
+    void PrevNextStarClick() override;
+    void togglestar() override;
+    void GotoPrevClick() override;
+    void GotoNextClick() override;
+    void GotoinClick() override;
+    void followcodeClick() override;
+    void markinClick() override;
+    void MarkOutClick() override;
+    void incin1Click() override;
+    void decin1Click() override;
+    void DeleteCue() override;
+    void nextrow() override;
+    void prevrow() override;
+    void InsertKClick() override;
+    void ServerClosing() override;
+    void InOut1Click();
+
+    QTableView* grid = nullptr;
+    qy::TQynButton* followcode = nullptr;
+    qy::TQynButton* in = nullptr;
+    qy::TQynButton* out = nullptr;
+    QAction* InOut1 = nullptr;
+    QLabel* loopnum = nullptr;
+    QLabel* loopin = nullptr;
+    QLabel* loopout = nullptr;
+    QLabel* loopnumber = nullptr;
+    QPlainTextEdit* Loopcomment = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildWindow();
+    void BuildMenus(QMenuBar* bar);
+    void QYFormSettingsChange();
+    // Runs a list operation, then shows what it changed.
+    template <class F> void run(F&& operation);
+    void ShowState();
+    void ShowSelection();
+    void TraceGrid() const;
+    void gridMouseDown(QMouseEvent* event);
+
+    TCueList list_;
+    TCuePorts ports_;
+    TQYNCueCommands commands_;
+    std::unique_ptr<TCueFileDialogs> files_;
+    std::unique_ptr<TCueSettings> settings_;
+    std::unique_ptr<TCueKeypad> keypad_;
+    TCueGridModel* model_ = nullptr;
+    QMenu* sortMenu_ = nullptr;
+    QMenu* cueMenu_ = nullptr;
+    std::array<QLabel*, 5> panels_{};
+    bool settingSelection_ = false;
+    QPointer<QWidget> mainForm_;
+};

@@ -1,0 +1,5 @@
+#pragma once
+#include <cstdint>
+
+// Reports operator error n through the unit, so that every client's error line shows its text.
+void ReportOperatorError(std::uint8_t n);

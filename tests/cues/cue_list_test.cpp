@@ -1,0 +1,575 @@
+// The cue list's operations on fakes: the file commands and their questions, records and rows,
+// sort, renumber, delete, stars, Inc and Dec In, follow, Prev and Next, marking and Insert.
+#include "cue_fakes.h"
+
+#include "display/cues/cue_list_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FakeCommands : TCueCommands {
+    std::vector<std::string> sent;
+    std::uint8_t standard = 0;
+    std::uint8_t Standard() const override { return standard; }
+    void LocateFrames(std::int8_t m, std::uint32_t f) override {
+        sent.push_back("locate " + std::to_string(m) + " " + std::to_string(f));
+    }
+    void LocateText(std::int8_t m, const std::string& tc) override {
+        sent.push_back("locatetc " + std::to_string(m) + " " + tc);
+    }
+    void Play(std::int8_t m) override { sent.push_back("play " + std::to_string(m)); }
+    void Errormess(std::uint8_t n) override { sent.push_back("error " + std::to_string(n)); }
+};
+
+class CueListTest : public ::testing::Test {
+protected:
+    qy::TQYFakeDialogs dialogs;
+    FakeCommands commands;
+    FakeDevices devices;
+    FakeKeypad keypad;
+    FakeFiles files;
+    FakeSettings settings;
+    TCueList list{{&commands, &devices, &keypad, &files, &settings}};
+    fs::path dir = fs::temp_directory_path() / ("cuelist-" + std::to_string(::getpid()));
+
+    void SetUp() override {
+        fs::create_directories(dir);
+        MasterMcn = -1;
+        SelectedMcn = 2;
+        LastMasterFrames = 0;
+        LastMasterTc = "00:00:00:00";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Rows of name, In, star as the grid holds them.
+    void fill(const std::vector<std::array<std::string, 3>>& rows) {
+        list.grid.SetRowCount(static_cast<int>(rows.size()) + 1);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const int r = static_cast<int>(i) + 1;
+            list.grid.SetCell(cuecol::Name, r, rows[i][0]);
+            list.grid.SetCell(cuecol::In, r, rows[i][1]);
+            list.grid.SetCell(cuecol::Star, r, rows[i][2]);
+            list.grid.SetCell(cuecol::RowNumber, r, std::to_string(r));
+        }
+        list.grid.SetRow(1, false);
+        list.countrows();
+    }
+    // n cues named 001.., In one second apart from 10:00:00:00.
+    void fillNumbered(int n) {
+        std::vector<std::array<std::string, 3>> rows;
+        for (int i = 1; i <= n; ++i)
+            rows.push_back({cuenumstr(i), CueText(250000 + 25u * i, 0), ""});
+        fill(rows);
+    }
+    std::vector<std::string> column(int col) const {
+        std::vector<std::string> v;
+        for (int r = 1; r < list.grid.RowCount(); ++r)
+            v.push_back(list.grid.Cell(col, r));
+        return v;
+    }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+};
+
+} // namespace
+
+using Names = std::vector<std::string>;
+
+TEST_F(CueListTest, SavedListOpensWithTheSameRowsAndRowNumbers) {
+    fill({{"001", "10:00:00:00", "*"}, {"002", "10:00:10:00", ""}, {"003", "10:00:20:00", "-"}});
+    list.grid.SetCell(cuecol::Comment, 2, "two -//- lines");
+    list.grid.SetCell(cuecol::Out, 3, "10:00:25:00");
+    list.CueListModified = true;
+    ASSERT_TRUE(list.saveqylfile(path("session.QYL")));
+    const std::string saved = path("session.qyl");
+    EXPECT_EQ(fs::file_size(saved), 1317u);
+    EXPECT_FALSE(list.CueListModified);
+    EXPECT_EQ(settings.values["lastfile"], saved);
+    EXPECT_EQ(list.Caption, saved);
+    // Empty star and flag cells are saved as spaces.
+    EXPECT_EQ(Cues[2].star, ' ');
+    EXPECT_EQ(Cues[2].flag, ' ');
+
+    std::vector<TCueGrid::Row> rows;
+    for (int r = 1; r <= 3; ++r)
+        rows.push_back(list.grid.RowAt(r));
+    list.New1Click();
+    EXPECT_EQ(list.grid.RowCount(), 2);
+    EXPECT_EQ(CueCount, 0);
+    ASSERT_TRUE(list.opencuelist(saved));
+    EXPECT_EQ(CueCount, 3);
+    EXPECT_EQ(list.Status[4], "3");
+    ASSERT_EQ(list.grid.RowCount(), 4);
+    for (int r = 1; r <= 3; ++r) {
+        TCueGrid::Row expected = rows[static_cast<std::size_t>(r - 1)];
+        if (expected[cuecol::Star].empty())
+            expected[cuecol::Star] = " ";
+        expected[cuecol::Flag] = " ";
+        for (int c = cuecol::Mark1; c <= cuecol::Mark4; ++c)
+            expected[static_cast<std::size_t>(c)] = ""; // event marks are not kept
+        EXPECT_EQ(list.grid.RowAt(r), expected) << "row " << r;
+    }
+    EXPECT_EQ(column(cuecol::RowNumber), (Names{"1", "2", "3"}));
+    EXPECT_EQ(settings.values["edldir"], dir.string());
+}
+
+TEST_F(CueListTest, ZeroFlagAndStarOpenAsASpaceStarAndNoFlag) {
+    CueRecord r;
+    r.name.set("001");
+    const std::string file = path("zero.qyl");
+    ASSERT_EQ(WriteCueListFile(file, std::span(&r, 1)), "");
+    ASSERT_TRUE(list.opencuelist(file));
+    EXPECT_EQ(list.grid.Cell(cuecol::Star, 1), " ");
+    EXPECT_EQ(list.grid.Cell(cuecol::Flag, 1), "");
+    ASSERT_TRUE(list.saveqylfile(file));
+    EXPECT_EQ(Cues[1].star, ' ');
+    EXPECT_EQ(Cues[1].flag, ' ');
+}
+
+TEST_F(CueListTest, ARefusedFileLeavesTheListAsItWas) {
+    fill({{"001", "10:00:00:00", "*"}});
+    list.CueListModified = true;
+    const std::string bad = path("bad.qyl");
+    std::ofstream(bad, std::ios::binary) << std::string(500, 'x');
+    EXPECT_FALSE(list.opencuelist(bad));
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_TRUE(dialogs.Requests()[0].text.contains(QString::fromStdString(bad)));
+    EXPECT_EQ(list.grid.Cell(cuecol::Name, 1), "001");
+    EXPECT_TRUE(list.CueListModified);
+    EXPECT_EQ(settings.values["lastfile"], "");
+    EXPECT_FALSE(list.opencuelist(path("missing.qyl")));
+    EXPECT_EQ(dialogs.Requests().size(), 1u) << "a missing file does nothing";
+}
+
+TEST_F(CueListTest, AFailedSaveKeepsTheListModifiedAndTheLastFile) {
+    fill({{"001", "10:00:00:00", ""}});
+    settings.values["lastfile"] = "/before.qyl";
+    list.CueListModified = true;
+    fs::create_directory(path("locked.qyl")); // a file cannot replace a folder
+    EXPECT_FALSE(list.saveqylfile(path("locked.qyl")));
+    EXPECT_TRUE(list.CueListModified);
+    EXPECT_EQ(settings.values["lastfile"], "/before.qyl");
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_TRUE(dialogs.Requests()[0].text.startsWith("Not Saved"));
+}
+
+TEST_F(CueListTest, NewAsksOnceAndACancelDropsTheFlag) {
+    fill({{"001", "10:00:00:00", ""}});
+    list.CueListModified = true;
+    dialogs.Answer(qy::mrCancel);
+    list.New1Click();
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(dialogs.Requests()[0].text, "Current file modified, save?");
+    EXPECT_EQ(dialogs.Requests()[0].caption, "Save");
+    EXPECT_EQ(list.Caption, "New");
+    list.New1Click();
+    EXPECT_EQ(dialogs.Requests().size(), 1u);
+}
+
+TEST_F(CueListTest, ASaveThatFailsWhileReplacingStopsTheReplacement) {
+    fill({{"001", "10:00:00:00", ""}});
+    list.CueListModified = true;
+    dialogs.Answer(qy::mrOk); // save? yes, but the save dialog is cancelled
+    list.New1Click();
+    EXPECT_EQ(files.asked, 1);
+    EXPECT_EQ(list.grid.Cell(cuecol::Name, 1), "001") << "the list was not replaced";
+    EXPECT_TRUE(list.CueListModified);
+}
+
+TEST_F(CueListTest, NewZeroesTheRecordsThatLeaveTheList) {
+    fill({{"001", "10:00:00:00", ""}});
+    list.grid2cuelist();
+    Cues[1].reel.set("R1");
+    Cues[1].actor.set("someone");
+    list.New1Click();
+    EXPECT_EQ(EncodeCueList(std::span(Cues).subspan(1, 1)),
+              EncodeCueList(std::vector<CueRecord>(1)));
+}
+
+TEST_F(CueListTest, SaveAsAsksBeforeReplacingUnderTheNameItWrites) {
+    fill({{"001", "10:00:00:00", ""}});
+    const std::string existing = path("take.qyl");
+    std::ofstream(existing) << "";
+    const std::string otherCase = path("TAKE2.QYL");
+    std::ofstream(otherCase) << "keep";
+
+    files.answers = {path("take.QYL")};
+    dialogs.Answer(qy::mrCancel);
+    EXPECT_FALSE(list.saveAs1Click());
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(dialogs.Requests()[0].text, "take.qyl Exists Replace ?");
+    EXPECT_EQ(dialogs.Requests()[0].caption, "Replace");
+    EXPECT_EQ(fs::file_size(existing), 0u);
+
+    // "TAKE2.QYL" is another file than the "TAKE2.qyl" that is written: no question, kept.
+    files.answers = {otherCase};
+    EXPECT_TRUE(list.saveAs1Click());
+    EXPECT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(fs::file_size(path("TAKE2.qyl")), 439u);
+    EXPECT_EQ(fs::file_size(otherCase), 4u);
+    EXPECT_EQ(list.SaveName, path("TAKE2.qyl"));
+}
+
+TEST_F(CueListTest, ReopenLastFileTakesOnlyAnExactQylExtensionAndAsksFirst) {
+    CueRecord r;
+    r.name.set("777");
+    for (const char* name : {"a.qyl", "A.QYL"})
+        ASSERT_EQ(WriteCueListFile(path(name), std::span(&r, 1)), "");
+    std::ofstream(path("A.EDL")) << "";
+
+    settings.values["lastfile"] = path("A.EDL");
+    list.reopenlastfile();
+    settings.values["lastfile"] = path("A.QYL");
+    list.reopenlastfile();
+    EXPECT_EQ(list.grid.Cell(cuecol::Name, 1), "");
+
+    fill({{"001", "10:00:00:00", ""}});
+    list.CueListModified = true;
+    settings.values["lastfile"] = path("a.qyl");
+    dialogs.Answer(qy::mrCancel);
+    list.reopenlastfile();
+    EXPECT_EQ(dialogs.Requests().size(), 1u) << "a modified list is offered for saving";
+    EXPECT_EQ(list.grid.Cell(cuecol::Name, 1), "777");
+}
+
+TEST_F(CueListTest, ShutdownSavesARecoveryCopyAndTheNextStartSaysSo) {
+    fill({{"001", "10:00:00:00", ""}});
+    settings.values["lastfile"] = path("show.qyl");
+    list.SaveRecoveryCopy();
+    EXPECT_FALSE(fs::exists(path("show recovered.qyl"))) << "an unmodified list is not copied";
+    list.CueListModified = true;
+    list.SaveRecoveryCopy();
+    EXPECT_EQ(fs::file_size(path("show recovered.qyl")), 439u);
+    EXPECT_FALSE(list.CueListModified) << "closing then asks nothing";
+    EXPECT_TRUE(dialogs.Requests().empty());
+
+    TCueList next{{&commands, &devices, &keypad, &files, &settings}};
+    next.ReportRecoveryCopy();
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_TRUE(dialogs.Requests()[0].text.contains("show recovered.qyl"));
+    next.ReportRecoveryCopy();
+    EXPECT_EQ(dialogs.Requests().size(), 1u) << "said once";
+}
+
+TEST_F(CueListTest, SortOrdersByTheColumnPressedAndKeepsTheCurrentCue) {
+    struct Case {
+        int col;
+        bool descending;
+        Names names; // after the sort
+    };
+    // Names, Ins, comments chosen so that each column gives another order.
+    const std::vector<Case> cases = {
+        {cuecol::In, false, {"b", "9", "A", "C"}},      {cuecol::In, true, {"C", "A", "9", "b"}},
+        {cuecol::Name, false, {"9", "A", "b", "C"}},    {cuecol::Name, true, {"C", "b", "A", "9"}},
+        {cuecol::Comment, false, {"C", "b", "A", "9"}}, {cuecol::Out, false, {"9", "C", "A", "b"}},
+        {cuecol::InFeet, false, {"A", "C", "9", "b"}}, // no sort
+    };
+    for (const Case& c : cases) {
+        fill({{"A", "10:00:02:00", ""},
+              {"C", "10:00:03:00", ""},
+              {"9", "10:00:01:10", ""},
+              {"b", "10:00:00:00", ""}});
+        const Names outs = {"02:00:00:00", "01:00:00:00", "00:00:00:00", "03:00:00:00"};
+        const Names comments = {"xb", "xa...z", "xc", "xab"};
+        for (int r = 1; r <= 4; ++r) {
+            list.grid.SetCell(cuecol::Out, r, outs[static_cast<std::size_t>(r - 1)]);
+            list.grid.SetCell(cuecol::Comment, r, comments[static_cast<std::size_t>(r - 1)]);
+        }
+        list.grid.SetRow(2, false);
+        list.LastMouseCol = c.col;
+        list.sortcues(c.descending);
+        EXPECT_EQ(column(cuecol::Name), c.names) << "column " << c.col << " desc " << c.descending;
+        const int expectedRow = c.col == cuecol::InFeet ? 1 : [&] {
+            for (std::size_t i = 0; i < c.names.size(); ++i)
+                if (c.names[i] == "C")
+                    return static_cast<int>(i) + 1;
+            return 0;
+        }();
+        EXPECT_EQ(list.grid.CurrentRow(), expectedRow) << "column " << c.col;
+        EXPECT_TRUE(list.CueListModified);
+        EXPECT_EQ(column(cuecol::RowNumber), (Names{"1", "2", "3", "4"}));
+    }
+}
+
+TEST_F(CueListTest, SortKeysAreBase36OfSixCharactersWithoutCase) {
+    EXPECT_EQ(base36key("a"), base36key("A"));
+    EXPECT_LT(base36key("9"), base36key("A"));
+    EXPECT_LT(base36key("A"), base36key("b"));
+    EXPECT_EQ(base36key("ABCDEFG"), base36key("ABCDEFH")) << "only six characters count";
+    EXPECT_EQ(base36key(" "), 0u);
+}
+
+TEST_F(CueListTest, RenumberFromTheTypedStart) {
+    struct Case {
+        std::vector<QString> answers; // the prompt's answers in turn (OK each)
+        bool cancelAtEnd;
+        Names names;
+    };
+    const std::vector<Case> cases = {
+        {{"10"}, false, {"010", "011", "012"}},
+        {{"100"}, false, {"100", "101", "102"}},
+        {{"1"}, false, {"001", "002", "003"}},
+        {{"x", "-1", "999999", "7"}, false, {"007", "008", "009"}}, // asked again until it fits
+        {{"999997"}, false, {"999997", "999998", "999999"}},
+        {{}, true, {"q", "r", "s"}}, // Cancel changes nothing
+        {{"abc"}, true, {"q", "r", "s"}},
+    };
+    for (const Case& c : cases) {
+        fill({{"q", "", ""}, {"r", "", ""}, {"s", "", ""}});
+        list.CueListModified = false;
+        for (const QString& a : c.answers)
+            dialogs.Answer(qy::mrOk, a);
+        if (c.cancelAtEnd)
+            dialogs.Answer(qy::mrCancel);
+        list.Renumber1Click();
+        EXPECT_EQ(column(cuecol::Name), c.names) << c.answers.size();
+        EXPECT_EQ(list.CueListModified, !c.cancelAtEnd);
+        EXPECT_EQ(dialogs.Unanswered(), 0u);
+    }
+    EXPECT_EQ(dialogs.Requests().back().caption, "Renumber Edits");
+    EXPECT_EQ(dialogs.Requests().back().text, "Enter Starting Value (Numeric Only)");
+    EXPECT_EQ(dialogs.Requests().back().defaultText, "001");
+}
+
+TEST_F(CueListTest, DeleteAsksWithALineBreakAfterEverySixthRow) {
+    EXPECT_EQ(DeleteMessage({"005"}, 5), "Confirm deletion of the following cues:\r005.");
+    fillNumbered(20);
+    list.grid.SetRow(5, false);
+    list.grid.SetSelection(5, 14);
+    devices.sent.clear();
+    dialogs.Answer(qy::mrCancel);
+    list.DeleteCue(true);
+    EXPECT_EQ(CueCount, 20);
+    EXPECT_TRUE(devices.sent.empty());
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(dialogs.Requests()[0].caption, "Delete");
+    EXPECT_EQ(dialogs.Requests()[0].text.toStdString(),
+              "Confirm deletion of the following cues:\r005, 006, \r007, 008, 009, 010, 011, "
+              "012, \r013, 014.");
+
+    dialogs.Answer(qy::mrOk);
+    list.DeleteCue(true);
+    EXPECT_EQ(CueCount, 10);
+    EXPECT_EQ(list.Status[4], "10");
+    EXPECT_EQ(devices.sent.size(), 10u);
+    EXPECT_EQ(devices.sent.front(), "del 5");
+    EXPECT_EQ(column(cuecol::Name),
+              (Names{"001", "002", "003", "004", "015", "016", "017", "018", "019", "020"}));
+    // The records that left the list are zero.
+    EXPECT_EQ(EncodeCueList(std::span(Cues).subspan(11, 10)),
+              EncodeCueList(std::vector<CueRecord>(10)));
+
+    list.grid.SetRow(1, false);
+    list.DeleteCue(false);
+    EXPECT_EQ(CueCount, 9);
+    EXPECT_EQ(dialogs.Requests().size(), 2u) << "without confirm nothing is asked";
+}
+
+TEST_F(CueListTest, StarToggleAndIncDecIn) {
+    fill({{"001", "00:59:59:24", "-"}, {"002", "", ""}});
+    list.togglestar();
+    EXPECT_EQ(list.grid.Cell(cuecol::Star, 1), "*");
+    list.togglestar();
+    EXPECT_EQ(list.grid.Cell(cuecol::Star, 1), " ");
+    EXPECT_EQ(list.LastMouseRow, 1);
+
+    devices.sent.clear();
+    list.incin();
+    EXPECT_EQ(list.grid.Cell(cuecol::In, 1), "01:00:00:00");
+    EXPECT_EQ(Cues[1].in.get(), "01:00:00:00");
+    EXPECT_EQ(devices.sent, (Names{"kbd 1", "str 1", "inout 1"}));
+    list.decin();
+    EXPECT_EQ(list.grid.Cell(cuecol::In, 1), "00:59:59:24");
+
+    list.grid.SetRow(2, false);
+    devices.sent.clear();
+    list.incin();
+    EXPECT_EQ(list.grid.Cell(cuecol::In, 2), "") << "an empty In stays empty";
+    EXPECT_TRUE(devices.sent.empty());
+}
+
+TEST_F(CueListTest, LocateWithPreRollAndWhatItRefuses) {
+    fill({{"001", "01:00:10:00", ""}, {"002", "", ""}, {"003", "1:00:10:00x", ""}});
+    list.options.UsePreroll = true;
+    list.options.PreRoll = 5;
+    list.FollowLit = true;
+    list.GotoinClick();
+    EXPECT_EQ(commands.sent, (Names{"locate -1 " + std::to_string(CueFrames("01:00:05:00", 0))}));
+    EXPECT_TRUE(list.FollowLit) << "follow gets its state back";
+    for (int r : {2, 3}) {
+        list.grid.SetRow(r, false);
+        list.GotoinClick();
+    }
+    EXPECT_EQ(commands.sent.size(), 1u) << "empty and invalid In cells send nothing";
+}
+
+TEST_F(CueListTest, PrevAndNext) {
+    fillNumbered(5);
+    // Follow on without locating: refused with error 43, the selection stays.
+    list.FollowLit = true;
+    list.grid.SetRow(3, false);
+    list.GotoPrevClick();
+    list.GotoNextClick();
+    EXPECT_EQ(commands.sent, (Names{"error 43", "error 43"}));
+    EXPECT_EQ(list.grid.CurrentRow(), 3);
+    list.FollowLit = false;
+    commands.sent.clear();
+
+    list.GotoNextClick();
+    EXPECT_EQ(list.grid.CurrentRow(), 4);
+    EXPECT_EQ(list.loop.loopnumber, "4");
+    list.grid.SetRow(5, false);
+    list.GotoNextClick();
+    EXPECT_EQ(list.grid.CurrentRow(), 5) << "not past the last row";
+    EXPECT_TRUE(commands.sent.empty());
+
+    // With locating: the master is past the current cue, so Prev locates it again first.
+    list.options.WithGoto = true;
+    LastMasterFrames = static_cast<std::int32_t>(CueFrames(list.grid.Cell(cuecol::In, 5), 0) + 10);
+    list.GotoPrevClick();
+    EXPECT_EQ(list.grid.CurrentRow(), 5);
+    ASSERT_EQ(commands.sent.size(), 1u);
+    EXPECT_EQ(commands.sent[0].rfind("locate -1 ", 0), 0u);
+    LastMasterFrames = static_cast<std::int32_t>(CueFrames(list.grid.Cell(cuecol::In, 5), 0));
+    list.GotoPrevClick();
+    EXPECT_EQ(list.grid.CurrentRow(), 4);
+    EXPECT_EQ(commands.sent.back(), "locatetc 2 " + list.grid.Cell(cuecol::In, 4))
+        << "the selected machine, without pre-roll";
+
+    // Star-only mode skips unstarred rows both ways.
+    commands.sent.clear();
+    list.options.WithGoto = false;
+    list.options.PrevNextStar = true;
+    list.grid.SetCell(cuecol::Star, 2, "*");
+    list.grid.SetCell(cuecol::Star, 5, "*");
+    list.grid.SetRow(4, false);
+    list.GotoPrevClick();
+    EXPECT_EQ(list.grid.CurrentRow(), 2);
+    list.GotoNextClick();
+    EXPECT_EQ(list.grid.CurrentRow(), 5);
+    list.grid.SetRow(1, false);
+    list.GotoPrevClick();
+    EXPECT_EQ(list.grid.CurrentRow(), 1);
+}
+
+TEST_F(CueListTest, FollowSettlesOnTheNextCueAndKeepsTheSelectOptions) {
+    fillNumbered(4); // Ins at 10:00:01:00, :02, :03, :04
+    list.options.SelectWithLocate = true;
+    list.options.SelectWithLoopUpdate = false;
+    LastMasterFrames = 0;
+    list.followcodeClick();
+    EXPECT_TRUE(list.FollowLit);
+    EXPECT_EQ(list.grid.CurrentRow(), 1);
+    commands.sent.clear();
+    const auto settle = [&](std::uint32_t position) {
+        list.cuefollow(position);
+        list.cuefollow(position);
+        return list.grid.CurrentRow();
+    };
+    const std::uint32_t in1 = 250025;
+    EXPECT_EQ(settle(in1 - 1), 1);
+    EXPECT_EQ(settle(in1), 2);
+    EXPECT_EQ(settle(in1 + 25), 3);
+    EXPECT_EQ(settle(in1 + 100), 4);
+    EXPECT_EQ(settle(in1 + 10000), 4);
+    EXPECT_EQ(settle(0), 1);
+    EXPECT_TRUE(commands.sent.empty()) << "follow's moves neither locate nor update";
+    EXPECT_TRUE(list.options.SelectWithLocate);
+    EXPECT_FALSE(list.options.SelectWithLoopUpdate);
+}
+
+TEST_F(CueListTest, MarkInInsertsAtTheMasterAndMarkOutTakesTheMaster) {
+    fill({{"001", "10:00:00:00", ""}, {"002", "10:00:10:00", ""}, {"003", "10:00:20:00", ""}});
+    list.grid.SetCell(cuecol::Comment, 1, "line");
+    list.grid.SetRow(1, false);
+    LastMasterTc = "10:00:05:00";
+    list.options.AddStar = true;
+    list.markinClick();
+    EXPECT_EQ(column(cuecol::Name), (Names{"001", "001A", "002", "003"}));
+    EXPECT_EQ(list.grid.CurrentRow(), 2);
+    EXPECT_EQ(list.grid.Cell(cuecol::In, 2), "10:00:05:00");
+    EXPECT_EQ(list.grid.Cell(cuecol::Out, 2), "00:00:00:00");
+    EXPECT_EQ(list.grid.Cell(cuecol::Comment, 2), "Keyboard Mark In");
+    EXPECT_EQ(list.grid.Cell(cuecol::Star, 2), "*");
+    EXPECT_EQ(column(cuecol::RowNumber), (Names{"1", "2", "3", "4"}));
+    EXPECT_EQ(CueCount, 4);
+    LastMasterTc = "10:00:08:00";
+    list.MarkOutClick();
+    EXPECT_EQ(list.grid.Cell(cuecol::Out, 2), "10:00:08:00");
+    EXPECT_TRUE(list.CueListModified);
+
+    list.grid.SetRow(4, false);
+    list.markinClick();
+    EXPECT_EQ(list.grid.Cell(cuecol::Name, 5), "005") << "after the last row: the row count";
+}
+
+TEST_F(CueListTest, InsertNamesAndTheFullList) {
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"012", "012A"},  {"012A", "012B"}, {"012D", "012E"}, {"012E", "12EA"},
+        {"1234", "234A"}, {"", "A"},        {" 7 ", "7A"}};
+    for (const auto& [from, to] : names)
+        EXPECT_EQ(InsertName(from), to) << from;
+
+    fillNumbered(kMaxCues);
+    list.grid.SetRow(3, false);
+    list.InsertKClick();
+    EXPECT_EQ(list.grid.RowCount(), kMaxCues + 1) << "a full list takes no more";
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_TRUE(dialogs.Requests()[0].text.contains("2048"));
+}
+
+TEST_F(CueListTest, TypedInAndOutThroughTheKeypad) {
+    fill({{"001", "10:00:00:00", ""}});
+    list.CueListModified = false;
+    keypad.answers = {std::nullopt, "10:00:01:00", "10:00:09:00"};
+    list.markinRightClick();
+    EXPECT_EQ(list.grid.Cell(cuecol::In, 1), "10:00:00:00");
+    EXPECT_FALSE(list.CueListModified) << "Cancel changes nothing";
+    list.markinRightClick();
+    list.MarkOutRightClick();
+    EXPECT_EQ(list.grid.Cell(cuecol::In, 1), "10:00:01:00");
+    EXPECT_EQ(list.grid.Cell(cuecol::Out, 1), "10:00:09:00");
+    EXPECT_EQ(keypad.captions, (Names{"Set In Point", "Set In Point", "Set Out Point"}));
+    EXPECT_TRUE(list.CueListModified);
+}
+
+TEST_F(CueListTest, LoopUpdateShowsTheRowAsTheGridHoldsIt) {
+    fill({{"001", "10:00:00:00", ""}, {"002", "10:00:10:00", ""}});
+    list.grid2cuelist();
+    list.grid.SetCell(cuecol::Name, 2, "NEW");
+    list.grid.SetCell(cuecol::Comment, 2, " one -//-  -//- two ");
+    list.grid.SetRow(2, false);
+    list.adrupdateClick();
+    EXPECT_EQ(list.loop.loopnum, "NEW");
+    EXPECT_EQ(list.loop.loopin, "10:00:10:00");
+    EXPECT_EQ(list.loop.Loopcomment, (Names{"one", "two"}));
+    EXPECT_EQ(list.loop.loopnumber, "2");
+    EXPECT_EQ(list.Status[1], "10:00:10:00");
+}
+
+TEST_F(CueListTest, GridMouseAndKeys) {
+    fill({{"001", "10:00:00:00", "*"}, {"002", "10:00:10:00", ""}});
+    devices.sent.clear();
+    EXPECT_EQ(list.gridMouseDown(1, cuecol::Star, TCueButton::Right), TCueMenu::None);
+    EXPECT_EQ(list.grid.Cell(cuecol::Star, 1), "-");
+    list.gridMouseDown(1, cuecol::Star, TCueButton::Right);
+    EXPECT_EQ(list.grid.Cell(cuecol::Star, 1), "");
+    EXPECT_EQ(devices.sent, (Names{"del 1", "str 1"}));
+    EXPECT_EQ(list.gridMouseDown(0, cuecol::In, TCueButton::Left), TCueMenu::Sort);
+    EXPECT_EQ(list.gridMouseDown(2, cuecol::Name, TCueButton::Right), TCueMenu::Cue);
+    EXPECT_EQ(list.grid.CurrentRow(), 2);
+    list.gridMouseDown(2, 8, TCueButton::Left);
+    EXPECT_EQ(list.grid.Cell(8, 2), "*");
+    EXPECT_EQ(list.gridMouseDown(-1, -1, TCueButton::Left), TCueMenu::None);
+    EXPECT_EQ(list.LastMouseRow, -1);
+
+    MasterMcn = 3;
+    SelectedMcn = 1;
+    list.gridKeyDown(114);
+    EXPECT_EQ(commands.sent, (Names{"play 3"})) << "F3 plays the master";
+}

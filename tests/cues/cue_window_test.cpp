@@ -1,0 +1,175 @@
+// The cue list window in the running display's place: the master display's refresh and
+// broadcasts reach it (show and hide, follow, mark In and Out, locate, the shutdown's recovery
+// copy), and closing the program offers a modified list for saving.
+#include "display/cues/cuelistu.h"
+#include "display/master/MasterDisplayValues.h"
+#include "display/master/masterdisplay.h"
+#include "frame/QYDialogFake.h"
+#include "frame/keypad_form.h"
+#include "frame/settingsstore.h"
+#include "model/QYNModelU.h"
+#include "qynserver/QYNServer.h"
+#include "tests/client/qt_app.h"
+#include "tests/qynserver/recording_server.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace recording;
+
+namespace {
+
+constexpr std::uint32_t kFollowKey = 0xF4 << 24 | 14 << 16;
+constexpr std::uint32_t kShowKey = 0xF4 << 24 | 1 << 16;
+constexpr std::uint32_t kMarkOutKey = 0xF4 << 24 | 16 << 16;
+constexpr std::uint32_t kMark = 0xF6u << 24;
+constexpr std::uint32_t kServerClosing = 0xFAu << 24;
+
+std::uint32_t position(std::uint32_t frames) {
+    return frames & 0xFFFFFF;
+}
+
+class CueListWindow : public RecordingServer {
+protected:
+    void SetUp() override {
+        testApp();
+        RecordingServer::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path().toStdString();
+        fs::copy_file(fs::path(std::getenv("QY_BIN_DIR")) / "Vistrel.def", folder / "Vistrel.def");
+        SettingsFile = std::make_unique<TQYSettingsFile>(
+            folder / "Vistrel", [](const std::string&) {}, "https://example.test");
+        display = std::make_unique<TMasterDisplay>();
+        TQYForm::SetMainForm(display.get());
+        cues = std::make_unique<Tcuelistf>();
+        cues->WatchMainForm(display.get());
+        TRefreshSeams seams = display->Refresh().CurrentSeams();
+        seams.cueList = cues.get();
+        display->Refresh().SetSeams(seams);
+    }
+    void TearDown() override {
+        cues.reset();
+        display.reset();
+        TQYForm::SetMainForm(nullptr);
+        ReleaseSettingsFile();
+        RecordingServer::TearDown();
+    }
+    void update(std::uint32_t frames) { display->Refresh().frameedge(position(frames), 0); }
+    void broadcast(std::uint32_t word) { display->Refresh().QYClientBroadcastMsg(word, 0); }
+    TCueGrid& grid() { return cues->List().grid; }
+
+    QTemporaryDir dir;
+    fs::path folder;
+    qy::TQYFakeDialogs dialogs;
+    std::unique_ptr<TMasterDisplay> display;
+    std::unique_ptr<Tcuelistf> cues;
+};
+
+} // namespace
+
+TEST_F(CueListWindow, TheRefreshAndBroadcastsReachTheList) {
+    EXPECT_FALSE(cues->isVisible());
+    broadcast(kShowKey);
+    EXPECT_TRUE(cues->isVisible());
+
+    // Mark In twice and Out once on the running master.
+    update(250000);
+    broadcast(kMark);
+    update(250100);
+    broadcast(kMarkOutKey);
+    update(250200);
+    broadcast(kMark);
+    ASSERT_EQ(grid().RowCount(), 4); // the empty first row and two marks
+    EXPECT_EQ(grid().Cell(cuecol::Name, 2), "002");
+    EXPECT_EQ(grid().Cell(cuecol::In, 2), "02:46:40:00");
+    EXPECT_EQ(grid().Cell(cuecol::Out, 2), "02:46:44:00");
+    EXPECT_EQ(grid().Cell(cuecol::In, 3), "02:46:48:00");
+    EXPECT_EQ(grid().Cell(cuecol::Comment, 3), "Keyboard Mark In");
+    EXPECT_TRUE(cues->List().CueListModified);
+
+    // Follow from the unit's key: the selection follows the position of the status updates.
+    grid().SetCell(cuecol::In, 1, "00:00:00:00");
+    broadcast(kFollowKey);
+    EXPECT_TRUE(cues->FollowLit());
+    update(250150);
+    update(250151);
+    EXPECT_EQ(grid().CurrentRow(), 3);
+    update(100);
+    update(101);
+    EXPECT_EQ(grid().CurrentRow(), 2);
+    cues->hide();
+    update(1);
+    EXPECT_EQ(grid().CurrentRow(), 2) << "a hidden list does not follow";
+    EXPECT_TRUE(received.empty()) << "nothing of this goes to the server";
+}
+
+TEST_F(CueListWindow, TheServersShutdownKeepsAModifiedListAsARecoveryCopy) {
+    SettingsFile->WriteValue(qy::settings::CurrentSection, "lastfile",
+                             (folder / "show.qyl").string());
+    update(250000);
+    broadcast(kMark);
+    broadcast(kServerClosing);
+    EXPECT_TRUE(fs::exists(folder / "show recovered.qyl"));
+    EXPECT_EQ(SettingsFile->ReadValue(qy::settings::CurrentSection, "cuerecovery", ""),
+              (folder / "show recovered.qyl").string());
+    EXPECT_TRUE(dialogs.Requests().empty()) << "nobody is asked while the server closes";
+}
+
+TEST_F(CueListWindow, ClosingTheProgramOffersAModifiedListForSaving) {
+    update(250000);
+    broadcast(kMark);
+    dialogs.Answer(qy::mrCancel);
+    display->close();
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(dialogs.Requests()[0].text, "Current file modified, save?");
+}
+
+TEST_F(CueListWindow, InAndOutCaptureShowsTheInAndOutKeys) {
+    cues->show();
+    cues->resize(300, 400);
+    cues->InOut1->trigger(); // off
+    EXPECT_FALSE(cues->in->isVisible());
+    EXPECT_FALSE(cues->out->isVisible());
+    cues->InOut1->trigger(); // on
+    EXPECT_TRUE(cues->in->isVisible());
+    EXPECT_TRUE(cues->out->isVisible());
+    EXPECT_GE(cues->width(), 350);
+}
+
+TEST_F(CueListWindow, TheLocateKeyGoesToTheServer) {
+    cues->show();
+    grid().SetCell(cuecol::In, 1, "01:00:10:00");
+    MasterMcn = -1;
+    broadcast(0xF4 << 24 | 13 << 16); // display function 13: Locate
+    EXPECT_EQ(received, (std::vector<Received>{command(0x8BFF3000, 90250)}));
+    if (const char* shots = std::getenv("QY_SHOTS"))
+        cues->grab().save(QString(shots) + "/cuelist_offscreen.png");
+}
+
+TEST_F(CueListWindow, TypedInAndOutGoThroughTheKeypad) {
+    TKeypadF keypad;
+    cues->SetKeypad(&keypad);
+    grid().SetCell(cuecol::In, 1, "10:00:00:00");
+    std::string caption;
+    int entryPos = -1;
+    QTimer::singleShot(0, &keypad, [&] {
+        caption = keypad.windowTitle().toStdString();
+        entryPos = keypad.EntryPos();
+        keypad.k[2]->click(); // tens of minutes: 10:20:00:00
+        keypad.kokClick();
+    });
+    cues->List().markinRightClick();
+    EXPECT_EQ(caption, "Set In Point");
+    EXPECT_EQ(entryPos, 3);
+    EXPECT_EQ(grid().Cell(cuecol::In, 1), "10:20:00:00");
+    EXPECT_TRUE(cues->List().CueListModified);
+
+    QTimer::singleShot(0, &keypad, [&] { keypad.BitBtn1->click(); });
+    cues->List().MarkOutRightClick();
+    EXPECT_EQ(grid().Cell(cuecol::Out, 1), "") << "Abort changes nothing";
+}
