@@ -55,16 +55,16 @@ TPlacement PlaceMasterParts(const std::array<TPartState, PartCount>& parts, int 
         if (always || shown(part))
             y += parts[part].Height;
     };
-    const bool mc = shown(MSelect) || shown(Mpanel) || shown(LocateKey);
+    const bool mc = shown(pMSelect) || shown(pMpanel) || shown(pLocateKey);
 
-    place(MasterName);
-    place(TcPanel, true);
-    place(Syskey);
-    place(MacroKey);
+    place(pMasterName);
+    place(pTcPanel, true);
+    place(pSyskey);
+    place(pMacroKey);
     height = y;
     p.Columns = 1;
     if (horizontal) {
-        place(ErrorDisplay);
+        place(pErrorDisplay);
         height = y;
         if (mc) {
             x += w;
@@ -72,31 +72,31 @@ TPlacement PlaceMasterParts(const std::array<TPartState, PartCount>& parts, int 
             ++p.Columns;
         }
     }
-    p.MlableVisible = horizontal ? mc : shown(Mlable);
-    p.Left[Mlable] = x;
-    p.Top[Mlable] = y;
+    p.MlableVisible = horizontal ? mc : shown(pMlable);
+    p.Left[pMlable] = x;
+    p.Top[pMlable] = y;
     if (p.MlableVisible)
-        y += parts[Mlable].Height;
-    place(MSelect);
-    place(Mpanel);
-    place(LocateKey);
+        y += parts[pMlable].Height;
+    place(pMSelect);
+    place(pMpanel);
+    place(pLocateKey);
     height = std::max(height, y);
     if (horizontal) {
         y = 0;
         x += w;
     }
     bool used = false;
-    p.Left[BasePanel] = x;
-    p.Top[BasePanel] = y;
-    if (shown(BasePanel)) {
-        y += parts[BasePanel].Height;
+    p.Left[pBasePanel] = x;
+    p.Top[pBasePanel] = y;
+    if (shown(pBasePanel)) {
+        y += parts[pBasePanel].Height;
         used = true;
     }
     if (!horizontal) {
-        p.Left[ErrorDisplay] = x;
-        p.Top[ErrorDisplay] = y;
-        if (shown(ErrorDisplay)) {
-            y += parts[ErrorDisplay].Height;
+        p.Left[pErrorDisplay] = x;
+        p.Top[pErrorDisplay] = y;
+        if (shown(pErrorDisplay)) {
+            y += parts[pErrorDisplay].Height;
             used = true;
         }
     }

@@ -21,18 +21,18 @@ int ClampKeyCells(int n);
 int Nearest(double x);
 
 struct TFontLayout {
-    int FontSize = 0;      // n after clamping: the window's and the timecode labels' size
-    int TcHeight = 0;      // tcpanel height, also the lamps' height
-    int LedWidth = 0;      // the lamps' width
-    int ColumnWidth = 0;   // W
+    int FontSize = 0;                // n after clamping: the window's and the timecode labels' size
+    int TcHeight = 0;                // tcpanel height, also the lamps' height
+    int LedWidth = 0;                // the lamps' width
+    int ColumnWidth = 0;             // W
     std::array<int, 4> LabelLefts{}; // Hrs, Mins, Secs, Frms
     int RecLedLeft = 0;
-    int LabelTop = 0;      // the timecode labels' top (negative: they rise into the panel)
+    int LabelTop = 0; // the timecode labels' top (negative: they rise into the panel)
     int ErrorFontSize = 0;
     int ErrorHeight = 0;
     int TitleFontSize = 0; // TrackArmLable, Mlable, mastername
     int TitleHeight = 0;
-    int KeyUnit = 0;       // k
+    int KeyUnit = 0; // k
 };
 
 // labelWidth(i, n): the width of timecode label i (Hrs, Mins, Secs, Frms) sized to its text in
@@ -41,16 +41,16 @@ TFontLayout MasterFontLayout(int n, const std::function<int(int label, int size)
 
 // The parts in the order the layout stacks them.
 enum Part {
-    MasterName,
-    TcPanel,
-    Syskey,
-    MacroKey,
-    Mlable,
-    MSelect,
-    Mpanel,
-    LocateKey,
-    BasePanel,
-    ErrorDisplay,
+    pMasterName,
+    pTcPanel,
+    pSyskey,
+    pMacroKey,
+    pMlable,
+    pMSelect,
+    pMpanel,
+    pLocateKey,
+    pBasePanel,
+    pErrorDisplay,
     PartCount
 };
 

@@ -10,20 +10,20 @@
 #include "display/master/operator_error.h"
 #include "frame/QYDialog.h"
 #include "frame/settingsstore.h"
+#include "model/QYNModelU.h"
 #include "platform/midi/midi_device.h"
 #include "platform/trace.h"
 #include "qynserver/QYNServer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHBoxLayout>
+#include <QMenu>
 #include <QPalette>
+#include <QStatusBar>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
-
-constexpr int kTimecodeFontSize = 48;
 
 QLabel* panelLabel(QWidget* parent, const QString& text, const QColor& background,
                    const QColor& foreground) {
@@ -38,7 +38,6 @@ QLabel* panelLabel(QWidget* parent, const QString& text, const QColor& backgroun
 
 QLabel* lamp(QWidget* parent, const QColor& colour) {
     QLabel* l = panelLabel(parent, {}, colour, colour);
-    l->setFixedSize(kTimecodeFontSize / 2, kTimecodeFontSize);
     l->setVisible(false);
     return l;
 }
@@ -87,54 +86,56 @@ TMasterDisplay::TMasterDisplay(QWidget* parent)
     };
     qyClient_->OnConnect = [this](QObject*) { refresh_->QYClientConnect(); };
     OnSettingsChange = [this](TQYForm&) { QYFormSettingsChange(); };
+    // The key rows always have keys: a model without machines gets four.
+    if (getQY_MaxMachine() == 0)
+        setQY_MaxMachine(4);
+    SetMasterFontSize(SettingsFile ? SettingsFile->ReadInteger("Master_Size") : fontSize_);
     Loaded();
 }
 
 TMasterDisplay::~TMasterDisplay() = default;
 
 void TMasterDisplay::BuildWindow() {
+    using namespace master_layout;
     const QColor navy(0, 0, 128);
     mastername = panelLabel(this, "Master Name", navy, Qt::white);
-    QFont nameFont("Tahoma");
-    nameFont.setBold(true);
-    mastername->setFont(nameFont);
     mastername->setAlignment(Qt::AlignCenter);
 
+    // The timecode panel's labels and lamps are placed by SetMasterFontSize.
     tcpanel = new QWidget(this);
     SysLockLed = lamp(tcpanel, QColor(0, 255, 0));
     SysRecLed = lamp(tcpanel, QColor(255, 0, 0));
-    QFont tcFont("Arial", kTimecodeFontSize);
-    auto* row = new QHBoxLayout(tcpanel);
-    row->setContentsMargins(4, 0, 4, 0);
-    row->setSpacing(0);
-    row->addWidget(SysLockLed);
-    row->addStretch();
     for (auto [label, text] : {std::pair{&Hrs, "00:"}, std::pair{&Mins, "00:"},
-                               std::pair{&Secs, "00."}, std::pair{&Frms, "00"}}) {
+                               std::pair{&Secs, "00."}, std::pair{&Frms, "00"}})
         *label = new QLabel(text, tcpanel);
-        (*label)->setFont(tcFont);
-        row->addWidget(*label);
-    }
-    row->addStretch();
-    row->addWidget(SysRecLed);
 
-    // The selected machine's position.
+    // The selected machine's position stands where the machine-control panel goes.
     TCPos = new QLabel(this);
     TCPos->setAlignment(Qt::AlignCenter);
 
     ErrorDisplay = panelLabel(this, {}, QColor(255, 0, 0), Qt::white);
-    ErrorDisplay->setFont(QFont("Arial", kTimecodeFontSize / 2));
     ErrorDisplay->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ErrorDisplay->setVisible(false);
+    ErrorDisplay->setCursor(Qt::PointingHandCursor);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(2, 2, 2, 2);
-    column->setSpacing(0);
-    column->setSizeConstraint(QLayout::SetFixedSize);
-    column->addWidget(mastername);
-    column->addWidget(tcpanel);
-    column->addWidget(TCPos);
-    column->addWidget(ErrorDisplay);
+    StatusBarx = new QStatusBar(this);
+    StatusBarx->setSizeGripEnabled(false);
+    QPalette bar = StatusBarx->palette();
+    bar.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    bar.setColor(QPalette::WindowText, Qt::black);
+    StatusBarx->setPalette(bar);
+    StatusBarx->setAutoFillBackground(true);
+
+    Parts[pMasterName] = mastername;
+    Parts[pTcPanel] = tcpanel;
+    Parts[pMpanel] = TCPos;
+    Parts[pErrorDisplay] = ErrorDisplay;
+    // Mouse-down on these drags the window or opens the quick panel; a click brings the
+    // windows forward.
+    for (QWidget* w : std::initializer_list<QWidget*>{mastername, tcpanel, SysLockLed, SysRecLed,
+                                                      Hrs, Mins, Secs, Frms, ErrorDisplay})
+        w->installEventFilter(this);
+    BuildMenus();
     SetTimecodeColour(qy::clGray);
 }
 
@@ -150,6 +151,7 @@ void TMasterDisplay::showEvent(QShowEvent* event) {
     SetCaption("");
     refresh_->SetSlewingDisplay();
     qyClient_->SetActive(true);
+    QYFormSettingsChange();
     refresh_->UpdateGpiOutputs();
     if (SettingsFile)
         midi_->RestoreMidiDevices(ReadMidiDeviceChoice(*SettingsFile));
@@ -171,12 +173,38 @@ void TMasterDisplay::closeEvent(QCloseEvent* event) {
     TQYForm::closeEvent(event);
 }
 
-// The keys of this window that the settings change reads here.
+// Every part of the window restored from the settings, then laid out again.
 void TMasterDisplay::QYFormSettingsChange() {
     if (!SettingsFile)
         return;
-    lockedColour_ = static_cast<qy::TColor>(SettingsFile->ReadColour("tccolour"));
-    masterShowFrames_ = SettingsFile->ReadBool("MShowFrames");
+    using namespace master_layout;
+    TQYSettingsFile& settings = *SettingsFile;
+    updatefont();
+    Details1->setChecked(Details().Visible());
+    lockedColour_ = static_cast<qy::TColor>(settings.ReadColour("tccolour"));
+    Horizontal1->setChecked(settings.ReadBool("horizontal"));
+    const struct {
+        Part part;
+        QAction* item;
+        const char* key;
+    } toggles[] = {
+        {pBasePanel, TrackArm1, "NewTrackArm"},    {pMpanel, MachineControlItem, "MControl"},
+        {pMacroKey, MacrosItem, "MKShow"},         {pLocateKey, LocateItem, "LKShow"},
+        {pMSelect, MachineSelectItem, "MSelShow"}, {pSyskey, SystemItem, "SKShow"}};
+    for (const auto& t : toggles) {
+        if (!t.item->isEnabled())
+            continue; // a part this window does not hold
+        const bool shown = settings.ReadBool(t.key);
+        SetShown(t.part, shown);
+        t.item->setChecked(shown);
+    }
+    mastername->setVisible(settings.ReadBool("MasterName"));
+    StatusBarx->setVisible(settings.ReadBool("showhints"));
+    const bool fullMenu = settings.ReadBool("FullMenu");
+    View1->menuAction()->setVisible(fullMenu);
+    TrackMap1->menuAction()->setVisible(fullMenu);
+    SetMasterFontSize(settings.ReadInteger("Master_Size"));
+    masterShowFrames_ = settings.ReadBool("MShowFrames");
 }
 
 void TMasterDisplay::ShowTimecode(const std::string& hrs, const std::string& mins,
@@ -211,11 +239,6 @@ void TMasterDisplay::SetTCPosCaption(const std::string& caption) {
 
 void TMasterDisplay::SetErrorCaption(const std::string& caption) {
     ErrorDisplay->setText(QString::fromStdString(caption));
-}
-
-void TMasterDisplay::ResizeMasterDisplay() {
-    ErrorDisplay->setVisible(refresh_->LastError != 0);
-    adjustSize();
 }
 
 void TMasterDisplay::SetSysLockLed(bool visible) {
@@ -255,9 +278,6 @@ void TMasterDisplay::Errormess(std::uint8_t n) {
 void TMasterDisplay::SendMidiToOutputs(const std::uint8_t* data, std::size_t length) {
     midi_->SendMidiToOutputs(data, length);
 }
-
-// Compact mode belongs to the window's full layout, which is built with its menus.
-void TMasterDisplay::dominmax() {}
 
 void TMasterDisplay::SaveAllFormsAndClose() {
     if (SettingsFile)

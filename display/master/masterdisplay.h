@@ -3,14 +3,23 @@
 // settings store is created while it is built; closing it saves every window's geometry.
 // Its client link receives the server's status updates, which drive the whole display through
 // the frame-edge refresh; this window shows the master name, the master timecode with its lamps,
-// the selected machine's position and the error line.
+// the selected machine's position and the error line. The whole window is laid out from the
+// timecode font size, in one column or side by side; its menus open the other windows.
 #include "display/master/FrameEdgeRefresh.h"
 #include "display/master/QYNModelReader.h"
+#include "display/master/master_layout.h"
 #include "display/midi/midi_outputs.h"
 #include "frame/QYClient.h"
 #include "frame/qyform.h"
 
 #include <QLabel>
+#include <array>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
 
 class TMasterDisplay : public TQYForm, public TMasterDisplayFace {
     Q_OBJECT
@@ -58,15 +67,91 @@ public:
     QLabel* SysRecLed = nullptr;
     QLabel* TCPos = nullptr;
     QLabel* ErrorDisplay = nullptr;
+    QStatusBar* StatusBarx = nullptr;
+
+    // Layout: the whole window follows the timecode font size.
+    void SetMasterFontSize(int n);
+    void updatefont();
+    void popup();
+    // The width W of one column of the layout.
+    int ColumnWidth = 0;
+    // False in compact mode.
+    bool FullMode() const { return fullMode_; }
+    bool SavedDetailsVisible = false;
+    // The window's font size: the timecode's.
+    int MasterFontSize() const { return fontSize_; }
+    // The parts of the layout by their place in it (null: not part of this window).
+    std::array<QWidget*, master_layout::PartCount> Parts{};
+
+    // Menus
+    QMenuBar* MainMenu = nullptr;
+    QMenu* Opt1 = nullptr;
+    QMenu* View1 = nullptr;
+    QMenu* TrackMap1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* Details1 = nullptr;
+    QAction* TrackArm1 = nullptr;
+    QAction* MacrosItem = nullptr;
+    QAction* LocateItem = nullptr;
+    QAction* MachineSelectItem = nullptr;
+    QAction* MachineControlItem = nullptr;
+    QAction* SystemItem = nullptr;
+    QAction* Horizontal1 = nullptr;
+    void Details1Click();
+    void SmallerFont1Click();
+    void BiggerFont1Click();
+    void Horizontal1Click();
+    void SetPX41Click();
+    void SaveScreenImage1Click();
+    void Manuals1Click();
+    void OnlineSupport1Click();
+    void openfile(const std::string& name);
+    void HrsClick();
+    void ErrorDisplay1Click();
+    // The part toggles of the View menu: each shows or hides its part, stores its setting and
+    // lays the window out.
+    void TrackArmNew1Click();
+    void Macros1Click();
+    void Locate1Click();
+    void MachineSelect1Click();
+    void MachineControl1Click();
+    void System1Click();
+
+    // Windows this one opens that are reached through the program's start-up: Preferences
+    // (page), the quick popup panel (its modal result), the track map menu (the index of its
+    // item: refresh, open, save, save as, clear), and the open action for documents and
+    // programs (the path; false when it could not be started).
+    std::function<void(int page)> ShowPreferences;
+    std::function<int()> ShowQuickPopup;
+    std::function<void(int item)> TrackMapMenu;
+    std::function<bool(const std::string& path)> OpenDocument;
+    std::function<bool(const std::string& path)> StartProgram;
+    // The desktop's picture for Save Screen Image.
+    std::function<QImage()> GrabScreen;
+    // The manual chooser of "All Manuals": the chosen file, or empty.
+    std::function<QString(const QString& folder)> ChooseManual;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void BuildWindow();
+    void BuildMenus();
     void QYFormSettingsChange();
+    void TogglePart(master_layout::Part part, QAction* item, const char* key);
+    bool Shown(master_layout::Part part) const;
+    void SetShown(master_layout::Part part, bool shown);
+    TDetailsSeam& Details() const;
+    // Left button: the window is dragged as by a title bar; right button: the quick panel.
+    void HrsMouseDown(QMouseEvent* event);
+    // The border and the menu bar above the layout.
+    int LayoutTop() const;
 
     QYNModelReader model_;
     TQYClient* qyClient_;
@@ -75,4 +160,6 @@ private:
     bool masterShowFrames_ = false;
     qy::TColor lockedColour_ = 0;
     bool shown_ = false;
+    bool fullMode_ = true;
+    int fontSize_ = master_layout::MinFontSize;
 };
