@@ -1,7 +1,9 @@
-// The status push to 8 client processes: from a system-status frame handed to the frame pipeline
-// (parsed into the shared model, then the push) until every client process has answered
-// SVM_FRAMEEDGE (the push is synchronous, so until NotifyClients returns). Reports the median
-// and 99th percentile of single frames.
+// The status push to 8 client processes as a running server makes it: system-status frames come
+// at the unit's frame rate (25 a second), the server and the clients sleep between them. Measured
+// from a frame handed to the frame pipeline (parsed into the shared model, then the push) until
+// the last client process has answered SVM_FRAMEEDGE (the push is synchronous, so until
+// NotifyClients returns). Reports the median, the 99th percentile and the maximum of single
+// frames, in repetitions.
 #include "model/QYNModelU.h"
 #include "platform/winmsg/winmsg.h"
 #include "qynserver/QYNServer.h"
@@ -28,6 +30,7 @@
 namespace {
 
 constexpr int kClients = 8;
+constexpr auto kFramePeriod = std::chrono::microseconds(1'000'000 / 25);
 
 struct NoActions : qy::server::ServerActions {
     void EnqueueFrame(const qy::LinkFrame&) override {}
@@ -55,30 +58,55 @@ std::vector<pid_t>& clientProcesses() {
     return pids;
 }
 
-void BM_StatusPushToEightClients(benchmark::State& state) {
+// The server's side, kept over the repetitions: the clients connect once.
+struct Server {
     qy::server::QynHubModel model;
     NoActions actions;
-    qy::server::ClientHub hub(model, actions);
+    qy::server::ClientHub hub{model, actions};
+    qy::server::QynReplyModel replyModel;
+    qy::server::UnitReplyParser parser{replyModel, {}};
+    std::uint32_t position = 0;
+
+    bool allConnected() const {
+        return std::ranges::none_of(hub.clientSlots(), [](const auto& s) { return s.isFree(); });
+    }
+    // The pipeline's part for a system-status frame: parse, then push.
+    void pipeline(const qy::LinkFrame& frame) {
+        parser.ParseUnitReply(frame);
+        hub.NotifyClients();
+    }
+};
+
+Server& server() {
+    static Server s;
+    return s;
+}
+
+void BM_StatusPushToEightClients(benchmark::State& state) {
+    Server& server = ::server();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::ranges::any_of(hub.clientSlots(), [](const auto& s) { return s.isFree(); }) &&
-           std::chrono::steady_clock::now() < deadline)
+    while (!server.allConnected() && std::chrono::steady_clock::now() < deadline)
         qy::winmsg::processEvents(10);
-    if (std::ranges::any_of(hub.clientSlots(), [](const auto& s) { return s.isFree(); })) {
+    if (!server.allConnected()) {
         state.SkipWithError("the client processes did not connect");
         return;
     }
 
-    qy::server::QynReplyModel replyModel;
-    qy::server::UnitReplyParser parser(replyModel, {});
-    // The pipeline's part for a system-status frame: parse, then push.
-    const auto pipeline = [&](const qy::LinkFrame& frame) {
-        parser.ParseUnitReply(frame);
-        hub.NotifyClients();
+    // Until the frame's time the server serves its window, as its event loop would.
+    using Clock = std::chrono::steady_clock;
+    auto nextFrame = Clock::now();
+    const auto awaitFrameTime = [&] {
+        nextFrame = std::max(nextFrame + kFramePeriod, Clock::now()); // held up: no burst
+        for (auto now = Clock::now(); now < nextFrame; now = Clock::now()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextFrame - now);
+            qy::winmsg::processEvents(static_cast<int>(left.count()));
+        }
     };
 
     std::vector<double> samples;
-    std::uint32_t position = 0;
+    std::uint32_t& position = server.position;
     for (auto _ : state) {
+        awaitFrameTime();
         // 19 A0 80 master position(3) status selected error bank checksum: 12 bytes.
         qy::LinkFrame frame(1, 0xA0);
         for (std::uint8_t b : {0x80, 0xFF, static_cast<int>(position >> 16 & 0xFF),
@@ -87,14 +115,14 @@ void BM_StatusPushToEightClients(benchmark::State& state) {
             frame.append(b);
         frame.seal();
         ++position;
-        const auto start = std::chrono::steady_clock::now();
-        pipeline(frame);
-        const auto end = std::chrono::steady_clock::now();
+        const auto start = Clock::now();
+        server.pipeline(frame);
+        const auto end = Clock::now();
         const double seconds = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(seconds);
         samples.push_back(seconds * 1e6);
     }
-    if (std::ranges::any_of(hub.clientSlots(), [](const auto& s) { return s.isFree(); }))
+    if (!server.allConnected())
         state.SkipWithError("a client was dropped");
     if (getQY_MasterPosition() != position - 1)
         state.SkipWithError("the status frames were not parsed");
@@ -104,12 +132,14 @@ void BM_StatusPushToEightClients(benchmark::State& state) {
     };
     state.counters["median_us"] = at(0.5);
     state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = samples.back();
     state.counters["wire_us_12_bytes"] = 12.0 * 11.0 / 38400.0 * 1e6;
 }
 BENCHMARK(BM_StatusPushToEightClients)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(5000);
+    ->Iterations(500)
+    ->Repetitions(3);
 
 } // namespace
 

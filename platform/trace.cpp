@@ -6,9 +6,16 @@
 
 namespace qy::platform {
 
+bool tracing() {
+    static const bool on = [] {
+        const char* value = std::getenv("QY_TRACE");
+        return value && *value;
+    }();
+    return on;
+}
+
 void trace(std::string_view line) {
-    const char* on = std::getenv("QY_TRACE");
-    if (!on || !*on)
+    if (!tracing())
         return;
     std::string out(line);
     out += '\n';

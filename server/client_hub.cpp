@@ -189,18 +189,29 @@ void ClientHub::NotifyClients() {
     const std::uint8_t error = model_.getQY_Error();
     zeroFrame_ = model_.getQY_ZFrame();
 
+    // Every due client gets its update first, in slot order, and then the answers are collected
+    // together: each push is still synchronous, but the clients handle theirs at the same time.
+    winmsg::SendBatch pushes;
+    std::array<winmsg::HWND, SlotCount> pushed{};
+    std::array<std::size_t, SlotCount> sent{};
     for (std::size_t i = 0; i < SlotCount; ++i) {
         std::uint32_t wParam = 0;
         std::uint32_t lParam = 0;
         if (!BuildClientUpdate(i, error, event, forcesOne && i == forcedSlot, wParam, lParam))
             continue;
-        std::array<char, 32> line{};
-        std::snprintf(line.data(), line.size(), "%.2zx - %.8x %.8x", i, wParam, lParam);
-        platform::trace(line.data());
-        // The client may call the server while it handles the push: re-read the slot after.
-        const winmsg::HWND window = slots_[i].window;
-        if (winmsg::sendMessage(window, SVM_FRAMEEDGE, wParam, lParam) != 1 &&
-            slots_[i].window == window)
+        if (platform::tracing()) {
+            std::array<char, 32> line{};
+            std::snprintf(line.data(), line.size(), "%.2zx - %.8x %.8x", i, wParam, lParam);
+            platform::trace(line.data());
+        }
+        pushed[i] = slots_[i].window;
+        sent[i] = pushes.send(pushed[i], SVM_FRAMEEDGE, wParam, lParam);
+    }
+    pushes.wait();
+    // Clients may call the server while they handle the push: a slot that changed hands since
+    // is not dropped for its former holder's answer.
+    for (std::size_t i = 0; i < SlotCount; ++i) {
+        if (pushed[i] != 0 && pushes.result(sent[i]) != 1 && slots_[i].window == pushed[i])
             DropClient(i);
     }
     lastError_ = error;

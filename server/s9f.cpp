@@ -25,7 +25,9 @@ namespace {
 
 constexpr int kTickMs = 60;
 
-SerialLink::Hooks withWindow(SerialLink::Hooks hooks, Ts9f* window) {
+} // namespace
+
+SerialLink::Hooks Ts9f::withWindow(SerialLink::Hooks hooks, Ts9f* window) {
     // A write error disables the window; the next successful write, or closing the port (as
     // showing the window does), enables it again.
     auto owner = std::move(hooks.portWritable);
@@ -34,10 +36,16 @@ SerialLink::Hooks withWindow(SerialLink::Hooks hooks, Ts9f* window) {
         if (owner)
             owner(writable);
     };
+    auto waitOwner = std::move(hooks.replyWaitStarted);
+    // A frame starts the reply wait again: the running timer sleeps through it anew.
+    hooks.replyWaitStarted = [window, waitOwner] {
+        if (window->timer_.isActive())
+            window->armTimer();
+        if (waitOwner)
+            waitOwner();
+    };
     return hooks;
 }
-
-} // namespace
 
 Ts9f::Ts9f(platform::SerialPort& port, SerialLink::Hooks hooks, QWidget* parent)
     : QDialog(parent, Qt::Tool), link_(port, withWindow(std::move(hooks), this)) {
@@ -59,15 +67,29 @@ Ts9f::Ts9f(platform::SerialPort& port, SerialLink::Hooks hooks, QWidget* parent)
     showMessage_ = [this](const QString& text) {
         QMessageBox::information(this, windowTitle(), text);
     };
-    timer_.setInterval(kTickMs);
-    connect(&timer_, &QTimer::timeout, this, [this] { link_.tick(); });
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, [this] { Timer1Timer(); });
 }
 
 void Ts9f::FormCreate(int portNumber, const std::function<void()>& applyDisplayLines) {
     link_.Start(portNumber);
     if (applyDisplayLines)
         applyDisplayLines();
-    timer_.start();
+    armTimer();
+}
+
+void Ts9f::Timer1Timer() {
+    // No frame came while the timer slept (a frame arms it afresh), so the ticks slept through
+    // only count the reply wait down, as they would have one by one.
+    for (; sleptTicks_ > 0; --sleptTicks_)
+        link_.tick();
+    link_.tick();
+    armTimer();
+}
+
+void Ts9f::armTimer() {
+    sleptTicks_ = link_.quietTicks();
+    timer_.start(kTickMs * (sleptTicks_ + 1));
 }
 
 void Ts9f::showEvent(QShowEvent* event) {

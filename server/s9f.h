@@ -1,6 +1,8 @@
 #pragma once
 // The serial link window: runs the link's 60 ms timer for the life of the program and is the
-// small port-selection window ("Change" on the main window's Status tab shows it modally).
+// small port-selection window ("Change" on the main window's Status tab shows it modally). The
+// timer sleeps through the ticks that would only count the reply wait down (while the unit
+// talks, every frame starts the wait again) and runs them when it wakes.
 
 #include "server/serial_link.h"
 
@@ -32,14 +34,20 @@ public:
     // Messages go through this (a message box unless replaced, e.g. by tests).
     void setShowMessage(ShowMessage show) { showMessage_ = std::move(show); }
     QComboBox* portList() const { return comPort_; }
+    const QTimer& tickTimer() const { return timer_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    static SerialLink::Hooks withWindow(SerialLink::Hooks hooks, Ts9f* window);
+    void Timer1Timer();
+    void armTimer();
+
     SerialLink link_;
     QTimer timer_;
+    std::uint8_t sleptTicks_ = 0; // ticks the timer sleeps through before its next tick
     QComboBox* comPort_ = nullptr;
     QPushButton* ok_ = nullptr;
     ShowMessage showMessage_;

@@ -152,17 +152,22 @@ void SerialLink::TriggerAvail(std::size_t count) {
         std::span<const std::uint8_t>(bytes).first(port_.read(std::span(bytes).first(count)));
     // Store what fits and extract before storing more: extraction leaves fewer bytes pending
     // than the longest frame, so every byte of a delivery finds room and none is lost.
+    bool framed = false;
     do {
         const auto part =
             rest.first(std::min(rest.size(), LinkFrameRing::Capacity - ring_.pending()));
         ring_.store(part);
         rest = rest.subspan(part.size());
-        ParseReceived();
+        framed = ParseReceived() || framed;
     } while (!rest.empty());
+    if (framed && hooks_.replyWaitStarted)
+        hooks_.replyWaitStarted();
 }
 
-void SerialLink::ParseReceived() {
+bool SerialLink::ParseReceived() {
+    bool framed = false;
     while (ring_.extract(received_)) {
+        framed = true;
         bump(frameCount_);
         if (isSystemStatus(received_))
             bump(statusFrameCount_);
@@ -175,6 +180,7 @@ void SerialLink::ParseReceived() {
         replyWait_ = ReplyWait;
         PollStep();
     }
+    return framed;
 }
 
 void SerialLink::PollStep() {

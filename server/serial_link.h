@@ -40,6 +40,8 @@ public:
         // A chosen port that does not open: why, once until it opens or the reason changes;
         // empty when it has opened after that.
         std::function<void(const std::string&)> openFailed{};
+        // After a delivery that held frames: the reply wait has started again.
+        std::function<void()> replyWaitStarted{};
     };
 
     SerialLink(platform::SerialPort& port, Hooks hooks);
@@ -64,6 +66,9 @@ public:
 
     // One 60 ms tick.
     void tick();
+    // The coming ticks that would only count the reply wait down: a timer may sleep through
+    // them and run them when it wakes, unless a frame starts the wait again first.
+    std::uint8_t quietTicks() const { return port_.isOpen() ? replyWait_ : 0; }
     // The port's data-available event.
     void TriggerAvail(std::size_t count);
     void PollStep();
@@ -92,7 +97,8 @@ public:
 private:
     static constexpr std::size_t QueueMask = QueueSize - 1;
     static_assert((QueueSize & QueueMask) == 0);
-    void ParseReceived();
+    // True when at least one frame was taken.
+    bool ParseReceived();
     void setState(int state);
     void setWritable(bool writable);
 

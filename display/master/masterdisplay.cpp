@@ -42,9 +42,11 @@ QLabel* lamp(QWidget* parent, const QColor& colour) {
     return l;
 }
 
-// What the refresh put on the window, as a trace line (for watching a running display).
-void traceShown(const std::string& what) {
-    qy::platform::trace("display: " + what);
+// What the refresh put on the window, as a trace line (for watching a running display); the
+// line is put together only while tracing is on.
+template <typename... Parts> void traceShown(const Parts&... parts) {
+    if (qy::platform::tracing())
+        qy::platform::trace((std::string("display: ") + ... + parts));
 }
 
 } // namespace
@@ -213,7 +215,7 @@ void TMasterDisplay::ShowTimecode(const std::string& hrs, const std::string& min
     Mins->setText(QString::fromStdString(mins));
     Secs->setText(QString::fromStdString(secs));
     Frms->setText(QString::fromStdString(frms));
-    traceShown("timecode " + hrs + mins + secs + frms);
+    traceShown("timecode ", hrs, mins, secs, frms);
 }
 
 void TMasterDisplay::SetTimecodeColour(qy::TColor colour) {
@@ -226,7 +228,7 @@ void TMasterDisplay::SetTimecodeColour(qy::TColor colour) {
 
 void TMasterDisplay::SetCaption(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
-    traceShown("caption " + caption);
+    traceShown("caption ", caption);
 }
 
 std::string TMasterDisplay::TCPosCaption() const {

@@ -213,12 +213,10 @@ HWND Endpoint::findWindow(std::string_view className) {
 
 std::int32_t Endpoint::sendMessage(HWND hwnd, std::uint32_t msg, std::uint32_t wParam,
                                    std::uint32_t lParam) {
-    if (msg == WM_COPYDATA || !isWellFormedHandle(hwnd))
-        return 0;
-    if (handleProcess(hwnd) == pid_)
-        return dispatchLocal(hwnd, msg, wParam, lParam, nullptr, pid_);
-    const auto packet = makePacket(PacketKind::Send, 0, hwnd, msg, wParam, lParam);
-    return request(handleProcess(hwnd), *packet);
+    SendBatch batch(*this);
+    const std::size_t index = batch.send(hwnd, msg, wParam, lParam);
+    batch.wait();
+    return batch.result(index);
 }
 
 std::int32_t Endpoint::sendCopyData(HWND hwnd, HWND from, std::uint32_t dwData,
@@ -313,7 +311,7 @@ void Endpoint::dropBrokenConnections() {
     std::erase_if(postConnections_, [&](const auto& entry) { return closeIfBroken(entry.second); });
 }
 
-std::int32_t Endpoint::request(pid_t pid, const Packet& packet) {
+std::optional<Endpoint::Outstanding> Endpoint::startRequest(pid_t pid, const Packet& packet) {
     Packet out = packet;
     out.header.seq = ++seq_;
     int fd = -1;
@@ -329,54 +327,117 @@ std::int32_t Endpoint::request(pid_t pid, const Packet& packet) {
     if (fd < 0) {
         fd = connectTo(pid);
         if (fd < 0)
-            return 0;
+            return std::nullopt;
         if (!transmit(fd, out)) {
             close(fd);
-            return 0;
+            return std::nullopt;
         }
     }
-    const auto result = awaitReply(fd, out.header.seq);
-    if (!result) {
-        close(fd); // a late answer must not meet a later request on this connection
-        return 0;
-    }
-    auto& pool = idleSendConnections_[pid];
-    if (pool.size() < kMaxIdlePerPeer)
-        pool.push_back(fd);
-    else
-        close(fd);
-    return *result;
+    return Outstanding{fd, out.header.seq, pid};
 }
 
-std::optional<std::int32_t> Endpoint::awaitReply(int fd, std::uint32_t seq) {
+void Endpoint::awaitReplies(std::span<Outstanding> requests, std::span<std::int32_t> results) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + sendTimeout;
-    for (;;) {
+    // One entry per request (poll skips those already done: fd -1), then the incoming sockets.
+    std::vector<pollfd> fds;
+    fds.reserve(requests.size() + 1);
+    std::size_t waiting = 0;
+    for (const Outstanding& r : requests) {
+        fds.push_back({r.fd, POLLIN, 0});
+        waiting += r.fd >= 0 ? 1 : 0;
+    }
+    fds.push_back({socketsFd_, POLLIN, 0});
+    const auto finish = [&](std::size_t i, std::int32_t result, bool reusable) {
+        Outstanding& r = requests[i];
+        results[i] = result;
+        auto& pool = idleSendConnections_[r.pid];
+        if (reusable && pool.size() < kMaxIdlePerPeer)
+            pool.push_back(r.fd);
+        else
+            close(r.fd); // a late answer must not meet a later request on this connection
+        r.fd = -1;
+        fds[i].fd = -1;
+        --waiting;
+    };
+    while (waiting > 0) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
-            return std::nullopt;
-        pollfd fds[2] = {{fd, POLLIN, 0}, {socketsFd_, POLLIN, 0}};
-        const int ready = poll(fds, 2, static_cast<int>(left.count()) + 1);
+            break;
+        const int ready = poll(fds.data(), fds.size(), static_cast<int>(left.count()) + 1);
         if (ready < 0 && errno != EINTR)
-            return std::nullopt;
-        if (fds[0].revents != 0) {
+            break;
+        if (ready <= 0)
+            continue;
+        for (std::size_t i = 0; i < requests.size(); ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
             Packet reply;
-            switch (readPacket(fd, reply)) {
+            switch (readPacket(fds[i].fd, reply)) {
             case ReadResult::Closed:
-                return std::nullopt; // the peer ended or broke the protocol
+                finish(i, 0, false); // the peer ended or broke the protocol
+                break;
             case ReadResult::Nothing:
                 break;
             case ReadResult::Packet:
-                if (reply.kind() == PacketKind::Reply && reply.header.seq == seq)
-                    return static_cast<std::int32_t>(reply.header.lParam);
+                if (reply.kind() == PacketKind::Reply && reply.header.seq == requests[i].seq)
+                    finish(i, static_cast<std::int32_t>(reply.header.lParam), true);
                 break;
             }
         }
         // Sends for this process's windows are served while it waits; posts only queue.
-        if (fds[1].revents != 0)
+        if (fds.back().revents != 0)
             serveIncoming();
     }
+    for (std::size_t i = 0; i < requests.size(); ++i)
+        if (requests[i].fd >= 0)
+            finish(i, 0, false);
+}
+
+std::int32_t Endpoint::request(pid_t pid, const Packet& packet) {
+    auto sent = startRequest(pid, packet);
+    if (!sent)
+        return 0;
+    std::int32_t result = 0;
+    awaitReplies(std::span(&*sent, 1), std::span(&result, 1));
+    return result;
+}
+
+SendBatch::~SendBatch() {
+    for (const Endpoint::Outstanding& r : waiting_)
+        if (r.fd >= 0)
+            close(r.fd);
+}
+
+std::size_t SendBatch::send(HWND hwnd, std::uint32_t msg, std::uint32_t wParam,
+                            std::uint32_t lParam) {
+    const std::size_t index = results_.size();
+    results_.push_back(0);
+    if (msg == WM_COPYDATA || !isWellFormedHandle(hwnd))
+        return index;
+    if (handleProcess(hwnd) == endpoint_.pid_) {
+        results_[index] =
+            endpoint_.dispatchLocal(hwnd, msg, wParam, lParam, nullptr, endpoint_.pid_);
+        return index;
+    }
+    const auto packet = makePacket(PacketKind::Send, 0, hwnd, msg, wParam, lParam);
+    if (const auto sent = endpoint_.startRequest(handleProcess(hwnd), *packet)) {
+        waiting_.push_back(*sent);
+        waitingIndex_.push_back(index);
+    }
+    return index;
+}
+
+void SendBatch::wait() {
+    if (waiting_.empty())
+        return;
+    std::vector<std::int32_t> answers(waiting_.size(), 0);
+    endpoint_.awaitReplies(waiting_, answers);
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        results_[waitingIndex_[i]] = answers[i];
+    waiting_.clear();
+    waitingIndex_.clear();
 }
 
 void Endpoint::serveIncoming() {
@@ -419,7 +480,9 @@ void Endpoint::closeIncoming(std::uint64_t id) {
 }
 
 void Endpoint::serveConnection(std::uint64_t id) {
-    // What is left waits for the next turn (the epoll is level-triggered).
+    // What is left waits for the next turn (the epoll is level-triggered). A peer's request
+    // waits for its reply before anything else comes on its connection, so after serving one
+    // there is nothing to read: the next turn finds whatever follows.
     for (int n = 0; n < kMaxPacketsPerTurn; ++n) {
         // Looked up afresh each time: a handler run below may have closed this connection.
         const auto it = incoming_.find(id);
@@ -448,7 +511,7 @@ void Endpoint::serveConnection(std::uint64_t id) {
                                           packet.header.msg, 0, static_cast<std::uint32_t>(result));
             if (again != incoming_.end() && !transmit(again->second.fd, *reply))
                 closeIncoming(id);
-            break;
+            return;
         }
         case PacketKind::Reply:
             closeIncoming(id); // nobody asked this peer anything on this connection

@@ -17,12 +17,15 @@
 
 namespace qy::winmsg {
 
+class SendBatch;
+
 // The window-message endpoint of this process: its windows, the Unix socket on which other
 // processes reach them, and the connections over which this process reaches other processes.
 //
 // Sends are synchronous: the caller waits (at most sendTimeout) on its own thread and, while it
 // waits, serves the sends that arrive for its own windows, so that nested calls in both
-// directions complete. Posted messages are queued and delivered only by processEvents(), that is
+// directions complete. SendBatch sends to several windows first and then waits for all their
+// answers together. Posted messages are queued and delivered only by processEvents(), that is
 // from the event loop. The layer starts no thread; it is used from the program's one
 // user-interface thread. Only processes of the same user are served or reached.
 class QY_WINMSG_EXPORT Endpoint {
@@ -66,6 +69,7 @@ public:
     void processEvents(int timeoutMs = 0);
 
 private:
+    friend class SendBatch;
     Endpoint();
 
     struct Window {
@@ -81,8 +85,17 @@ private:
     const std::string& dir();
     void ensureListening();
     int connectTo(pid_t pid);
+    // A request that went out on a connection of its own and waits for its reply there.
+    struct Outstanding {
+        int fd = -1; // -1 once answered or given up
+        std::uint32_t seq = 0;
+        pid_t pid = 0;
+    };
+    std::optional<Outstanding> startRequest(pid_t pid, const Packet& packet);
+    // Waits, at most sendTimeout, for the replies (results[i] for requests[i]; 0 for a request
+    // not answered), serving the sends for this process's windows meanwhile.
+    void awaitReplies(std::span<Outstanding> requests, std::span<std::int32_t> results);
     std::int32_t request(pid_t pid, const Packet& packet);
-    std::optional<std::int32_t> awaitReply(int fd, std::uint32_t seq);
     void serveIncoming();
     void acceptAll();
     void serveConnection(std::uint64_t id);
@@ -115,6 +128,36 @@ private:
     bool wakeArmed_ = false;
     bool postedOverflow_ = false;
     std::uint32_t seq_ = 0;
+};
+
+// Synchronous sends to several windows that wait together: each message goes out when it is
+// added, in the order added (a window of this process handles it at once), and wait() then
+// collects the answers, serving the sends that arrive for this process's windows meanwhile, as
+// sendMessage does. Replies are matched to their requests, also across nested waits. Each result
+// is what sendMessage would have returned: 0 when the window does not exist, its process is gone,
+// or no answer came within Endpoint::sendTimeout of the start of wait().
+class QY_WINMSG_EXPORT SendBatch {
+public:
+    explicit SendBatch(Endpoint& endpoint = Endpoint::process()) : endpoint_(endpoint) {}
+    // Requests still waiting (wait() not called) are given up.
+    ~SendBatch();
+    SendBatch(const SendBatch&) = delete;
+    SendBatch& operator=(const SendBatch&) = delete;
+
+    // Sends the message (WM_COPYDATA goes only through sendCopyData); its index for result().
+    std::size_t send(HWND hwnd, std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam);
+    // Waits for the answers of everything sent so far.
+    void wait();
+    // The answer to the message of that index, once wait() has returned.
+    std::int32_t result(std::size_t index) const {
+        return index < results_.size() ? results_[index] : 0;
+    }
+
+private:
+    Endpoint& endpoint_;
+    std::vector<std::int32_t> results_;
+    std::vector<Endpoint::Outstanding> waiting_;
+    std::vector<std::size_t> waitingIndex_; // index into results_ of each waiting request
 };
 
 } // namespace qy::winmsg

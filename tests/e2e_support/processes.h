@@ -124,6 +124,8 @@ public:
     Child& operator=(const Child&) = delete;
 
     const std::string& name() const { return name_; }
+    // The process id while the program runs, else -1.
+    pid_t pid() const { return pid_; }
     // Everything the program wrote so far (standard output and standard error together).
     const std::string& output() const { return output_; }
     // Reads what is waiting, without blocking.

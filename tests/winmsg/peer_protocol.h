@@ -17,4 +17,8 @@ inline constexpr std::uint32_t PostCheck = 0x507;  // send PleasePost to window 
 inline constexpr std::uint32_t PleasePost = 0x508; // (to the test) post Log to window wParam
 inline constexpr std::uint32_t SendLater = 0x509;  // in 50 ms send lParam (wParam = this peer)
                                                    // to window wParam
+inline constexpr std::uint32_t AskUntil = 0x50A;   // send lParam (wParam = this peer) to window
+                                                   // wParam every 10 ms until it answers other
+                                                   // than 0, for at most 1.5 s; result that
+                                                   // answer, or 0
 } // namespace peer

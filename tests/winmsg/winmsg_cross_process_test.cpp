@@ -39,8 +39,20 @@ protected:
         return done();
     }
 
+    // This window answers Echo with 1 after a nested send that sleeps `ms` in the other
+    // process; innerDone tells whether that send got its answer.
+    void answerEchoAfterWaitingOn(const PeerProcess& other, std::uint32_t ms) {
+        handler = [this, hwnd = other.hwnd(), ms](const Message& m) -> std::int32_t {
+            if (m.msg != peer::Echo)
+                return 0;
+            innerDone = sendMessage(hwnd, peer::Sleep, ms, 9) == 9;
+            return 1;
+        };
+    }
+
     HWND self = 0;
     std::function<std::int32_t(const Message&)> handler;
+    bool innerDone = false;
 };
 
 std::chrono::milliseconds since(Clock::time_point start) {
@@ -84,16 +96,87 @@ TEST_F(CrossProcess, ReplyForAnOuterWaitArrivingDuringAnInnerOneIsKept) {
     PeerProcess c;
     // C sends to this window 50 ms from now; its handler then waits 600 ms on C, while B's
     // answer to the outer send (after 300 ms) arrives.
-    bool innerDone = false;
-    handler = [&](const Message& m) -> std::int32_t {
-        if (m.msg != peer::Echo)
-            return 0;
-        innerDone = sendMessage(c.hwnd(), peer::Sleep, 600, 9) == 9;
-        return 1;
-    };
+    answerEchoAfterWaitingOn(c, 600);
     ASSERT_EQ(sendMessage(c.hwnd(), peer::SendLater, self, peer::Echo), 1);
     EXPECT_EQ(sendMessage(b.hwnd(), peer::Sleep, 300, 7), 7);
     EXPECT_TRUE(runUntil([&] { return innerDone; }));
+}
+
+// B is sent its message before A's answer is awaited: A, while it handles its own, keeps asking
+// this window whether B has been heard from, and answers 1 only when it has. Sent one after the
+// other, A would give up after 1.5 s and answer 0.
+TEST_F(CrossProcess, BatchSendsToEveryWindowBeforeItWaitsAndServesNestedSends) {
+    PeerProcess a;
+    PeerProcess b;
+    constexpr std::uint32_t kNoteFromB = 0x780;
+    constexpr std::uint32_t kHeardFromB = 0x781;
+    bool heardFromB = false;
+    handler = [&](const Message& m) -> std::int32_t {
+        if (m.msg == kNoteFromB)
+            heardFromB = m.wParam == b.hwnd();
+        return m.msg == kHeardFromB && heardFromB ? 1 : 0;
+    };
+    SendBatch batch;
+    const std::size_t toA = batch.send(a.hwnd(), peer::AskUntil, self, kHeardFromB);
+    const std::size_t toB = batch.send(b.hwnd(), peer::Forward, self, kNoteFromB);
+    batch.wait();
+    EXPECT_EQ(batch.result(toA), 1);
+    EXPECT_EQ(batch.result(toB), 1000);
+}
+
+// Each message gets its own window's answer: windows of this process are handled when added,
+// in order; a window of an ended process answers 0; a hung one answers 0 once the bounded wait
+// is over, without costing the others their answers; two messages to one process each get theirs.
+TEST_F(CrossProcess, BatchResultsAreMatchedToTheirMessages) {
+    PeerProcess b;
+    PeerProcess hung;
+    auto gone = std::make_unique<PeerProcess>();
+    const HWND goneWindow = gone->hwnd();
+    gone.reset();
+    std::vector<std::uint32_t> handledHere;
+    handler = [&](const Message& m) -> std::int32_t {
+        handledHere.push_back(m.wParam);
+        return static_cast<std::int32_t>(m.wParam * 10);
+    };
+    struct Case {
+        HWND hwnd;
+        std::uint32_t msg, wParam, lParam;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {b.hwnd(), peer::Echo, 1, 2, 3},      {self, 0x790, 7, 0, 70},
+        {goneWindow, peer::Echo, 1, 1, 0},    {hung.hwnd(), peer::Sleep, 3000, 9, 0},
+        {b.hwnd(), peer::Sleep, 200, 42, 42}, {self, 0x790, 8, 0, 80},
+        {b.hwnd(), WM_COPYDATA, self, 0, 0},  {0, peer::Echo, 1, 1, 0},
+    };
+    SendBatch batch;
+    std::vector<std::size_t> sent;
+    for (const Case& c : cases)
+        sent.push_back(batch.send(c.hwnd, c.msg, c.wParam, c.lParam));
+    EXPECT_EQ(handledHere, (std::vector<std::uint32_t>{7, 8})) << "handled when added";
+    const auto start = Clock::now();
+    batch.wait();
+    EXPECT_GE(since(start), Endpoint::sendTimeout - std::chrono::milliseconds(50));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(batch.result(sent[i]), cases[i].expected) << "message " << i;
+    // The hung peer answers into a closed connection later; the next send gets its own answer.
+    EXPECT_EQ(sendMessage(b.hwnd(), peer::Echo, 5, 6), 11);
+}
+
+// While the batch waits, a nested send from A waits in turn on C; B's answer to the batch comes
+// meanwhile and is kept.
+TEST_F(CrossProcess, BatchAnswersArrivingDuringANestedWaitAreKept) {
+    PeerProcess a;
+    PeerProcess b;
+    PeerProcess c;
+    answerEchoAfterWaitingOn(c, 500);
+    SendBatch batch;
+    const std::size_t toA = batch.send(a.hwnd(), peer::Forward, self, peer::Echo);
+    const std::size_t toB = batch.send(b.hwnd(), peer::Sleep, 100, 7);
+    batch.wait();
+    EXPECT_TRUE(innerDone);
+    EXPECT_EQ(batch.result(toA), 1001);
+    EXPECT_EQ(batch.result(toB), 7);
 }
 
 TEST_F(CrossProcess, DeadProcessGivesZeroAtOnceAndItsSocketIsCleaned) {

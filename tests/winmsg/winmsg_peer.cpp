@@ -57,6 +57,15 @@ int main(int argc, char** argv) {
                 const std::int32_t r = sendMessage(m.wParam, peer::PleasePost, self, 0);
                 return log.size() == before ? r : -1;
             }
+            case peer::AskUntil: {
+                const auto until =
+                    std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+                std::int32_t answer = 0;
+                while ((answer = sendMessage(m.wParam, m.lParam, self, 0)) == 0 &&
+                       std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                return answer;
+            }
             case peer::SendLater:
                 later = Later{m.wParam, m.lParam,
                               std::chrono::steady_clock::now() + std::chrono::milliseconds(50)};

@@ -37,12 +37,13 @@ struct Options {
     bool badChecksum = false;
     bool burst = false;
     bool logReceived = false;
+    bool stamp = false;
 };
 
 void usage() {
     std::fputs(
         "usage: unitsim [--com N] [--machines K] [--rate 25|30] [--silent] [--no-sync]\n"
-        "               [--split] [--stray] [--bad-checksum] [--burst] [--log]\n"
+        "               [--split] [--stray] [--bad-checksum] [--burst] [--log] [--stamp]\n"
         "  --com N          register as COMn in the port map folder (default 9)\n"
         "  --machines K     machines 1..K besides the generator (default 4, at most 35)\n"
         "  --rate R         system-status frames a second, 25 or 30 (default 25)\n"
@@ -52,7 +53,9 @@ void usage() {
         "  --stray          put a stray byte before every 10th frame\n"
         "  --bad-checksum   spoil the checksum of every 10th frame\n"
         "  --burst          write the frames of every 25th video frame at once (over 30 bytes)\n"
-        "  --log            print \"RX <bytes in hex>\" for every frame received\n",
+        "  --log            print \"RX <bytes in hex>\" for every frame received\n"
+        "  --stamp          print \"S <master position> <ns>\" as each system-status frame is\n"
+        "                   written: the position in hexadecimal, the monotonic clock's time\n",
         stderr);
 }
 
@@ -90,6 +93,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.burst = true;
         else if (a == "--log")
             o.logReceived = true;
+        else if (a == "--stamp")
+            o.stamp = true;
         else
             ok = false;
         if (!ok)
@@ -159,6 +164,18 @@ void logFrame(const LinkFrame& frame) {
     std::fflush(stdout);
 }
 
+// For measuring the way of a status frame to the clients: the frame's master position and the
+// moment it is written, on the monotonic clock that other processes read too.
+void stampSystemStatus(const LinkFrame& frame, steady_clock::time_point written) {
+    if (frame.cmd2() != 0xA0 || frame.dataCount() < 5 || frame[2] != 0x80)
+        return;
+    const unsigned position =
+        static_cast<unsigned>(frame[4]) << 16 | static_cast<unsigned>(frame[5]) << 8 | frame[6];
+    const auto ns = duration_cast<nanoseconds>(written.time_since_epoch());
+    std::printf("S %06x %lld\n", position, static_cast<long long>(ns.count()));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -184,7 +201,8 @@ int main(int argc, char** argv) {
     qy::LinkFrameRing ring;
     bool silent = opt.silent;
     const auto period = microseconds(1'000'000 / opt.rate);
-    // Frames go out one at a time in four slots of each video frame, as a serial line spaces them.
+    // Frames go out one at a time, at least a quarter of a video frame apart, as a serial line
+    // spaces them.
     const auto slot = period / 4;
     auto nextFrame = steady_clock::now();
     auto nextSlot = nextFrame;
@@ -201,6 +219,7 @@ int main(int argc, char** argv) {
             writeAll(pty.master, &stray, 1);
         }
         const auto wire = f.wire();
+        const auto written = steady_clock::now();
         if (opt.split) {
             const auto half = wire.size() / 2;
             writeAll(pty.master, wire.data(), half);
@@ -209,6 +228,8 @@ int main(int argc, char** argv) {
         } else {
             writeAll(pty.master, wire.data(), wire.size());
         }
+        if (opt.stamp)
+            stampSystemStatus(f, written);
     };
 
     while (!quit) {
@@ -234,24 +255,27 @@ int main(int argc, char** argv) {
                 writeAll(pty.master, burst.data(), burst.size());
             }
         }
-        if (now >= nextSlot) {
+        // Frames wait for their slot; a slot with nothing to send passes unused.
+        if (!unit.outbox().empty() && now >= nextSlot) {
             nextSlot = now + slot;
-            if (!unit.outbox().empty()) {
-                LinkFrame f = unit.outbox().front();
-                unit.outbox().pop_front();
-                if (!silent)
-                    send(f);
-            }
-            // A unit that falls behind drops its oldest news rather than lag ever further.
-            while (unit.outbox().size() > 64)
-                unit.outbox().pop_front();
+            LinkFrame f = unit.outbox().front();
+            unit.outbox().pop_front();
+            if (!silent)
+                send(f);
         }
+        // A unit that falls behind drops its oldest news rather than lag ever further.
+        while (unit.outbox().size() > 64)
+            unit.outbox().pop_front();
 
+        // Sleeps until the next video frame (or the next slot, while frames wait to go out) or
+        // until the server writes, to the nanosecond: no turns that find nothing to do.
+        const auto until = unit.outbox().empty() ? nextFrame : std::min(nextFrame, nextSlot);
+        const auto left = std::max<nanoseconds::rep>(
+            0, duration_cast<nanoseconds>(until - steady_clock::now()).count());
+        const timespec timeout{static_cast<time_t>(left / 1'000'000'000),
+                               static_cast<long>(left % 1'000'000'000)};
         pollfd p{pty.master, POLLIN, 0};
-        const auto wait =
-            duration_cast<milliseconds>(std::min(nextFrame, nextSlot) - steady_clock::now());
-        if (::poll(&p, 1, static_cast<int>(std::max<long long>(0, wait.count()))) > 0 &&
-            (p.revents & POLLIN)) {
+        if (::ppoll(&p, 1, &timeout, nullptr) > 0 && (p.revents & POLLIN)) {
             std::uint8_t bytes[qy::LinkFrameRing::Capacity];
             const auto room = qy::LinkFrameRing::Capacity - ring.pending();
             const auto n = ::read(pty.master, bytes, room);

@@ -1,0 +1,239 @@
+// measure_status_push: the status push as a user's machine runs it. The simulated unit streams at
+// 25 frames a second on a pseudo-terminal, a real QYServer serves it, and 8 client processes
+// (mode 0, format A, as the display program connects) time-stamp their SVM_FRAMEEDGE handler.
+// Reports, over a measuring window after a warm-up:
+//   - the time from the unit's write of each system-status frame to the last client having
+//     handled its update (median, 99th percentile, maximum), frames matched by master position;
+//   - the CPU use of the server and of the unit (from /proc/<pid>/stat) and their wake-ups (the
+//     voluntary context switches of all their threads, from /proc/<pid>/task/*/status).
+//
+// usage: measure_status_push [seconds] [warm-up seconds]      (defaults 20 and 3)
+// The programs are taken from QY_BIN_DIR, else from this program's folder.
+
+#include "platform/winmsg/winmsg.h"
+#include "qynserver/QYNServer.h"
+#include "qynserver/svm_messages.h"
+#include "tests/e2e_support/processes.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+
+using namespace qy::e2e;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kClients = 8;
+constexpr int kCom = 17;
+constexpr std::size_t kStamps = 4096; // per client, a ring
+
+std::int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+// What the clients write and this program reads: shared, set up before the clients fork.
+struct Stamp {
+    std::uint32_t position = 0;
+    std::int64_t ns = 0;
+};
+struct ClientStamps {
+    std::atomic<std::uint32_t> count{0};
+    std::array<Stamp, kStamps> ring{};
+};
+
+// A client process: connects once the server's window exists and stamps every update.
+[[noreturn]] void runClient(ClientStamps& stamps) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const qy::winmsg::HWND hwnd =
+        qy::winmsg::createWindow([&stamps](const qy::winmsg::Message& m) -> std::int32_t {
+            if (m.msg != qy::SVM_FRAMEEDGE)
+                return 1;
+            const std::uint32_t n = stamps.count.load(std::memory_order_relaxed);
+            stamps.ring[n % kStamps] = {m.wParam & 0xFFFFFFu, nowNs()};
+            stamps.count.store(n + 1, std::memory_order_release);
+            return 1;
+        });
+    while (QYServer_ConnectClient(hwnd, 0, 0, 4, 0) != 1)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    QYServer_ClientName(hwnd, "measuring client");
+    for (;;)
+        qy::winmsg::processEvents(-1);
+}
+
+// CPU time (ticks) and voluntary context switches of a process, all threads.
+struct Usage {
+    double cpuSeconds = 0;
+    long long wakeUps = 0;
+};
+Usage usageOf(pid_t pid) {
+    Usage u;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields after the command name (which may hold blanks) start at state, field 3.
+    std::istringstream rest(text.substr(text.rfind(')') + 2));
+    std::string field;
+    unsigned long long utime = 0;
+    unsigned long long stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+        if (i == 14)
+            utime = std::stoull(field);
+        if (i == 15)
+            stime = std::stoull(field);
+    }
+    u.cpuSeconds = static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("voluntary_ctxt_switches:"))
+                u.wakeUps += std::stoll(line.substr(line.find(':') + 1));
+    }
+    return u;
+}
+
+std::string loadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string a, b, c;
+    in >> a >> b >> c;
+    return a + " " + b + " " + c;
+}
+
+double percentile(const std::vector<double>& sorted, double q) {
+    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * sorted.size()))];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const int warmUp = argc > 2 ? std::max(0, std::atoi(argv[2])) : 3;
+    const std::string tag = std::to_string(getpid());
+    const fs::path runtime = fs::temp_directory_path() / ("qy-measure-push-" + tag);
+    setenv("QY_RUNTIME_DIR", runtime.c_str(), 1);
+    setenv("QY_SECTION", ("/qy-measure-push-" + tag).c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!std::getenv("QY_BIN_DIR"))
+        setenv("QY_BIN_DIR", fs::canonical("/proc/self/exe").parent_path().c_str(), 1);
+    unsetenv("QY_TRACE");
+    fs::create_directories(runtime);
+
+    auto* stamps =
+        static_cast<ClientStamps*>(mmap(nullptr, sizeof(ClientStamps) * kClients,
+                                        PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    if (stamps == MAP_FAILED)
+        return 1;
+    for (int i = 0; i < kClients; ++i)
+        new (&stamps[i]) ClientStamps;
+
+    int rc = 0;
+    std::vector<pid_t> clients;
+    {
+        Child unit(binDir() / "unitsim", {"--com", std::to_string(kCom), "--stamp"});
+        if (!unit.waitForText("COM" + std::to_string(kCom) + " ")) {
+            std::fprintf(stderr, "the unit did not start: %s\n", unit.output().c_str());
+            return 1;
+        }
+        ProgramFolder folder("server");
+        const fs::path serverExe = folder.copy("QYServer");
+        if (!seedServerPort(folder / "QYServer.ini", kCom)) {
+            std::fputs("cannot set the server's port\n", stderr);
+            return 1;
+        }
+        Child server(serverExe, {});
+        // Forked before this process uses the message layer: each client has its own endpoint.
+        for (int i = 0; i < kClients; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0)
+                runClient(stamps[i]);
+            clients.push_back(pid);
+        }
+        const bool streaming = waitUntil([&] {
+            return std::all_of(stamps, stamps + kClients, [](const ClientStamps& s) {
+                return s.count.load(std::memory_order_acquire) > 0;
+            });
+        });
+        if (!streaming) {
+            std::fprintf(stderr, "the clients get no updates\nserver: %s\n",
+                         server.output().c_str());
+            rc = 1;
+        } else {
+            std::printf("server pid %d, unitsim pid %d\n", server.pid(), unit.pid());
+            std::fflush(stdout);
+            waitUntil([] { return false; }, std::chrono::seconds(warmUp));
+            const std::string loadBefore = loadAverage();
+            const std::size_t outputFrom = unit.output().size();
+            const Usage serverBefore = usageOf(server.pid());
+            const Usage unitBefore = usageOf(unit.pid());
+            const std::int64_t from = nowNs();
+            waitUntil([] { return false; }, std::chrono::seconds(seconds));
+            const std::int64_t until = nowNs();
+            const Usage serverAfter = usageOf(server.pid());
+            const Usage unitAfter = usageOf(unit.pid());
+            // Answers to the last frames may still be on their way.
+            waitUntil([] { return false; }, std::chrono::milliseconds(500));
+
+            // The latest stamp of each position over all clients, and how many clients had it.
+            std::map<std::uint32_t, std::pair<std::int64_t, int>> handled;
+            for (int i = 0; i < kClients; ++i) {
+                const std::uint32_t n = stamps[i].count.load(std::memory_order_acquire);
+                for (std::uint32_t k = n > kStamps ? n - kStamps : 0; k < n; ++k) {
+                    const Stamp& s = stamps[i].ring[k % kStamps];
+                    auto& [latest, count] = handled[s.position];
+                    latest = std::max(latest, s.ns);
+                    ++count;
+                }
+            }
+            std::vector<double> latencies;
+            int written = 0;
+            for (const std::string& line : linesStartingWith(unit.output(), "S ", outputFrom)) {
+                std::istringstream in(line);
+                std::uint32_t position = 0;
+                long long ns = 0;
+                in >> std::hex >> position >> std::dec >> ns;
+                if (ns < from || ns >= until)
+                    continue;
+                ++written;
+                const auto it = handled.find(position);
+                if (it != handled.end() && it->second.second == kClients)
+                    latencies.push_back(static_cast<double>(it->second.first - ns) / 1000.0);
+            }
+            const double span = static_cast<double>(until - from) / 1e9;
+            std::printf("load average before: %s\n", loadBefore.c_str());
+            std::printf("measured %.1f s: %d system-status frames written, %zu reached all %d "
+                        "clients\n",
+                        span, written, latencies.size(), kClients);
+            if (!latencies.empty()) {
+                std::ranges::sort(latencies);
+                std::printf("unit's write to the last client handled (us): median %.0f, p99 %.0f, "
+                            "max %.0f\n",
+                            percentile(latencies, 0.5), percentile(latencies, 0.99),
+                            latencies.back());
+            }
+            const auto show = [span](const char* name, const Usage& a, const Usage& b) {
+                std::printf("%-8s CPU %.2f %% of a core, %.1f wake-ups a second\n", name,
+                            100.0 * (b.cpuSeconds - a.cpuSeconds) / span,
+                            static_cast<double>(b.wakeUps - a.wakeUps) / span);
+            };
+            show("server", serverBefore, serverAfter);
+            show("unitsim", unitBefore, unitAfter);
+            std::printf("load average after: %s\n", loadAverage().c_str());
+            if (latencies.empty())
+                rc = 1;
+        }
+        for (pid_t pid : clients) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    shm_unlink(std::getenv("QY_SECTION")); // in case the server could not remove it
+    std::error_code ignored;
+    fs::remove_all(runtime, ignored);
+    return rc;
+}
