@@ -248,6 +248,12 @@ std::optional<std::string> TQYSettingsForm::Selected() const {
     return items.front()->text().toStdString();
 }
 
+std::optional<std::string> TQYSettingsForm::InternalSelection() const {
+    if (!SettingsFile || Controls->currentWidget() != Internal)
+        return std::nullopt;
+    return Selected();
+}
+
 std::vector<std::string> TQYSettingsForm::SelectedNames() const {
     std::vector<std::string> names;
     for (int i = 0; i < UserListBox->count(); ++i)
@@ -333,27 +339,24 @@ void TQYSettingsForm::ApplyClick() {
 }
 
 void TQYSettingsForm::UpdateClick() {
-    const auto name = Selected();
-    if (!name || !SettingsFile || Controls->currentWidget() != Internal)
-        return;
-    SettingsFile->SaveUser(this, *name);
-    close();
+    if (const auto name = InternalSelection()) {
+        SettingsFile->SaveUser(this, *name);
+        close();
+    }
 }
 
 void TQYSettingsForm::DeleteClick() {
-    const auto name = Selected();
-    if (!name || !SettingsFile || Controls->currentWidget() != Internal)
-        return;
-    SettingsFile->DeleteUser(this, *name);
-    ShowInternal();
+    if (const auto name = InternalSelection()) {
+        SettingsFile->DeleteUser(this, *name);
+        ShowInternal();
+    }
 }
 
 void TQYSettingsForm::RenameClick() {
-    const auto name = Selected();
-    if (!name || !SettingsFile || Controls->currentWidget() != Internal)
-        return;
-    if (SettingsFile->RenameUser(this, *name))
-        ShowInternal();
+    if (const auto name = InternalSelection()) {
+        if (SettingsFile->RenameUser(this, *name))
+            ShowInternal();
+    }
 }
 
 void TQYSettingsForm::SaveNewClick() {

@@ -88,6 +88,8 @@ private:
     void ShowSelection();
     void ListClick();
     std::optional<std::string> Selected() const;
+    // The selected desktop while the Internal page shows (the edit actions work only there).
+    std::optional<std::string> InternalSelection() const;
     void CloseDesktopFile();
 
     std::unique_ptr<qy::IniFile> desktopFile_;
