@@ -62,6 +62,7 @@ struct Forms {
         VistrelForms().KeypadF = keypad.get();
         selFunction->Dispatcher().SetKeypad(keypad.get());
         selFunction->Dispatcher().Seams().desktops = &StoreDesktopList();
+        selFunction->Dispatcher().Seams().masterPanels = masterDisplay.get();
         selFunction->Dispatcher().GetDesktopNames();
         cuelistf = std::make_unique<Tcuelistf>();
         VistrelForms().cuelistf = cuelistf.get();

@@ -155,6 +155,10 @@ void TMasterDisplay::System1Click() {
     TogglePart(pSyskey, SystemItem, "SKShow");
 }
 
+void TMasterDisplay::SetGpoCountdown(std::int32_t ticks) {
+    refresh_->GpoCountdown = ticks;
+}
+
 void TMasterDisplay::Details1Click() {
     Details().SetVisible(!Details().Visible());
     Details1->setChecked(Details().Visible());

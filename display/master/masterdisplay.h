@@ -5,6 +5,7 @@
 // the frame-edge refresh; this window shows the master name, the master timecode with its lamps,
 // the selected machine's position and the error line. The whole window is laid out from the
 // timecode font size, in one column or side by side; its menus open the other windows.
+#include "display/functions/function_seams.h"
 #include "display/master/FrameEdgeRefresh.h"
 #include "display/master/QYNModelReader.h"
 #include "display/master/master_layout.h"
@@ -21,7 +22,7 @@ class QMenu;
 class QMenuBar;
 class QStatusBar;
 
-class TMasterDisplay : public TQYForm, public TMasterDisplayFace {
+class TMasterDisplay : public TQYForm, public TMasterDisplayFace, public TMasterPanelsSeam {
     Q_OBJECT
 public:
     explicit TMasterDisplay(QWidget* parent = nullptr);
@@ -72,11 +73,11 @@ public:
     // Layout: the whole window follows the timecode font size.
     void SetMasterFontSize(int n);
     void updatefont();
-    void popup();
+    void popup() override;
     // The width W of one column of the layout.
     int ColumnWidth = 0;
     // False in compact mode.
-    bool FullMode() const { return fullMode_; }
+    bool FullMode() const override { return fullMode_; }
     bool SavedDetailsVisible = false;
     // The window's font size: the timecode's.
     int MasterFontSize() const { return fontSize_; }
@@ -110,12 +111,19 @@ public:
     void ErrorDisplay1Click();
     // The part toggles of the View menu: each shows or hides its part, stores its setting and
     // lays the window out.
-    void TrackArmNew1Click();
-    void Macros1Click();
-    void Locate1Click();
-    void MachineSelect1Click();
-    void MachineControl1Click();
+    void TrackArmNew1Click() override;
+    void Macros1Click() override;
+    void Locate1Click() override;
+    void MachineSelect1Click() override;
+    void MachineControl1Click() override;
     void System1Click();
+    bool TrackArmShown() const override { return Shown(master_layout::pBasePanel); }
+    bool MacrosShown() const override { return Shown(master_layout::pMacroKey); }
+    bool LocateShown() const override { return Shown(master_layout::pLocateKey); }
+    bool MachineSelectShown() const override { return Shown(master_layout::pMSelect); }
+    bool MachineControlShown() const override { return Shown(master_layout::pMpanel); }
+    // Idle ticks until the 9-pin port's output lines return to rest.
+    void SetGpoCountdown(std::int32_t ticks) override;
 
     // Windows this one opens that are reached through the program's start-up: Preferences
     // (page), the quick popup panel (its modal result), the track map menu (the index of its
