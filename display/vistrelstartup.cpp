@@ -5,6 +5,8 @@
 #include "display/functions/selfunction_form.h"
 #include "display/master/masterdisplay.h"
 #include "display/midi/eventf.h"
+#include "display/ninepin/nine_pin_window.h"
+#include "display/ninepin/nine_pin_wiring.h"
 #include "display/scripted_dialogs.h"
 #include "display/sessionend.h"
 #include "display/test_keys.h"
@@ -48,6 +50,7 @@ struct Forms {
     std::unique_ptr<TSelFunctionF> selFunction;
     std::unique_ptr<TKeypadF> keypad;
     std::unique_ptr<Tcuelistf> cuelistf;
+    std::unique_ptr<Ts9inf> s9inf;
     std::unique_ptr<Tsckeyf> sckey;
     std::unique_ptr<TKeypadEvents> eventKeypad;
     std::unique_ptr<Teventf> eventf;
@@ -72,10 +75,13 @@ struct Forms {
         seams.cueList = cuelistf.get();
         masterDisplay->Refresh().SetSeams(seams);
         selFunction->Dispatcher().Seams().cueList = cuelistf.get();
+        s9inf = std::make_unique<Ts9inf>();
+        VistrelForms().s9inf = s9inf.get();
         sckey = std::make_unique<Tsckeyf>();
         VistrelForms().sckeyf = sckey.get();
         selFunction->SetCaptureDialog(sckey.get());
         sckey->SetSelFunction(selFunction.get());
+        ConnectNinePinWindow(*s9inf, *masterDisplay, *selFunction);
         TMasterDisplay* master = masterDisplay.get();
         eventKeypad = std::make_unique<TKeypadEvents>(*keypad);
         eventf = std::make_unique<Teventf>(*eventKeypad, [master](std::span<const std::uint8_t> m) {
@@ -84,6 +90,8 @@ struct Forms {
         VistrelForms().eventf = eventf.get();
     }
     ~Forms() {
+        if (masterDisplay && selFunction)
+            DisconnectNinePinWindow(*masterDisplay, *selFunction);
         TQYForm::SetMainForm(nullptr);
         VistrelForms() = TVistrelForms{};
     }

@@ -14,6 +14,11 @@ inline constexpr std::array FactoryDefaultKeys = {
     std::string_view{"Armtype"},     // track arm type (0: logical tracks)
     std::string_view{"gpoutlatch"},  // general-purpose outputs stay set
     std::string_view{"gpouthigh"},   // general-purpose outputs rest low
+    // The 9-pin input window.
+    std::string_view{"s9inopen"},   // the port is to be open
+    std::string_view{"S9inport"},   // its port number
+    std::string_view{"s9inid"},     // the machine it stands for (0 master, 20 selected, -1 QY)
+    std::string_view{"MacroKeyF1"}, // its macro keys' function numbers (24 bytes)
     // Selectable functions, chooser and keyboard shortcuts
     std::string_view{"shortcuts"}, // key code of each function 0..99 (100 bytes)
     std::string_view{"macrolock"}, // assigned keys keep their function

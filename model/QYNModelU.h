@@ -284,6 +284,19 @@ QYN_MODEL_EXPORT uint8_t getqy_loopcmd(void);
 // buffer[0..7] := machine 24's arming bytes 0..7, buffer[8] := its Standard.
 QYN_MODEL_EXPORT void get_streamerdata(uint8_t* const* buffer);
 
+// ---- 9-pin slave interpreter ------------------------------------------------------------------
+// One controller frame (CMD1 to checksum; only the data bytes that CMD1 announces and the
+// checksum are read) for machine m: the whole reply frame, checksum included (N + 3 bytes, at
+// most 18), goes to reply, and the commands the frame asks for go to the server through the
+// client library. A command with fewer data bytes than it uses is answered NAK (11 12 01) and
+// nothing is forwarded. The addressed machine and the status block are kept per process.
+QYN_MODEL_EXPORT void QY_ParseSony(const uint8_t* cmd, uint8_t* reply, int8_t m);
+// The same reply, with the commands kept until QY_SonyForwardPending delivers them, so that a
+// port can send its reply before any call to the server (at most 256 wait; more are dropped).
+QYN_MODEL_EXPORT void QY_ParseSonyDeferred(const uint8_t* cmd, uint8_t* reply, int8_t m);
+// Delivers the kept commands in order; how many.
+QYN_MODEL_EXPORT int32_t QY_SonyForwardPending(void);
+
 // ---- Change events ----------------------------------------------------------------------------
 // Drains one raised change flag, alternating between the system flags and the machine flags
 // and rotating through flags and machines. Result: 0 nothing pending, 0xF8 + s for system flag s

@@ -59,7 +59,8 @@ bool LinkFrameRing::extract(LinkFrame& out) {
         std::uint8_t sum = 0;
         for (std::size_t i = 0; i + 1 < length; ++i)
             sum = static_cast<std::uint8_t>(sum + at(i));
-        if (sum == at(length - 1)) {
+        const bool zeroRun = refuseZeroRuns_ && at(0) == 0 && at(1) == 0 && at(2) == 0;
+        if (sum == at(length - 1) && !zeroRun) {
             out = LinkFrame{};
             for (std::size_t i = 0; i < length; ++i)
                 out[i] = at(i);

@@ -66,6 +66,11 @@ public:
     // Equal positions mean empty, so at most Size - 1 bytes can be pending.
     static constexpr std::size_t Capacity = Size - 1;
 
+    LinkFrameRing() = default;
+    // With refuseZeroRuns, three zero bytes never make a frame (00 00 00 would pass its
+    // checksum): the first of them is dropped like any other byte that starts no frame.
+    explicit LinkFrameRing(bool refuseZeroRuns) : refuseZeroRuns_(refuseZeroRuns) {}
+
     // Stores a delivery whole, or refuses it whole (returns false, nothing stored) when it would
     // overrun the bytes not yet parsed.
     bool store(std::span<const std::uint8_t> bytes);
@@ -83,6 +88,7 @@ private:
     std::array<std::uint8_t, Size> ring_{};
     std::size_t head_ = 0;
     std::size_t tail_ = 0;
+    bool refuseZeroRuns_ = false;
 };
 
 } // namespace qy

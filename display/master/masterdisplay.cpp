@@ -8,6 +8,7 @@
 
 #include "display/master/MasterDisplayValues.h"
 #include "display/master/operator_error.h"
+#include "display/ninepin/nine_pin_window.h"
 #include "frame/QYDialog.h"
 #include "frame/settingsstore.h"
 #include "model/QYNModelU.h"
@@ -159,10 +160,14 @@ void TMasterDisplay::showEvent(QShowEvent* event) {
         midi_->RestoreMidiDevices(ReadMidiDeviceChoice(*SettingsFile));
 }
 
-// A key let go in the main window runs the functions bound to it; the space bar is the
-// transport's own key.
 void TMasterDisplay::keyReleaseEvent(QKeyEvent* event) {
     TQYForm::keyReleaseEvent(event);
+    HandleKeyUp(event);
+}
+
+// A key let go in the main window (or a window that passes its keys on) runs the functions bound
+// to it; the space bar is the transport's own key.
+void TMasterDisplay::HandleKeyUp(QKeyEvent* event) {
     if (event->isAutoRepeat() || event->key() == Qt::Key_Space)
         return;
     if (Tsckeyf* shortcuts = VistrelForms().sckeyf)
@@ -207,6 +212,9 @@ void TMasterDisplay::QYFormSettingsChange() {
     TrackMap1->menuAction()->setVisible(fullMenu);
     SetMasterFontSize(settings.ReadInteger("Master_Size"));
     masterShowFrames_ = settings.ReadBool("MShowFrames");
+    // The 9-pin port opens when its settings say so (closed again, silently, when it fails).
+    if (Ts9inf* s9inf = VistrelForms().s9inf)
+        s9inf->OpenPortFromSettings();
 }
 
 void TMasterDisplay::ShowTimecode(const std::string& hrs, const std::string& mins,

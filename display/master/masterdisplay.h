@@ -139,6 +139,9 @@ public:
     // The manual chooser of "All Manuals": the chosen file, or empty.
     std::function<QString(const QString& folder)> ChooseManual;
 
+    // Key release handling of the main window; other windows pass their released keys here.
+    void HandleKeyUp(QKeyEvent* event);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;

@@ -1,0 +1,223 @@
+#include "display/ninepin/nine_pin_window.h"
+
+#include "display/master/masterdisplay.h"
+#include "display/ninepin/port_prompt.h"
+#include "display/vistrel_forms.h"
+#include "frame/settingsstore.h"
+#include "platform/portmap.h"
+#include "platform/qt/qt_serial_port.h"
+#include "platform/trace.h"
+
+#include <QActionGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace {
+
+bool readBool(const char* key) {
+    return SettingsFile && SettingsFile->ReadBool(key);
+}
+
+void writeBool(const char* key, bool value) {
+    if (SettingsFile)
+        SettingsFile->WriteBool(key, value);
+}
+
+} // namespace
+
+Ts9inf::Ts9inf(std::unique_ptr<qy::platform::SerialPort> port, QWidget* parent)
+    : TQYForm("s9inf", parent), serial_(std::move(port)) {
+    setWindowTitle("S9 Input");
+    SetFormBorderStyle(BorderStyle::ToolWindow);
+    if (!serial_) {
+        auto real = std::make_unique<qy::platform::QtSerialPort>();
+        real->setPortPrompt([this] { return PortPrompt ? PortPrompt() : 0; });
+        serial_ = std::move(real);
+        PortPrompt = [this] { return promptForNinePinPort(this); };
+    }
+    // Keys fired by the controller reach the dispatcher with the master display as sender.
+    host_ = std::make_unique<TNinePinModelHost>([this](int key) {
+        QObject* sender = VistrelForms().MasterDisplay;
+        if (MacroKeyF1)
+            MacroKeyF1->Fire(key, sender ? sender : this);
+    });
+    receiver_ = std::make_unique<TNinePinPort>(*serial_, *host_);
+    lines_ = std::make_unique<TNinePinOutputLines>(*serial_, [] { return readBool("gpouthigh"); });
+    BuildWindow();
+    MacroKeyF1->LoadKeys();
+    Loaded();
+}
+
+Ts9inf::~Ts9inf() {
+    receiver_.reset();
+    serial_->close();
+}
+
+void Ts9inf::BuildWindow() {
+    auto* menu = new QMenuBar(this);
+    CmdMcn = menu->addMenu("Cmd Mcn");
+    auto* targets = new QActionGroup(this);
+    const std::pair<const char*, int> items[] = {
+        {"Master", 0}, {"Selected Mcn", 20}, {"QY", -1}, {"A", 1}, {"B", 2}, {"C", 3}, {"D", 4},
+        {"E", 5}};
+    for (auto [caption, tag] : items) {
+        QAction* item = CmdMcn->addAction(caption);
+        item->setCheckable(true);
+        item->setData(tag);
+        targets->addAction(item);
+        CmdMcnItems.push_back(item);
+        connect(item, &QAction::triggered, this, [this, item] { FollowDisp1Click(item); });
+    }
+    QMenu* action = menu->addMenu("GP Action");
+    Mom1 = action->addAction("Momentary (SW-8)", this, [this] { Mom1Click(); });
+    Latch1 = action->addAction("Latching (HV-2)", this, [this] { Latch1Click(); });
+    QMenu* output = menu->addMenu("GP Output");
+    High1 = output->addAction("Active High", this, [this] { High1Click(); });
+    Low1 = output->addAction("Active Low", this, [this] { Low1Click(); });
+    for (QAction* a : {Mom1, Latch1, High1, Low1})
+        a->setCheckable(true);
+    SetMainMenu(menu);
+
+    MacroKeyF1 = new TNinePinMacroKeys(this);
+
+    auto* group = new QGroupBox("S9 Input Port", this);
+    com1 = new QPushButton("com?", group);
+    connect(com1, &QPushButton::clicked, this, [this] { com1Click(); });
+    comopen = new qy::TQynButton(group);
+    comopen->SetCaption("Open");
+    comopen->Colors()->SetColor(qy::TQYColors::Fill_Lit, qy::RGBColour(0, 255, 0));
+    comopen->setMinimumSize(64, 28);
+    connect(comopen, &qy::TQynButton::OnClick, this, [this] { comopenClick(); });
+    portstate = new QLabel(group);
+    QPalette p = portstate->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    portstate->setPalette(p);
+    portstate->setVisible(false);
+    auto* row = new QHBoxLayout;
+    row->addWidget(com1);
+    row->addWidget(comopen);
+    auto* box = new QVBoxLayout(group);
+    box->addLayout(row);
+    box->addWidget(portstate);
+
+    auto* column = new QVBoxLayout(this);
+    column->setMenuBar(menu);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    column->addWidget(MacroKeyF1);
+    column->addWidget(group);
+}
+
+void Ts9inf::showEvent(QShowEvent* event) {
+    TQYForm::showEvent(event);
+    QYFormShow();
+}
+
+void Ts9inf::keyReleaseEvent(QKeyEvent* event) {
+    QYFormKeyUp(event);
+    TQYForm::keyReleaseEvent(event);
+}
+
+void Ts9inf::QYFormKeyUp(QKeyEvent* event) {
+    if (MasterKeyUp)
+        MasterKeyUp(event);
+}
+
+void Ts9inf::ToggleVisible() {
+    setVisible(!isVisible());
+}
+
+void Ts9inf::QYFormShow() {
+    com1->setText(QString("Com%1").arg(receiver_->PortNumber()));
+    comopen->SetLit(receiver_->IsOpen());
+    com1->setEnabled(!comopen->Lit());
+    CmdMcnTag = SettingsFile ? SettingsFile->ReadInteger("s9inid") : 0;
+    for (QAction* item : CmdMcnItems)
+        item->setChecked(item->data().toInt() == CmdMcnTag);
+    RefreshGpMenus();
+}
+
+void Ts9inf::RefreshGpMenus() {
+    const bool high = readBool("gpouthigh"), latch = readBool("gpoutlatch");
+    High1->setChecked(high);
+    Low1->setChecked(!high);
+    Latch1->setChecked(latch);
+    Mom1->setChecked(!latch);
+}
+
+void Ts9inf::ShowPortState(bool failed) {
+    const std::string name = qy::platform::comName(receiver_->PortNumber());
+    portstate->setText(failed ? QString::fromStdString(name + " cannot be opened") : QString());
+    portstate->setVisible(failed);
+    if (failed)
+        qy::platform::trace("9-pin port: " + name + " cannot be opened");
+    else if (receiver_->IsOpen())
+        qy::platform::trace("9-pin port: " + name + " open");
+}
+
+bool Ts9inf::OpenPort(int number) {
+    const bool open = receiver_->Open(number);
+    ShowPortState(!open && receiver_->PortNumber() != 0);
+    if (open)
+        lines_->Rest();
+    return open;
+}
+
+void Ts9inf::OpenPortFromSettings() {
+    if (!readBool("s9inopen") || !SettingsFile)
+        return;
+    if (!OpenPort(SettingsFile->ReadInteger("S9inport"))) {
+        receiver_->Close();
+        writeBool("s9inopen", false);
+    }
+    QYFormShow();
+}
+
+void Ts9inf::com1Click() {
+    receiver_->Close();
+    OpenPort(0);
+    writeBool("s9inopen", receiver_->IsOpen());
+    if (SettingsFile)
+        SettingsFile->WriteInteger("S9inport", receiver_->PortNumber());
+    QYFormShow();
+}
+
+void Ts9inf::comopenClick() {
+    if (receiver_->IsOpen()) {
+        receiver_->Close();
+        ShowPortState(false);
+    } else {
+        OpenPort(receiver_->PortNumber());
+    }
+    QYFormShow();
+    writeBool("s9inopen", receiver_->IsOpen());
+}
+
+void Ts9inf::FollowDisp1Click(QAction* item) {
+    item->setChecked(true);
+    CmdMcnTag = item->data().toInt();
+    if (SettingsFile)
+        SettingsFile->WriteInteger("s9inid", CmdMcnTag);
+}
+
+void Ts9inf::StoreGpSetting(const char* key, bool value) {
+    writeBool(key, value);
+    RefreshGpMenus();
+}
+
+void Ts9inf::Mom1Click() {
+    StoreGpSetting("gpoutlatch", false);
+}
+
+void Ts9inf::Latch1Click() {
+    StoreGpSetting("gpoutlatch", true);
+}
+
+void Ts9inf::High1Click() {
+    StoreGpSetting("gpouthigh", true);
+}
+
+void Ts9inf::Low1Click() {
+    StoreGpSetting("gpouthigh", false);
+}

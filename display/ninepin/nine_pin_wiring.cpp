@@ -1,0 +1,55 @@
+#include "display/ninepin/nine_pin_wiring.h"
+
+#include "display/functions/selfunction_form.h"
+#include "display/master/masterdisplay.h"
+#include "display/ninepin/nine_pin_window.h"
+
+namespace {
+
+// The output-line countdown of the master display's idle work, for a dispatcher whose master
+// display panels are not handed over: the other panel operations do nothing.
+class TGpoCountdown : public TMasterPanelsSeam {
+public:
+    TFrameEdgeRefresh* refresh = nullptr;
+    void SetGpoCountdown(std::int32_t ticks) override {
+        if (refresh)
+            refresh->GpoCountdown = ticks;
+    }
+};
+
+TGpoCountdown& gpoCountdown() {
+    static TGpoCountdown countdown;
+    return countdown;
+}
+
+} // namespace
+
+void ConnectNinePinWindow(Ts9inf& s9inf, TMasterDisplay& master, TSelFunctionF& functions) {
+    TRefreshSeams refreshSeams = master.Refresh().CurrentSeams();
+    refreshSeams.gpOutput = &s9inf.OutputLines();
+    master.Refresh().SetSeams(refreshSeams);
+    TFunctionSeams& seams = functions.Dispatcher().Seams();
+    seams.gpOutput = &s9inf.OutputLines();
+    seams.ninePin = &s9inf;
+    if (!seams.masterPanels) {
+        gpoCountdown().refresh = &master.Refresh();
+        seams.masterPanels = &gpoCountdown();
+    }
+    // The controller's macro keys have no key of their own: the dispatcher gets no key.
+    s9inf.MacroKeyF1->OutputCommand = [&functions](QObject*, std::uint8_t id) {
+        functions.OutputCommand(nullptr, id);
+    };
+    s9inf.MasterKeyUp = [&master](QKeyEvent* event) { master.HandleKeyUp(event); };
+}
+
+void DisconnectNinePinWindow(TMasterDisplay& master, TSelFunctionF& functions) {
+    TRefreshSeams refreshSeams = master.Refresh().CurrentSeams();
+    refreshSeams.gpOutput = nullptr;
+    master.Refresh().SetSeams(refreshSeams);
+    TFunctionSeams& seams = functions.Dispatcher().Seams();
+    seams.gpOutput = nullptr;
+    seams.ninePin = nullptr;
+    if (seams.masterPanels == &gpoCountdown())
+        seams.masterPanels = nullptr;
+    gpoCountdown().refresh = nullptr;
+}
