@@ -247,6 +247,11 @@ void TMasterDisplay::mousePressEvent(QMouseEvent* event) {
     HrsMouseDown(event);
 }
 
+void TMasterDisplay::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        HrsClick();
+}
+
 void TMasterDisplay::mouseDoubleClickEvent(QMouseEvent*) {
     TrackArmNew1Click();
 }
