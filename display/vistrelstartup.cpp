@@ -2,7 +2,10 @@
 
 #include "display/cues/cuelistu.h"
 #include "display/functions/sckey_form.h"
+#include "display/functions/sel_function_keys.h"
 #include "display/functions/selfunction_form.h"
+#include "display/machines/full_display.h"
+#include "display/machines/full_display_seams.h"
 #include "display/master/masterdisplay.h"
 #include "display/midi/eventf.h"
 #include "display/ninepin/nine_pin_window.h"
@@ -48,12 +51,14 @@ void showAlreadyRunning() {
 struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
     std::unique_ptr<TSelFunctionF> selFunction;
+    std::unique_ptr<TQYFullDisplay> fullDisplay;
     std::unique_ptr<TKeypadF> keypad;
     std::unique_ptr<Tcuelistf> cuelistf;
     std::unique_ptr<Ts9inf> s9inf;
     std::unique_ptr<Tsckeyf> sckey;
     std::unique_ptr<TKeypadEvents> eventKeypad;
     std::unique_ptr<Teventf> eventf;
+    std::unique_ptr<TSelFunctionKeys> functionKeys;
 
     void create() {
         masterDisplay = std::make_unique<TMasterDisplay>();
@@ -61,6 +66,15 @@ struct Forms {
         TQYForm::SetMainForm(masterDisplay.get());
         selFunction = std::make_unique<TSelFunctionF>();
         VistrelForms().SelFunctionF = selFunction.get();
+        fullDisplay = std::make_unique<TQYFullDisplay>();
+        VistrelForms().QYFullDisplay = fullDisplay.get();
+        InstallFullDisplaySeams(*fullDisplay);
+        {
+            TRefreshSeams seams = masterDisplay->Refresh().CurrentSeams();
+            seams.details = fullDisplay.get();
+            masterDisplay->Refresh().SetSeams(seams);
+        }
+        selFunction->Dispatcher().Seams().details = fullDisplay.get();
         keypad = std::make_unique<TKeypadF>();
         VistrelForms().KeypadF = keypad.get();
         selFunction->Dispatcher().SetKeypad(keypad.get());
@@ -81,6 +95,12 @@ struct Forms {
         VistrelForms().sckeyf = sckey.get();
         selFunction->SetCaptureDialog(sckey.get());
         sckey->SetSelFunction(selFunction.get());
+        // Every key of the main window acts through the dispatcher, which relights them and
+        // toggles the main window's parts.
+        functionKeys = std::make_unique<TSelFunctionKeys>(*selFunction, *sckey);
+        SetFunctionKeys(functionKeys.get());
+        selFunction->Dispatcher().Seams().masterPanels = masterDisplay.get();
+        selFunction->Dispatcher().Seams().machineControl = &masterDisplay->MachineControl();
         ConnectNinePinWindow(*s9inf, *masterDisplay, *selFunction);
         TMasterDisplay* master = masterDisplay.get();
         eventKeypad = std::make_unique<TKeypadEvents>(*keypad);
@@ -92,6 +112,7 @@ struct Forms {
     ~Forms() {
         if (masterDisplay && selFunction)
             DisconnectNinePinWindow(*masterDisplay, *selFunction);
+        SetFunctionKeys(nullptr);
         TQYForm::SetMainForm(nullptr);
         VistrelForms() = TVistrelForms{};
     }

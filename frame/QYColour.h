@@ -19,6 +19,13 @@ inline constexpr TColor clSilver = RGBColour(192, 192, 192);
 inline constexpr TColor clGray = RGBColour(128, 128, 128);
 inline constexpr TColor clNavy = RGBColour(0, 0, 128);
 inline constexpr TColor clWhite = RGBColour(255, 255, 255);
+inline constexpr TColor clBlue = RGBColour(0, 0, 255);
+inline constexpr TColor clRed = RGBColour(255, 0, 0);
+inline constexpr TColor clLime = RGBColour(0, 255, 0);
+inline constexpr TColor clTeal = RGBColour(0, 128, 128);
+inline constexpr TColor clGreen = RGBColour(0, 128, 0);
+inline constexpr TColor clMaroon = RGBColour(128, 0, 0);
+inline constexpr TColor clAqua = RGBColour(0, 255, 255);
 
 // The colour a stored value names; system colours resolve through the application palette,
 // an unknown system colour or a top byte other than 0 and 0x80 gives black.

@@ -19,6 +19,58 @@ inline constexpr std::array FactoryDefaultKeys = {
     std::string_view{"S9inport"},   // its port number
     std::string_view{"s9inid"},     // the machine it stands for (0 master, 20 selected, -1 QY)
     std::string_view{"MacroKeyF1"}, // its macro keys' function numbers (24 bytes)
+    // Machine-control line, track-arm strip and key frames of the master display
+    std::string_view{"MControl"},    // machine-control panel shown
+    std::string_view{"NewTrackArm"}, // track-arm strip shown
+    std::string_view{"MSelShow"},    // machine-select keys shown
+    std::string_view{"MKShow"},      // macro keys shown
+    std::string_view{"LKShow"},      // locate keys shown
+    std::string_view{"SKShow"},      // system keys shown
+    std::string_view{"MCLable"},     // "Machine Control" title shown
+    std::string_view{"MKCol"},       // macro key columns
+    std::string_view{"MKRow"},       // macro key rows
+    std::string_view{"SKCol"},       // system key columns
+    std::string_view{"LKCol"},       // locate key columns
+    std::string_view{"LKRow"},       // locate key rows
+    std::string_view{"96Track"},     // record machine request in the 96-track form
+    std::string_view{"Locatelock"},  // locate rows entered on the keypad
+    std::string_view{"gotolock"},    // keypad-entered locate points locked
+    std::string_view{"MacroKey"},    // function numbers of the macro keys
+    std::string_view{"Syskey"},      // function numbers of the system keys
+    std::string_view{"LocateKey"},   // saved numbers of the locate frame
+    // Locate points of the locate keys (empty: no point)
+    std::string_view{"Locate1"},
+    std::string_view{"Locate2"},
+    std::string_view{"Locate3"},
+    std::string_view{"Locate4"},
+    std::string_view{"Locate5"},
+    std::string_view{"Locate6"},
+    std::string_view{"Locate7"},
+    std::string_view{"Locate8"},
+    std::string_view{"Locate9"},
+    std::string_view{"Locate10"},
+    std::string_view{"Locate11"},
+    std::string_view{"Locate12"},
+    std::string_view{"Locate13"},
+    std::string_view{"Locate14"},
+    std::string_view{"Locate15"},
+    std::string_view{"Locate16"},
+    std::string_view{"Locate17"},
+    std::string_view{"Locate18"},
+    std::string_view{"Locate19"},
+    std::string_view{"Locate20"},
+    std::string_view{"Locate21"},
+    std::string_view{"Locate22"},
+    std::string_view{"Locate23"},
+    std::string_view{"Locate24"},
+    // System Details
+    std::string_view{"FULL_ShowOffset"},         // offset column shown
+    std::string_view{"FULL_ShowRecordIn"},       // record-in column shown
+    std::string_view{"FULL_ShowRecordOut"},      // record-out column shown
+    std::string_view{"FULL_ShowStandardAlways"}, // every row shows its standard letter
+    std::string_view{"FULL_ShowFramesInPlay"},   // positions show frames while playing
+    std::string_view{"Full_Offset"},             // offset column mode (0 offset, 1 sync point, 2 sync error)
+    std::string_view{"Password"},                // the options password guards System Setup
     // Selectable functions, chooser and keyboard shortcuts
     std::string_view{"shortcuts"}, // key code of each function 0..99 (100 bytes)
     std::string_view{"macrolock"}, // assigned keys keep their function

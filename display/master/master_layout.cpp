@@ -9,6 +9,10 @@ int ClampFontSize(int n) {
     return std::clamp(n, MinFontSize, MaxFontSize);
 }
 
+int ClampSmallFontSize(int n) {
+    return std::clamp(n, MinSmallFontSize, MaxSmallFontSize);
+}
+
 int ClampKeyCells(int n) {
     return std::clamp(n, MinKeyCells, MaxKeyCells);
 }

@@ -15,6 +15,10 @@ inline constexpr int MaxKeyCells = 16;
 
 // A size from the settings ("Master_Size") brought into MinFontSize..MaxFontSize.
 int ClampFontSize(int n);
+inline constexpr int MinSmallFontSize = 6;
+inline constexpr int MaxSmallFontSize = 72;
+// The key frames' font size from the settings ("smallfontsize"), brought into its range.
+int ClampSmallFontSize(int n);
 // Columns and rows of a key frame from the settings, brought into MinKeyCells..MaxKeyCells.
 int ClampKeyCells(int n);
 // x rounded to the nearest integer, an exact half to the even neighbour.

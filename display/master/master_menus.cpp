@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -93,12 +94,6 @@ void TMasterDisplay::BuildMenus() {
     addAction(bigger);
     Horizontal1 = checkable("Horizontal", &TMasterDisplay::Horizontal1Click);
     View1->addAction("Set PX4", this, &TMasterDisplay::SetPX41Click);
-    // A toggle whose part this window does not hold does nothing.
-    for (auto [item, part] :
-         {std::pair{TrackArm1, pBasePanel}, std::pair{MacrosItem, pMacroKey},
-          std::pair{LocateItem, pLocateKey}, std::pair{MachineSelectItem, pMSelect},
-          std::pair{MachineControlItem, pMpanel}, std::pair{SystemItem, pSyskey}})
-        item->setEnabled(Parts[part] != nullptr && Parts[part] != TCPos);
 
     TrackMap1 = MainMenu->addMenu("Track Map");
     int index = 0;
@@ -218,7 +213,22 @@ bool TMasterDisplay::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this)
         return TQYForm::eventFilter(watched, event);
+    // The window sees every key released in it before its controls do.
+    if (event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->isAutoRepeat())
+            return TQYForm::eventFilter(watched, event);
+        HandleKeyUp(key->key(), key->modifiers());
+        return true;
+    }
+    // Mouse-down on the timecode, the titles and the master name drags the window or opens the
+    // quick panel; a click brings the windows forward; the error line clears the error.
     const bool timecode = widget == Hrs || widget == Mins || widget == Secs || widget == Frms;
+    const bool caption = timecode || widget == tcpanel || widget == SysLockLed ||
+                         widget == SysRecLed || widget == mastername || widget == line_->Mlable ||
+                         widget == line_->TrackArmLable;
+    if (!caption && widget != ErrorDisplay)
+        return TQYForm::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (widget == ErrorDisplay) {

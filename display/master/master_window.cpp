@@ -31,12 +31,11 @@ int TMasterDisplay::LayoutTop() const {
 }
 
 bool TMasterDisplay::Shown(Part part) const {
-    return Parts[part] && !Parts[part]->isHidden();
+    return !Parts[part]->isHidden();
 }
 
 void TMasterDisplay::SetShown(Part part, bool shown) {
-    if (Parts[part])
-        Parts[part]->setVisible(shown);
+    Parts[part]->setVisible(shown);
 }
 
 TDetailsSeam& TMasterDisplay::Details() const {
@@ -66,13 +65,22 @@ void TMasterDisplay::SetMasterFontSize(int n) {
                                m.height());
     }
     ColumnWidth = l.ColumnWidth;
+    const int w = l.ColumnWidth;
 
     ErrorDisplay->setFont(sizedFont("Arial", l.ErrorFontSize));
-    ErrorDisplay->resize(l.ColumnWidth, l.ErrorHeight);
-    mastername->setFont(sizedFont("Tahoma", l.TitleFontSize, true));
-    mastername->resize(l.ColumnWidth, l.TitleHeight);
-    TCPos->setFont(sizedFont("Arial", l.TitleFontSize));
-    TCPos->resize(l.ColumnWidth, QFontMetrics(TCPos->font()).height());
+    ErrorDisplay->resize(w, l.ErrorHeight);
+    // The titles: the master name, "Machine Control" and the track-arm strip's.
+    const QFont title = sizedFont("Tahoma", l.TitleFontSize, true);
+    for (QWidget* label : {static_cast<QWidget*>(mastername), static_cast<QWidget*>(line_->Mlable),
+                           static_cast<QWidget*>(line_->TrackArmLable)})
+        label->setFont(title);
+    mastername->resize(w, l.TitleHeight);
+    // The key frames, then the machine-control group and the strip (key unit k).
+    for (QWidget* frame : {static_cast<QWidget*>(Syskey), static_cast<QWidget*>(MacroKey),
+                           static_cast<QWidget*>(LocateKey)})
+        frame->setFixedWidth(w);
+    SetupKeyFrames();
+    line_->Layout(w, l.KeyUnit, l.TitleHeight);
     tcpanel->move(0, tcpanel->y());
     tcpanel->show();
     ResizeMasterDisplay();
@@ -102,7 +110,16 @@ void TMasterDisplay::ResizeMasterDisplay() {
 }
 
 void TMasterDisplay::updatefont() {
-    // The system, macro and locate key frames take "smallfontsize".
+    if (!SettingsFile)
+        return;
+    const QFont small =
+        sizedFont("Arial", ClampSmallFontSize(SettingsFile->ReadInteger("smallfontsize")));
+    for (TMacroKeyF* frame : {Syskey, MacroKey, LocateKey}) {
+        frame->setFont(small);
+        for (int n = 1; n <= TMacroKeyF::kMaxKeys; ++n)
+            if (qy::TQynButton* key = frame->Key(n))
+                key->setFont(small);
+    }
 }
 
 void TMasterDisplay::dominmax() {
@@ -149,6 +166,10 @@ void TMasterDisplay::MachineSelect1Click() {
 
 void TMasterDisplay::MachineControl1Click() {
     TogglePart(pMpanel, MachineControlItem, "MControl");
+    if (Shown(pMpanel)) {
+        tallyupdate();
+        line_->UpdateMachineControl();
+    }
 }
 
 void TMasterDisplay::System1Click() {

@@ -1,11 +1,11 @@
 #include "display/master/masterdisplay.h"
 
-#include "display/functions/sckey_form.h"
+#include "display/functions/function_keys.h"
 #include "display/functions/selfunction_form.h"
 #include "display/vistrel_forms.h"
-#include "frame/virtual_keys.h"
 #include <QKeyEvent>
 
+#include "display/machines/full_display.h"
 #include "display/master/MasterDisplayValues.h"
 #include "display/master/operator_error.h"
 #include "display/ninepin/nine_pin_window.h"
@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
 #include <QStatusBar>
@@ -74,7 +75,11 @@ TMasterDisplay::TMasterDisplay(QWidget* parent)
         });
     TRefreshSeams seams;
     seams.midiOut = midi_.get();
+    seams.trackStrip = line_;
+    seams.machineControl = line_;
     refresh_ = std::make_unique<TFrameEdgeRefresh>(*this, model_, seams);
+    // The window sees every key released in it before its controls do.
+    qApp->installEventFilter(this);
 
     // Mode 0 (a status update after every status frame), format A, four macro keys.
     qyClient_->ClientName = "QY Vistrel New";
@@ -96,7 +101,9 @@ TMasterDisplay::TMasterDisplay(QWidget* parent)
     Loaded();
 }
 
-TMasterDisplay::~TMasterDisplay() = default;
+TMasterDisplay::~TMasterDisplay() {
+    qApp->removeEventFilter(this);
+}
 
 void TMasterDisplay::BuildWindow() {
     using namespace master_layout;
@@ -112,9 +119,29 @@ void TMasterDisplay::BuildWindow() {
                                std::pair{&Secs, "00."}, std::pair{&Frms, "00"}})
         *label = new QLabel(text, tcpanel);
 
-    // The selected machine's position stands where the machine-control panel goes.
-    TCPos = new QLabel(this);
-    TCPos->setAlignment(Qt::AlignCenter);
+    // The key frames and the machine-control group with its track-arm strip.
+    Syskey = new TMacroKeyF("Syskey", this);
+    MacroKey = new TMacroKeyF("MacroKey", this);
+    LocateKey = new TMacroKeyF("LocateKey", this);
+    LocateKey->setToolTip("Right Click to Capture Timecode");
+    LocateKey->setStatusTip(LocateKey->toolTip());
+    for (TMacroKeyF* frame : {Syskey, MacroKey, LocateKey}) {
+        qy::TQYColors& c = *frame->MKey->Colors();
+        c.SetColor(qy::TQYColors::Fill_Off, qy::clNavy);
+        for (int level = 0; level < 4; ++level) {
+            c.SetColor(qy::TQYColors::Ring_Off + level, qy::clGray);
+            c.SetColor(qy::TQYColors::Text_Off + level, qy::clWhite);
+        }
+        frame->MKey->SetCornerRadius(3);
+    }
+    line_ = new TMachineControlLine(this);
+    line_->AddTallyFrame(Syskey);
+    line_->AddTallyFrame(MacroKey);
+    for (TMacroKeyF* frame : {Syskey, MacroKey, LocateKey})
+        connect(frame, &TMacroKeyF::KeyUpdTimer, line_, &TMachineControlLine::ArmFLablekeyUpdTimer);
+    line_->Resized = [this] { ResizeMasterDisplay(); };
+    line_->SettingsChanged = [this] { QYFormSettingsChange(); };
+    TCPos = line_->TCPos;
 
     ErrorDisplay = panelLabel(this, {}, QColor(255, 0, 0), Qt::white);
     ErrorDisplay->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -129,17 +156,25 @@ void TMasterDisplay::BuildWindow() {
     StatusBarx->setPalette(bar);
     StatusBarx->setAutoFillBackground(true);
 
-    Parts[pMasterName] = mastername;
-    Parts[pTcPanel] = tcpanel;
-    Parts[pMpanel] = TCPos;
-    Parts[pErrorDisplay] = ErrorDisplay;
-    // Mouse-down on these drags the window or opens the quick panel; a click brings the
-    // windows forward.
-    for (QWidget* w : std::initializer_list<QWidget*>{mastername, tcpanel, SysLockLed, SysRecLed,
-                                                      Hrs, Mins, Secs, Frms, ErrorDisplay})
-        w->installEventFilter(this);
+    Parts = {mastername,     tcpanel,       Syskey,    MacroKey,         line_->Mlable,
+             line_->MSelect, line_->mpanel, LocateKey, line_->BasePanel, ErrorDisplay};
     BuildMenus();
     SetTimecodeColour(qy::clGray);
+}
+
+void TMasterDisplay::SetupKeyFrames() {
+    if (!SettingsFile)
+        return;
+    using master_layout::ClampKeyCells;
+    TQYSettingsFile& settings = *SettingsFile;
+    MacroKey->SetupKeys(ClampKeyCells(settings.ReadInteger("MKCol")),
+                        ClampKeyCells(settings.ReadInteger("MKRow")), TMacroKeyF::kMacro);
+    Syskey->SetupKeys(ClampKeyCells(settings.ReadInteger("SKCol")), 1, TMacroKeyF::kShortcut);
+    LocateKey->SetupKeys(ClampKeyCells(settings.ReadInteger("LKCol")),
+                         ClampKeyCells(settings.ReadInteger("LKRow")), TMacroKeyF::kLocate);
+    const bool machineControl = !LocateKey->isHidden() || !MacroKey->isHidden() ||
+                                !line_->MSelect->isHidden() || !line_->mpanel->isHidden();
+    line_->Mlable->setVisible(machineControl && settings.ReadBool("MCLable"));
 }
 
 void TMasterDisplay::showEvent(QShowEvent* event) {
@@ -155,24 +190,10 @@ void TMasterDisplay::showEvent(QShowEvent* event) {
     refresh_->SetSlewingDisplay();
     qyClient_->SetActive(true);
     QYFormSettingsChange();
+    line_->SetRecordBank(getQY_RecordBank());
     refresh_->UpdateGpiOutputs();
     if (SettingsFile)
         midi_->RestoreMidiDevices(ReadMidiDeviceChoice(*SettingsFile));
-}
-
-void TMasterDisplay::keyReleaseEvent(QKeyEvent* event) {
-    TQYForm::keyReleaseEvent(event);
-    HandleKeyUp(event);
-}
-
-// A key let go in the main window (or a window that passes its keys on) runs the functions bound
-// to it; the space bar is the transport's own key.
-void TMasterDisplay::HandleKeyUp(QKeyEvent* event) {
-    if (event->isAutoRepeat() || event->key() == Qt::Key_Space)
-        return;
-    if (Tsckeyf* shortcuts = VistrelForms().sckeyf)
-        shortcuts->DoShortcut(qy::VirtualKeyCode(event->key(), event->modifiers()),
-                              event->modifiers().testFlag(Qt::AltModifier));
 }
 
 void TMasterDisplay::closeEvent(QCloseEvent* event) {
@@ -199,19 +220,29 @@ void TMasterDisplay::QYFormSettingsChange() {
         {pMacroKey, MacrosItem, "MKShow"},         {pLocateKey, LocateItem, "LKShow"},
         {pMSelect, MachineSelectItem, "MSelShow"}, {pSyskey, SystemItem, "SKShow"}};
     for (const auto& t : toggles) {
-        if (!t.item->isEnabled())
-            continue; // a part this window does not hold
         const bool shown = settings.ReadBool(t.key);
         SetShown(t.part, shown);
         t.item->setChecked(shown);
     }
     mastername->setVisible(settings.ReadBool("MasterName"));
     StatusBarx->setVisible(settings.ReadBool("showhints"));
+    for (qy::TQynButton* key : {line_->K_RWD, line_->K_RPlay, line_->K_Stop, line_->K_Play,
+                                line_->K_FWD, line_->K_RecOff, line_->K_RecOn})
+        FunctionKeys().ShowFunction(key);
+    tallyupdate();
+    line_->UpdateMachineControl();
     const bool fullMenu = settings.ReadBool("FullMenu");
     View1->menuAction()->setVisible(fullMenu);
     TrackMap1->menuAction()->setVisible(fullMenu);
+    // Laying the window out sets the key frames up, which loads their keys.
     SetMasterFontSize(settings.ReadInteger("Master_Size"));
+    // System Details shows frames in play as this window's preference says.
+    const bool framesInPlay = settings.ReadBool("FShowFrames");
+    if (TQYFullDisplay* details = VistrelForms().QYFullDisplay;
+        details && settings.ReadBool("FULL_ShowFramesInPlay") != framesInPlay)
+        details->SetShowFramesInPlay(framesInPlay);
     masterShowFrames_ = settings.ReadBool("MShowFrames");
+    line_->SetShowFrames(masterShowFrames_);
     // The 9-pin port opens when its settings say so (closed again, silently, when it fails).
     if (Ts9inf* s9inf = VistrelForms().s9inf)
         s9inf->OpenPortFromSettings();

@@ -3,11 +3,14 @@
 // settings store is created while it is built; closing it saves every window's geometry.
 // Its client link receives the server's status updates, which drive the whole display through
 // the frame-edge refresh; this window shows the master name, the master timecode with its lamps,
-// the selected machine's position and the error line. The whole window is laid out from the
-// timecode font size, in one column or side by side; its menus open the other windows.
+// the system, macro and locate keys, the machine-control group of the selected machine, the
+// track-arm strip and the error line. The whole window is laid out from the timecode font size,
+// in one column or side by side; its menus open the other windows.
 #include "display/functions/function_seams.h"
+#include "display/functions/macro_key_frame.h"
 #include "display/master/FrameEdgeRefresh.h"
 #include "display/master/QYNModelReader.h"
+#include "display/master/machine_control_line.h"
 #include "display/master/master_layout.h"
 #include "display/midi/midi_outputs.h"
 #include "frame/QYClient.h"
@@ -30,6 +33,25 @@ public:
 
     TFrameEdgeRefresh& Refresh() { return *refresh_; }
     TQYClient& QYClient() { return *qyClient_; }
+    TMachineControlLine& MachineControl() { return *line_; }
+
+    // View toggles: each shows or hides its part, stores the setting and lays the window out.
+    void MachineControl1Click() override;
+    void TrackArmNew1Click() override;
+    void Macros1Click() override;
+    void Locate1Click() override;
+    void MachineSelect1Click() override;
+    void System1Click();
+    bool TrackArmShown() const override { return Shown(master_layout::pBasePanel); }
+    bool MacrosShown() const override { return Shown(master_layout::pMacroKey); }
+    bool LocateShown() const override { return Shown(master_layout::pLocateKey); }
+    bool MachineSelectShown() const override { return Shown(master_layout::pMSelect); }
+    bool MachineControlShown() const override { return Shown(master_layout::pMpanel); }
+    // Idle ticks until the 9-pin port's output lines return to rest.
+    void SetGpoCountdown(std::int32_t ticks) override;
+    // Every function key relit from the model.
+    void tallyupdate() { line_->tallyupdate(); }
+    void HandleKeyUp(int key, Qt::KeyboardModifiers shift) { line_->HandleKeyUp(key, shift); }
     // The MIDI input and the three MIDI outputs.
     TMidiOutputs& MidiOutputs() { return *midi_; }
     // One message to every open MIDI output.
@@ -68,6 +90,9 @@ public:
     QLabel* SysRecLed = nullptr;
     QLabel* TCPos = nullptr;
     QLabel* ErrorDisplay = nullptr;
+    TMacroKeyF* Syskey = nullptr;
+    TMacroKeyF* MacroKey = nullptr;
+    TMacroKeyF* LocateKey = nullptr;
     QStatusBar* StatusBarx = nullptr;
 
     // Layout: the whole window follows the timecode font size.
@@ -81,7 +106,7 @@ public:
     bool SavedDetailsVisible = false;
     // The window's font size: the timecode's.
     int MasterFontSize() const { return fontSize_; }
-    // The parts of the layout by their place in it (null: not part of this window).
+    // The parts of the layout by their place in it.
     std::array<QWidget*, master_layout::PartCount> Parts{};
 
     // Menus
@@ -109,21 +134,6 @@ public:
     void openfile(const std::string& name);
     void HrsClick();
     void ErrorDisplay1Click();
-    // The part toggles of the View menu: each shows or hides its part, stores its setting and
-    // lays the window out.
-    void TrackArmNew1Click() override;
-    void Macros1Click() override;
-    void Locate1Click() override;
-    void MachineSelect1Click() override;
-    void MachineControl1Click() override;
-    void System1Click();
-    bool TrackArmShown() const override { return Shown(master_layout::pBasePanel); }
-    bool MacrosShown() const override { return Shown(master_layout::pMacroKey); }
-    bool LocateShown() const override { return Shown(master_layout::pLocateKey); }
-    bool MachineSelectShown() const override { return Shown(master_layout::pMSelect); }
-    bool MachineControlShown() const override { return Shown(master_layout::pMpanel); }
-    // Idle ticks until the 9-pin port's output lines return to rest.
-    void SetGpoCountdown(std::int32_t ticks) override;
 
     // Windows this one opens that are reached through the program's start-up: Preferences
     // (page), the quick popup panel (its modal result), the track map menu (the index of its
@@ -139,12 +149,8 @@ public:
     // The manual chooser of "All Manuals": the chosen file, or empty.
     std::function<QString(const QString& folder)> ChooseManual;
 
-    // Key release handling of the main window; other windows pass their released keys here.
-    void HandleKeyUp(QKeyEvent* event);
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -156,6 +162,8 @@ private:
     void BuildWindow();
     void BuildMenus();
     void QYFormSettingsChange();
+    // The key frames with their columns and rows from the settings; the machine-control title.
+    void SetupKeyFrames();
     void TogglePart(master_layout::Part part, QAction* item, const char* key);
     bool Shown(master_layout::Part part) const;
     void SetShown(master_layout::Part part, bool shown);
@@ -167,6 +175,7 @@ private:
 
     QYNModelReader model_;
     TQYClient* qyClient_;
+    TMachineControlLine* line_ = nullptr;
     std::unique_ptr<TMidiOutputs> midi_;
     std::unique_ptr<TFrameEdgeRefresh> refresh_;
     bool masterShowFrames_ = false;

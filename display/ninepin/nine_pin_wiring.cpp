@@ -39,7 +39,7 @@ void ConnectNinePinWindow(Ts9inf& s9inf, TMasterDisplay& master, TSelFunctionF& 
     s9inf.MacroKeyF1->OutputCommand = [&functions](QObject*, std::uint8_t id) {
         functions.OutputCommand(nullptr, id);
     };
-    s9inf.MasterKeyUp = [&master](QKeyEvent* event) { master.HandleKeyUp(event); };
+    s9inf.MasterKeyUp = [&master](QKeyEvent* event) { master.HandleKeyUp(event->key(), event->modifiers()); };
 }
 
 void DisconnectNinePinWindow(TMasterDisplay& master, TSelFunctionF& functions) {

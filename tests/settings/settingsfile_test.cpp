@@ -313,10 +313,10 @@ TEST(ShippedDefaults, CoverEveryFallingBackKey) {
         ASSERT_TRUE(value.has_value()) << key;
         EXPECT_NE(*value, "INVALID") << key;
         EXPECT_NE(*value, "-65535") << key;
-        // A MIDI device name or an event comment is empty until the operator gives one; an
-        // empty file folder is the program's folder.
-        const bool mayBeEmpty =
-            key.starts_with("midi") || key.starts_with("gpocomment_") || key == "filepath";
+        // A MIDI device name, an event comment or a locate point is empty until the operator
+        // gives one; an empty file folder is the program's folder.
+        const bool mayBeEmpty = key.starts_with("midi") || key.starts_with("gpocomment_") ||
+                                key.starts_with("Locate") || key == "filepath";
         EXPECT_TRUE(mayBeEmpty || !value->empty()) << key;
     }
 }

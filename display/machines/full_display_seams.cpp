@@ -1,0 +1,36 @@
+#include "display/machines/full_display_seams.h"
+
+#include "display/machines/full_display.h"
+#include "frame/QYDialog.h"
+#include "frame/qysettingsfile.h"
+#include "frame/settingsstore.h"
+
+#include <QFileDialog>
+
+namespace {
+
+// "Offset Files (*.off)|*.OFF;*.off" as a dialog filter.
+QString qtFilter(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    return parts.size() == 2 ? parts[0] : filter;
+}
+
+} // namespace
+
+void InstallFullDisplaySeams(TQYFullDisplay& window) {
+    window.Seams.OpenFile = [&window](const QString& start, const QString& filter) {
+        return QFileDialog::getOpenFileName(&window, "Load offsets", start, qtFilter(filter));
+    };
+    window.Seams.SaveFile = [&window](const QString& start, const QString& filter) {
+        return QFileDialog::getSaveFileName(&window, "Save offsets", start, qtFilter(filter),
+                                            nullptr, QFileDialog::DontConfirmOverwrite);
+    };
+    window.Seams.AskOptionsPassword = [&window] {
+        const std::string stored = SettingsFile
+                                       ? SettingsFile->ReadValue(qy::settings::CurrentSection,
+                                                                 qy::settings::PasswordKey, "")
+                                       : std::string();
+        return qy::CheckPasswordDlg(&window, "Password", "System Setup",
+                                    QString::fromStdString(stored));
+    };
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The five transport pictures of the System Details rows, drawn at 24 x 24: fast reverse,
+// reverse play, stop, play and fast forward (indices 1 to 5; index 0 is empty).
+#include <QPixmap>
+#include <array>
+
+namespace machines {
+
+std::array<QPixmap, 6> MakeTallyPictures();
+
+} // namespace machines
