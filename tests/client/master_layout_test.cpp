@@ -1,5 +1,6 @@
 // The master display's layout rules as numbers: font size to sizes, and the parts stacked in
 // one column or side by side.
+#include "display/master/machine_control_layout.h"
 #include "display/master/master_layout.h"
 
 #include <gtest/gtest.h>
@@ -51,12 +52,22 @@ TEST(MasterFontLayout, SizesFollowTheTimecodeFontSize) {
     }
 }
 
+TEST(MasterFontLayout, TheTrackPanelCaptionsShowFromSize24) {
+    // Size 23 gives the key unit 5, too small for the LED captions; 24 gives 6.
+    for (auto [n, captions] : {std::pair{23, false}, std::pair{24, true}}) {
+        const TFontLayout l = MasterFontLayout(n, twiceTheSize);
+        EXPECT_EQ(StripGeometry(l.KeyUnit, l.ColumnWidth, 2).ShowLedText, captions) << n;
+    }
+}
+
 TEST(MasterFontLayout, KeyCellsAndSizesFromTheSettingsAreClamped) {
     const std::pair<int, int> cells[] = {{-3, 1}, {0, 1}, {1, 1}, {5, 5}, {16, 16}, {17, 16}};
     for (auto [in, out] : cells)
         EXPECT_EQ(ClampKeyCells(in), out) << in;
     EXPECT_EQ(ClampFontSize(-1), 12);
     EXPECT_EQ(ClampFontSize(201), 200);
+    EXPECT_EQ(ClampSmallFontSize(0), 6);
+    EXPECT_EQ(ClampSmallFontSize(500), 72);
 }
 
 class MasterPlacement : public ::testing::Test {
