@@ -1,5 +1,6 @@
 #include "display/vistrelstartup.h"
 
+#include "display/cues/conform_form.h"
 #include "display/cues/cuelistu.h"
 #include "display/functions/sckey_form.h"
 #include "display/functions/sel_function_keys.h"
@@ -54,6 +55,7 @@ struct Forms {
     std::unique_ptr<TQYFullDisplay> fullDisplay;
     std::unique_ptr<TKeypadF> keypad;
     std::unique_ptr<Tcuelistf> cuelistf;
+    std::unique_ptr<TConform> conform;
     std::unique_ptr<Ts9inf> s9inf;
     std::unique_ptr<Tsckeyf> sckey;
     std::unique_ptr<TKeypadEvents> eventKeypad;
@@ -89,6 +91,8 @@ struct Forms {
         seams.cueList = cuelistf.get();
         masterDisplay->Refresh().SetSeams(seams);
         selFunction->Dispatcher().Seams().cueList = cuelistf.get();
+        conform = std::make_unique<TConform>();
+        VistrelForms().Conform = conform.get();
         s9inf = std::make_unique<Ts9inf>();
         VistrelForms().s9inf = s9inf.get();
         sckey = std::make_unique<Tsckeyf>();

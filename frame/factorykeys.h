@@ -162,6 +162,21 @@ inline constexpr std::array FactoryDefaultKeys = {
     std::string_view{"gpodur_8"},
     std::string_view{"gpoevt_8"},
     std::string_view{"gpocomment_8"},
+    // Cue list window: View and Options menus
+    std::string_view{"withgoto"},
+    std::string_view{"selectwithgoto"},
+    std::string_view{"prevnextstar"},
+    std::string_view{"loopupdate"},
+    std::string_view{"usepreroll"},
+    std::string_view{"Preroll"},
+    std::string_view{"sendfull"},
+    std::string_view{"showcuetc"},
+    std::string_view{"showcuefeet"},
+    std::string_view{"showcueout"},
+    std::string_view{"showstar"},
+    std::string_view{"showflag"},
+    std::string_view{"showcomment"},
+    std::string_view{"cuefont"},
 };
 
 } // namespace qy::settings
