@@ -71,6 +71,12 @@ struct Forms {
         fullDisplay = std::make_unique<TQYFullDisplay>();
         VistrelForms().QYFullDisplay = fullDisplay.get();
         InstallFullDisplaySeams(*fullDisplay);
+        // System Details opens Desktop Setup and the main window's quick panel.
+        fullDisplay->Seams.ShowDesktopSetup = [] {
+            if (SettingsFile)
+                SettingsFile->ShowDesktopSetup();
+        };
+        fullDisplay->Seams.MasterPopup = [master = masterDisplay.get()] { master->popup(); };
         {
             TRefreshSeams seams = masterDisplay->Refresh().CurrentSeams();
             seams.details = fullDisplay.get();
