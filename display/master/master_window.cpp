@@ -1,6 +1,8 @@
 // The master display's layout from its timecode font size, compact mode and the part toggles.
 #include "display/master/masterdisplay.h"
 
+#include "display/options/varispeed_form.h"
+#include "display/vistrel_forms.h"
 #include "frame/settingsstore.h"
 
 #include <QAction>
@@ -128,6 +130,8 @@ void TMasterDisplay::dominmax() {
         SavedDetailsVisible = Details().Visible();
         Details().SetVisible(false);
         refresh_->CurrentSeams().cueList->SetVisible(false);
+        if (TVariSpeedF* variSpeed = VistrelForms().VariSpeedF)
+            variSpeed->SetVisible(false);
         for (Part p : {pMpanel, pMlable, pBasePanel, pMacroKey, pLocateKey, pMSelect})
             SetShown(p, false);
         StatusBarx->hide();
