@@ -10,6 +10,9 @@
 #include "display/midi/eventf.h"
 #include "display/ninepin/nine_pin_window.h"
 #include "display/ninepin/nine_pin_wiring.h"
+#include "display/options/options_form.h"
+#include "display/options/options_wiring.h"
+#include "display/options/password_form.h"
 #include "display/scripted_dialogs.h"
 #include "display/sessionend.h"
 #include "display/test_keys.h"
@@ -52,7 +55,9 @@ struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
     std::unique_ptr<TSelFunctionF> selFunction;
     std::unique_ptr<TQYFullDisplay> fullDisplay;
+    std::unique_ptr<TOptionScr> optionScr;
     std::unique_ptr<TKeypadF> keypad;
+    std::unique_ptr<TPasswordF> passwordF;
     std::unique_ptr<Tcuelistf> cuelistf;
     std::unique_ptr<Ts9inf> s9inf;
     std::unique_ptr<Tsckeyf> sckey;
@@ -75,8 +80,13 @@ struct Forms {
             masterDisplay->Refresh().SetSeams(seams);
         }
         selFunction->Dispatcher().Seams().details = fullDisplay.get();
+        optionScr = std::make_unique<TOptionScr>(fullDisplay.get(), &masterDisplay->MidiOutputs());
+        VistrelForms().OptionScr = optionScr.get();
         keypad = std::make_unique<TKeypadF>();
         VistrelForms().KeypadF = keypad.get();
+        passwordF = std::make_unique<TPasswordF>(options::SettingsOptionsPassword());
+        VistrelForms().PasswordF = passwordF.get();
+        ConnectOptionWindows(*optionScr, *passwordF, *masterDisplay, *fullDisplay);
         selFunction->Dispatcher().SetKeypad(keypad.get());
         selFunction->Dispatcher().Seams().desktops = &StoreDesktopList();
         selFunction->Dispatcher().GetDesktopNames();
@@ -146,6 +156,7 @@ int RunVistrel(int argc, char** argv) {
         }
         ApplyAllSettings();
         forms.masterDisplay->show();
+        forms.optionScr->RestoreMidiDevices();
         SendTestKeys(forms.masterDisplay.get());
         const SessionEnd sessionEnd(forms.masterDisplay.get());
         qy::platform::trace("Vistrel: running");

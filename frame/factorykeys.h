@@ -153,6 +153,13 @@ inline constexpr std::array FactoryDefaultKeys = {
     std::string_view{"gpodur_8"},
     std::string_view{"gpoevt_8"},
     std::string_view{"gpocomment_8"},
+    // Preferences
+    std::string_view{"LinkRecord"},  // kept for the operator
+    std::string_view{"Master_Size"}, // timecode font size
+    std::string_view{"MasterName"},  // master name shown
+    std::string_view{"showhints"},   // hints shown
+    std::string_view{"FullMenu"},    // full menus shown
+    std::string_view{"FShowFrames"}, // System Details shows frames in play
 };
 
 } // namespace qy::settings
