@@ -25,8 +25,11 @@ protected:
         ASSERT_TRUE(dir.isValid());
         makeTestSettings(dir);
         setQY_MaxMachine(4);
-        for (std::int8_t m : {1, 2, 4})
+        for (std::int8_t m : {1, 2, 4}) {
             setQY_McnDataOK(m);
+            setQY_McnStatus2(m, 1); // a change, so the derived flags are worked out
+            setQY_McnStatus2(m, 0);
+        }
         setQY_McnIDNamePChar(-1, "GEN");
         setQY_McnIDNamePChar(1, "VTR1");
         setQY_McnIDNamePChar(0, "");
@@ -180,7 +183,7 @@ TEST_F(Preferences, MidiDevicesAreOpenedByNameAndFailuresAreSaid) {
     EXPECT_FALSE(SettingsFile->ReadBool("out2enab"));
 
     // A device gone since the scan: said, unticked, stored closed.
-    form->MidiOutputselect->setCurrentIndex(1); // "Synth A"
+    form->MidiOutputselect->setCurrentIndex(0); // "Synth A"
     fake->outputs = {"Synth B"};
     form->OpenOut->click();
     EXPECT_FALSE(form->OpenOut->isChecked());

@@ -63,7 +63,7 @@ TEST_F(PasswordForm, ThePasswordTypedKeyByKeyClosesTheFormOnItsLastKey) {
     EXPECT_EQ(form->windowTitle(), "password");
     EXPECT_FALSE(form->kok->isVisible());
     EXPECT_EQ(form->Edit1->echoMode(), QLineEdit::Password);
-    for (const QString& part : {"a", "b"}) {
+    for (const char* part : {"a", "b"}) {
         typeKeyByKey(part);
         EXPECT_TRUE(form->isVisible()) << form->Edit1->text().toStdString();
         EXPECT_EQ(form->Tag, 0);

@@ -19,8 +19,11 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     makeTestSettings(dir);
     setQY_MaxMachine(4);
-    for (std::int8_t m : {1, 2, 4})
+    for (std::int8_t m : {1, 2, 4}) {
         setQY_McnDataOK(m);
+        setQY_McnStatus2(m, 1);
+        setQY_McnStatus2(m, 0);
+    }
     setQY_McnIDNamePChar(-1, "GEN");
     setQY_McnIDNamePChar(0, "LTC");
     setQY_McnIDNamePChar(1, "VTR1");
