@@ -412,6 +412,16 @@ void TCueList::MarkOutClick() {
     CueListModified = true;
 }
 
+void TCueList::editComment(int row) {
+    const std::string current = grid.Cell(cuecol::Comment, row);
+    if (const auto text =
+            qy::QYDlg().AskString(nullptr, qy::dtDefault, "Comment", "Edit comment", q(current));
+        text && text->toStdString() != current) {
+        grid.SetCell(cuecol::Comment, row, text->toStdString());
+        CueListModified = true;
+    }
+}
+
 bool TCueList::typedEntry(int col, const char* caption) {
     const int r = grid.CurrentRow();
     if (r < 1 || !ports_.keypad)
@@ -520,7 +530,7 @@ void TCueList::prevrow() {
 }
 
 void TCueList::sendCue(int row) {
-    TCueDevices& devices = ports_.devices ? *ports_.devices : noDevices_;
+    TCueDevices& devices = Devices();
     devices.KeyboardCueUpdate(row);
     devices.StreamerCueUpdate(row);
     devices.StreamerInOut(row);
@@ -590,13 +600,7 @@ TCueMenu TCueList::gridMouseDown(int row, int col, TCueButton button) {
         } else if (col == cuecol::Out) {
             MarkOutRightClick();
         } else if (col == cuecol::Comment) {
-            const std::string current = grid.Cell(col, row);
-            if (const auto text = qy::QYDlg().AskString(nullptr, qy::dtDefault, "Comment",
-                                                        "Edit comment", q(current));
-                text && text->toStdString() != current) {
-                grid.SetCell(col, row, text->toStdString());
-                CueListModified = true;
-            }
+            editComment(row);
         } else {
             menu = TCueMenu::Cue;
         }
@@ -606,7 +610,7 @@ TCueMenu TCueList::gridMouseDown(int row, int col, TCueButton button) {
     return menu;
 }
 
-void TCueList::gridKeyDown(int key) {
+bool TCueList::gridKeyDown(int key) {
     switch (key) {
     case kKeyInsert:
         InsertKClick();
@@ -636,26 +640,34 @@ void TCueList::gridKeyDown(int key) {
             ports_.commands->Play(MasterMcn);
         break;
     default:
-        break;
+        return false;
     }
+    return true;
+}
+
+bool TCueList::listFull() {
+    if (grid.RowCount() - 1 < kMaxCues)
+        return false;
+    message("The cue list is full: it holds " + std::to_string(kMaxCues) +
+            " cues, so no cue can be added.");
+    return true;
 }
 
 bool TCueList::InsertCue() {
-    if (grid.RowCount() - 1 >= kMaxCues) {
-        message("The cue list is full: it holds " + std::to_string(kMaxCues) +
-                " cues, so no cue can be added.");
+    const int c = grid.CurrentRow();
+    if (c < 1 || listFull())
         return false;
-    }
     InsertBusy = true;
     CueListModified = true;
     grid2cuelist();
-    const int c = grid.CurrentRow();
     const int at = c + 1;
+    // The records move down with their rows, so every cue keeps its own fields; the new cue
+    // starts as a copy of the selected one.
+    const auto first = Cues.begin() + at;
+    std::copy_backward(first, Cues.begin() + CueCount + 1, Cues.begin() + CueCount + 2);
+    Cues[static_cast<std::size_t>(at)] = Cues[static_cast<std::size_t>(c)];
     grid.InsertRow(at);
-    if (c >= 1)
-        cue2row(c, at);
-    else
-        grid.RowAt(at)[cuecol::Star] = " ";
+    cue2row(at, at);
     grid.SetRow(at);
     const bool last = at == grid.RowCount() - 1;
     const std::string name =

@@ -2,6 +2,7 @@
 // What the cue list reaches outside itself, as small interfaces so that its logic runs and is
 // tested without a window: the server (locates, play, operator errors), the streamer and
 // keyboard, the timecode keypad, the file dialogs and the settings store.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,23 @@ public:
     virtual void StreamerCueUpdate(int /*row*/) {}
     virtual void StreamerInOut(int /*row*/) {}
     virtual void StreamerDelete(int /*row*/) {}
+    // One cue of a list download, to the keyboard or the streamer; false when the row sent
+    // nothing (kept off the streamer, no valid In, past the end of the list).
+    virtual bool DownloadCue(int /*row*/, bool /*keyboard*/) { return false; }
+    virtual void ClearList() {}
+    virtual void EndOfDownload() {}
+};
+
+// The model's current loop, as the unit reports it, and the edit mode.
+class TCueLoopSource {
+public:
+    virtual ~TCueLoopSource() = default;
+    virtual std::uint8_t LoopCommand() const = 0;
+    virtual std::uint32_t LoopIn() const = 0;
+    virtual std::uint32_t LoopOut() const = 0;
+    virtual std::array<std::uint8_t, 4> LoopNumber() const = 0;
+    virtual std::uint8_t EditMode() const = 0;
+    virtual std::uint8_t McnStandard(std::int8_t machine) const = 0;
 };
 
 class TCueKeypad {
@@ -61,4 +79,5 @@ struct TCuePorts {
     TCueKeypad* keypad = nullptr;
     TCueFileDialogs* files = nullptr;
     TCueSettings* settings = nullptr;
+    TCueLoopSource* loops = nullptr;
 };

@@ -2,11 +2,13 @@
 
 #include "display/master/MasterDisplayValues.h"
 #include "frame/settingsstore.h"
+#include "frame/virtual_keys.h"
 #include "platform/trace.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cstdlib>
 
@@ -64,34 +67,6 @@ public:
     }
 };
 
-// The virtual-key codes of the keys the grid handles.
-int virtualKey(const QKeyEvent& e) {
-    const bool keypad = e.modifiers() & Qt::KeypadModifier;
-    switch (e.key()) {
-    case Qt::Key_Insert:
-        return 45;
-    case Qt::Key_I:
-        return 73;
-    case Qt::Key_O:
-        return 79;
-    case Qt::Key_Plus:
-        return keypad ? 107 : 187;
-    case Qt::Key_Equal:
-        return 187;
-    case Qt::Key_Minus:
-        return keypad ? 109 : 189;
-    case Qt::Key_Period:
-    case Qt::Key_Delete:
-        return keypad ? 110 : 0;
-    case Qt::Key_F2:
-        return 113;
-    case Qt::Key_F3:
-        return 114;
-    default:
-        return 0;
-    }
-}
-
 QLabel* panelLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFrameShape(QFrame::Panel);
@@ -113,7 +88,7 @@ Tcuelistf::Tcuelistf(QWidget* parent)
     : TQYForm("cuelistf", parent), files_(std::make_unique<TQtCueFileDialogs>(this)),
       settings_(std::make_unique<TStoreCueSettings>()) {
     setWindowTitle("Cue List");
-    ports_ = {&commands_, nullptr, nullptr, files_.get(), settings_.get()};
+    ports_ = {&commands_, &sender_, nullptr, files_.get(), settings_.get(), &loops_};
     list_.SetPorts(ports_);
     BuildWindow();
     list_.grid.OnChange = [this] { model_->Refresh(); };
@@ -174,6 +149,9 @@ void Tcuelistf::BuildWindow() {
         l->setFont(big);
         loopRow->addWidget(l);
     }
+    editmode = new QLabel(loopPanel);
+    editmode->setMinimumWidth(60);
+    loopRow->addWidget(editmode);
     Loopcomment = new QPlainTextEdit(loopPanel);
     Loopcomment->setReadOnly(true);
     Loopcomment->setMaximumHeight(44);
@@ -233,6 +211,29 @@ void Tcuelistf::BuildWindow() {
                                                       insert, loopnumber})
         keyRow->addWidget(w);
     keyRow->addStretch();
+    auto* zeroGroup = new QGroupBox("Feet Zero", keys);
+    auto* zeroRow = new QHBoxLayout(zeroGroup);
+    zeroRow->setContentsMargins(4, 0, 4, 0);
+    feetzero1 = panelLabel("00:00:00:00", zeroGroup);
+    feetzero1->installEventFilter(this);
+    zeroRow->addWidget(feetzero1);
+    keyRow->addWidget(zeroGroup);
+    auto* rateGroup = new QGroupBox("Feet", keys);
+    auto* rateRow = new QHBoxLayout(rateGroup);
+    rateRow->setContentsMargins(4, 0, 4, 0);
+    const std::array<const char*, 3> rates = {"24", "25", "30"};
+    for (std::size_t i = 0; i < rates.size(); ++i) {
+        fstd[i] = new QRadioButton(rates[i], rateGroup);
+        rateRow->addWidget(fstd[i]);
+        connect(fstd[i], &QRadioButton::clicked, this,
+                [this, i] { run([&] { list_.fstdClick(static_cast<int>(i)); }); });
+    }
+    fstd[0]->setChecked(true);
+    keyRow->addWidget(rateGroup);
+    auto* timeFeet = new QPushButton("Time -> Feet", keys);
+    keyRow->addWidget(timeFeet);
+    connect(timeFeet, &QPushButton::clicked, this,
+            [this] { run([&] { list_.TimeFeet1Click(); }); });
     connect(followcode, &qy::TQynButton::OnClick, this, [this] { followcodeClick(); });
     connect(prev, &qy::TQynButton::OnClick, this, [this] { GotoPrevClick(); });
     connect(locate, &qy::TQynButton::OnClick, this, [this] { GotoinClick(); });
@@ -246,6 +247,7 @@ void Tcuelistf::BuildWindow() {
                 [this] { run([&] { list_.MarkOutRightClick(); }); });
     }
     connect(insert, &qy::TQynButton::OnClick, this, [this] { InsertKClick(); });
+    column->addWidget(BuildAddPanel());
     column->addWidget(keys);
 
     StatusBar1 = new QStatusBar(this);
@@ -279,6 +281,158 @@ void Tcuelistf::BuildMenus(QMenuBar* bar) {
     QMenu* tools = bar->addMenu("Tools");
     tools->addAction("Renumber", this, [this] { run([&] { list_.Renumber1Click(); }); });
     tools->addAction("Delete", this, [this] { run([&] { list_.DeleteCue(true); }); });
+    tools->addAction("Edit", QKeySequence("Ctrl+E"), this, [this] { Edit1Click(); });
+    tools->addAction("Time -> Feet", this, [this] { run([&] { list_.TimeFeet1Click(); }); });
+    tools->addAction("Feet -> Time", this, [this] { run([&] { list_.FeetTime1Click(); }); });
+    QMenu* options = bar->addMenu("Options");
+    EnterFeet1 = options->addAction("Enter Feet", this, [this] { EnterFeet1Click(); });
+    EnterFeet1->setCheckable(true);
+}
+
+QWidget* Tcuelistf::BuildAddPanel() {
+    auto* panel = new QWidget(this);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(4, 2, 4, 2);
+    addnumber = new QLineEdit("001", panel);
+    addnumber->setMaxLength(6);
+    addnumber->setFixedWidth(56);
+    addstar = new QCheckBox("*", panel);
+    addin = new QLineEdit(panel);
+    addout = new QLineEdit(panel);
+    for (QLineEdit* e : {addin, addout}) {
+        e->setInputMask("99:99:99:99;_");
+        e->setText("00:00:00:00");
+        e->setFixedWidth(96);
+        e->installEventFilter(this);
+    }
+    addcomment = new QLineEdit(panel);
+    autonumber = new QCheckBox("Auto", panel);
+    autonumber->setChecked(true);
+    kadd2list = key("Add To List", panel);
+    enterfeet = key("Enter Feet", panel);
+    download2vs = key("Send List to Streamer", panel);
+    Download2kbd = key("Send List to Keyboard", panel);
+    for (QWidget* w : std::initializer_list<QWidget*>{addnumber, addstar, addin, addout})
+        row->addWidget(w);
+    row->addWidget(addcomment, 1);
+    row->addWidget(autonumber);
+    for (qy::TQynButton* k : {kadd2list, enterfeet, download2vs, Download2kbd}) {
+        k->setMinimumWidth(k->fontMetrics().horizontalAdvance(k->Caption()) + 20);
+        row->addWidget(k);
+    }
+    // The keys that stay lit while footage entry is on or a download runs.
+    for (qy::TQynButton* k : {enterfeet, download2vs, Download2kbd})
+        k->Colors()->SetColor(qy::TQYColors::Fill_Lit, qy::RGBColour(0, 255, 0));
+    connect(autonumber, &QCheckBox::clicked, this,
+            [this](bool on) { run([&] { list_.autonumberClick(on); }); });
+    connect(kadd2list, &qy::TQynButton::OnClick, this, [this] { kadd2listClick(); });
+    connect(enterfeet, &qy::TQynButton::OnClick, this, [this] { EnterFeet1Click(); });
+    connect(download2vs, &qy::TQynButton::OnClick, this, [this] { download2vsClick(); });
+    connect(Download2kbd, &qy::TQynButton::OnClick, this, [this] { Download2kbdClick(); });
+    return panel;
+}
+
+void Tcuelistf::PullAddPanel() {
+    TCueAddPanel& a = list_.add;
+    a.addnumber = addnumber->text().toStdString();
+    a.addin = addin->text().toStdString();
+    a.addout = addout->text().toStdString();
+    a.addcomment = addcomment->text().toStdString();
+    a.autonumber = autonumber->isChecked();
+    list_.options.AddStar = addstar->isChecked();
+}
+
+void Tcuelistf::ShowAddPanel() {
+    const TCueAddPanel& a = list_.add;
+    const auto show = [](QLineEdit* e, const std::string& text) {
+        if (e->text().toStdString() != text)
+            e->setText(QString::fromStdString(text));
+    };
+    const QString mask = a.EnterFeet ? "9999+99;_" : "99:99:99:99;_";
+    for (QLineEdit* e : {addin, addout})
+        if (e->inputMask() != mask)
+            e->setInputMask(mask);
+    show(addnumber, a.addnumber);
+    show(addin, a.addin);
+    show(addout, a.addout);
+    show(addcomment, a.addcomment);
+    autonumber->setChecked(a.autonumber);
+    addnumber->setEnabled(!a.autonumber);
+    addstar->setChecked(list_.options.AddStar);
+    addout->setVisible(list_.options.ViewOut);
+    EnterFeet1->setChecked(a.EnterFeet);
+    enterfeet->SetLit(a.EnterFeet);
+    enterfeet->SetLitState(a.EnterFeet ? qy::kMaxLitState : 0);
+    for (auto [k, lit] : {std::pair{download2vs, download_.StreamerLit},
+                          std::pair{Download2kbd, download_.KeyboardLit}}) {
+        k->SetLitState(lit ? qy::kMaxLitState : 0);
+        k->SetLit(lit);
+    }
+    Download2kbd->setProperty("Tag", download_.Tag);
+}
+
+void Tcuelistf::kadd2listClick() {
+    run([&] { list_.kadd2listClick(); });
+    if (isVisible())
+        addin->setFocus();
+}
+
+void Tcuelistf::EnterFeet1Click() {
+    run([&] { list_.EnterFeet1Click(); });
+}
+
+void Tcuelistf::Edit1Click() {
+    run([&] { list_.Edit1Click(); });
+}
+
+void Tcuelistf::doloopcmd() {
+    run([&] { list_.doloopcmd(); });
+}
+
+void Tcuelistf::buildxmc() {
+    run([&] { download_.buildxmc(); });
+}
+
+void Tcuelistf::Download2kbdClick() {
+    run([&] { download_.Download2kbdClick(); });
+}
+
+void Tcuelistf::download2vsClick() {
+    run([&] { download_.download2vsClick(); });
+}
+
+// Keys in the In field: Up and Down move through the grid, the entry keys stay in the field,
+// the number pad's minus goes to the grid and every other key to the grid's key handling.
+bool Tcuelistf::addinKeyDown(QKeyEvent* event) {
+    const int k = event->key();
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        if (addout->isVisible())
+            addout->setFocus();
+        else
+            kadd2list->setFocus();
+        return true;
+    }
+    if (k == Qt::Key_Up || k == Qt::Key_Down) {
+        run([&] {
+            if (k == Qt::Key_Up)
+                list_.prevrow();
+            else
+                list_.nextrow();
+        });
+        return true;
+    }
+    if (k == Qt::Key_Left || k == Qt::Key_Right || (k >= Qt::Key_0 && k <= Qt::Key_9) ||
+        k == Qt::Key_Backspace || k == Qt::Key_Tab || k == Qt::Key_Backtab)
+        return false;
+    if (keypad && k == Qt::Key_Minus) {
+        grid->setFocus();
+        return true;
+    }
+    const int code = qy::VirtualKeyCode(k, event->modifiers());
+    bool handled = false;
+    run([&] { handled = list_.gridKeyDown(code); });
+    return handled;
 }
 
 // The In and Out keys show exactly while "In & Out Capture" is checked.
@@ -292,6 +446,7 @@ void Tcuelistf::InOut1Click() {
 }
 
 template <class F> void Tcuelistf::run(F&& operation) {
+    PullAddPanel();
     operation();
     ShowState();
 }
@@ -304,6 +459,10 @@ void Tcuelistf::ShowState() {
     loopin->setText(QString::fromStdString(list_.loop.loopin));
     loopout->setText(QString::fromStdString(list_.loop.loopout));
     loopnumber->setText(QString::fromStdString(list_.loop.loopnumber));
+    editmode->setText(QString::fromStdString(list_.editmode));
+    editmode->setProperty("Tag", list_.editmodeTag);
+    feetzero1->setText(QString::fromStdString(list_.feetzero1));
+    ShowAddPanel();
     QStringList lines;
     for (const std::string& l : list_.loop.Loopcomment)
         lines << QString::fromStdString(l);
@@ -376,13 +535,32 @@ bool Tcuelistf::eventFilter(QObject* watched, QEvent* event) {
             sortMenu_->popup(mouse->globalPosition().toPoint() + QPoint(0, 20));
         return true;
     }
-    if (watched == grid && event->type() == QEvent::KeyPress) {
-        auto* keyEvent = static_cast<QKeyEvent*>(event);
-        const int code = virtualKey(*keyEvent);
-        if (code) {
-            run([&] { list_.gridKeyDown(code); });
+    if (watched == feetzero1 && event->type() == QEvent::MouseButtonPress) {
+        run([&] { list_.feetzero1Click(); });
+        return true;
+    }
+    if ((watched == addin || watched == addout) && event->type() == QEvent::FocusIn) {
+        auto* field = static_cast<QLineEdit*>(watched);
+        if (field == addout)
+            run([&] { list_.addoutEnter(); });
+        QTimer::singleShot(0, field, [field] { field->setSelection(3, 1); });
+    }
+    if (watched == addin && event->type() == QEvent::KeyPress)
+        return addinKeyDown(static_cast<QKeyEvent*>(event));
+    if (watched == addout && event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            kadd2list->setFocus();
             return true;
         }
+    }
+    if (watched == grid && event->type() == QEvent::KeyPress) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int code = qy::VirtualKeyCode(keyEvent->key(), keyEvent->modifiers());
+        bool handled = false;
+        run([&] { handled = list_.gridKeyDown(code); });
+        if (handled)
+            return true;
         if (keyEvent->key() == Qt::Key_Up || keyEvent->key() == Qt::Key_Down) {
             run([&] {
                 if (keyEvent->key() == Qt::Key_Up)
@@ -401,11 +579,11 @@ bool Tcuelistf::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Tcuelistf::keyPressEvent(QKeyEvent* event) {
-    if (const int code = virtualKey(*event)) {
-        run([&] { list_.gridKeyDown(code); });
-        return;
-    }
-    TQYForm::keyPressEvent(event);
+    const int code = qy::VirtualKeyCode(event->key(), event->modifiers());
+    bool handled = false;
+    run([&] { handled = list_.gridKeyDown(code); });
+    if (!handled)
+        TQYForm::keyPressEvent(event);
 }
 
 void Tcuelistf::closeEvent(QCloseEvent* event) {

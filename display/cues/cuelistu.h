@@ -2,6 +2,7 @@
 // The cue list window: a thin form over TCueList. It shows the grid, the current-loop panel, the
 // keys and the status bar, turns the operator's mouse, keys and menus into list operations, and
 // is the cue list that the master display's refresh and broadcasts reach.
+#include "display/cues/cue_download.h"
 #include "display/cues/cue_grid_model.h"
 #include "display/cues/cue_keypad.h"
 #include "display/cues/cue_list.h"
@@ -10,10 +11,13 @@
 #include "frame/QynButton.h"
 #include "frame/qyform.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <array>
@@ -26,8 +30,10 @@ public:
     ~Tcuelistf() override;
 
     TCueList& List() { return list_; }
+    TCueDownload& Download() { return download_; }
     // The keypad for typed In and Out and the feet zero (none: those entries change nothing).
     void SetKeypad(TKeypadF* keypad);
+    // The streamer and keyboard (by default the server's raw frames).
     void SetDevices(TCueDevices* devices);
     // Watches the main window: closing the program offers a modified list for saving.
     void WatchMainForm(QWidget* mainForm);
@@ -53,6 +59,14 @@ public:
     void prevrow() override;
     void InsertKClick() override;
     void ServerClosing() override;
+    void doloopcmd() override;
+    bool DownloadRunning() const override { return download_.Running(); }
+    void buildxmc() override;
+    void Download2kbdClick() override;
+    void download2vsClick();
+    void kadd2listClick();
+    void EnterFeet1Click();
+    void Edit1Click();
     void InOut1Click();
 
     QTableView* grid = nullptr;
@@ -66,6 +80,22 @@ public:
     QLabel* loopnumber = nullptr;
     QPlainTextEdit* Loopcomment = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+    // The add panel.
+    QLineEdit* addnumber = nullptr;
+    QCheckBox* addstar = nullptr;
+    QLineEdit* addin = nullptr;
+    QLineEdit* addout = nullptr;
+    QLineEdit* addcomment = nullptr;
+    QCheckBox* autonumber = nullptr;
+    qy::TQynButton* kadd2list = nullptr;
+    qy::TQynButton* enterfeet = nullptr;
+    qy::TQynButton* download2vs = nullptr;
+    qy::TQynButton* Download2kbd = nullptr;
+    QAction* EnterFeet1 = nullptr;
+    // The current-loop and key panels.
+    QLabel* editmode = nullptr;
+    QLabel* feetzero1 = nullptr;
+    std::array<QRadioButton*, 3> fstd{};
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -82,10 +112,19 @@ private:
     void ShowSelection();
     void TraceGrid() const;
     void gridMouseDown(QMouseEvent* event);
+    QWidget* BuildAddPanel();
+    // The add panel's fields into the list before an operation, and back after it.
+    void PullAddPanel();
+    void ShowAddPanel();
+    bool addinKeyDown(QKeyEvent* event);
 
     TCueList list_;
     TCuePorts ports_;
     TQYNCueCommands commands_;
+    TQYNCueLoop loops_;
+    TQYNCueLink link_;
+    TCueSender sender_{list_, link_};
+    TCueDownload download_{list_};
     std::unique_ptr<TCueFileDialogs> files_;
     std::unique_ptr<TCueSettings> settings_;
     std::unique_ptr<TCueKeypad> keypad_;
