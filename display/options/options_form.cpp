@@ -34,6 +34,13 @@ QStringList numbers(int from, int to) {
     return items;
 }
 
+// The windows always stay on top: their boxes say so and cannot be changed.
+QCheckBox* alwaysTicked(QCheckBox* box) {
+    box->setChecked(true);
+    box->setEnabled(false);
+    return box;
+}
+
 bool readBool(const char* key) {
     return SettingsFile && SettingsFile->ReadBool(key);
 }
@@ -142,9 +149,7 @@ TOptionScr::~TOptionScr() {
 void TOptionScr::BuildMasterPage(QWidget* page) {
     auto* grid = new QGridLayout(page);
     auto box = [page](const char* caption) { return new QCheckBox(caption, page); };
-    MOpt_OnTop = box("On Top");
-    MOpt_OnTop->setChecked(true);
-    MOpt_OnTop->setEnabled(false);
+    MOpt_OnTop = alwaysTicked(box("On Top"));
     MOpt_FrmsInPlay = box("Frames");
     MCLable = box("Mcn Lable");
     MasterName = box("Name");
@@ -224,9 +229,7 @@ void TOptionScr::BuildDetailsPage(QWidget* page) {
         column->addWidget(b);
         return b;
     };
-    DOpt_OnTop = box("Stay on top");
-    DOpt_OnTop->setChecked(true);
-    DOpt_OnTop->setEnabled(false);
+    DOpt_OnTop = alwaysTicked(box("Stay on top"));
     DOpt_FrmsInPlay = box("Show frames when in play");
     DOpt_AlwaysShowStd = box("Always show standard");
     Chk_ShowOff = box("Show Offset / SyncPoint");
