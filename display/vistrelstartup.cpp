@@ -1,5 +1,6 @@
 #include "display/vistrelstartup.h"
 
+#include "display/cues/conform_form.h"
 #include "display/cues/cuelistu.h"
 #include "display/functions/sckey_form.h"
 #include "display/functions/sel_function_keys.h"
@@ -13,8 +14,12 @@
 #include "display/options/options_form.h"
 #include "display/options/options_wiring.h"
 #include "display/options/password_form.h"
+#include "display/options/varispeed_form.h"
 #include "display/scripted_dialogs.h"
 #include "display/sessionend.h"
+#include "display/setup/menu_shortcut_form.h"
+#include "display/setup/system_setup_form.h"
+#include "display/setup/system_setup_wiring.h"
 #include "display/test_keys.h"
 #include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
@@ -56,11 +61,15 @@ struct Forms {
     std::unique_ptr<TSelFunctionF> selFunction;
     std::unique_ptr<TQYFullDisplay> fullDisplay;
     std::unique_ptr<TOptionScr> optionScr;
+    std::unique_ptr<TSystemSetup> systemSetup;
     std::unique_ptr<TKeypadF> keypad;
     std::unique_ptr<TPasswordF> passwordF;
     std::unique_ptr<Tcuelistf> cuelistf;
+    std::unique_ptr<TConform> conform;
+    std::unique_ptr<TVariSpeedF> variSpeed;
     std::unique_ptr<Ts9inf> s9inf;
     std::unique_ptr<Tsckeyf> sckey;
+    std::unique_ptr<TMushortcutf> mushortcutf;
     std::unique_ptr<TKeypadEvents> eventKeypad;
     std::unique_ptr<Teventf> eventf;
     std::unique_ptr<TSelFunctionKeys> functionKeys;
@@ -82,6 +91,10 @@ struct Forms {
         selFunction->Dispatcher().Seams().details = fullDisplay.get();
         optionScr = std::make_unique<TOptionScr>(fullDisplay.get(), &masterDisplay->MidiOutputs());
         VistrelForms().OptionScr = optionScr.get();
+        systemSetup = std::make_unique<TSystemSetup>(masterDisplay.get());
+        VistrelForms().SystemSetup = systemSetup.get();
+        selFunction->Dispatcher().Seams().systemSetup = systemSetup.get();
+        ConnectSystemSetup(*systemSetup, *fullDisplay);
         keypad = std::make_unique<TKeypadF>();
         VistrelForms().KeypadF = keypad.get();
         passwordF = std::make_unique<TPasswordF>(options::SettingsOptionsPassword());
@@ -98,12 +111,20 @@ struct Forms {
         seams.cueList = cuelistf.get();
         masterDisplay->Refresh().SetSeams(seams);
         selFunction->Dispatcher().Seams().cueList = cuelistf.get();
+        conform = std::make_unique<TConform>();
+        VistrelForms().Conform = conform.get();
+        variSpeed = std::make_unique<TVariSpeedF>();
+        VistrelForms().VariSpeedF = variSpeed.get();
+        selFunction->Dispatcher().Seams().variSpeed = variSpeed.get();
         s9inf = std::make_unique<Ts9inf>();
         VistrelForms().s9inf = s9inf.get();
         sckey = std::make_unique<Tsckeyf>();
         VistrelForms().sckeyf = sckey.get();
         selFunction->SetCaptureDialog(sckey.get());
         sckey->SetSelFunction(selFunction.get());
+        mushortcutf = std::make_unique<TMushortcutf>();
+        VistrelForms().Mushortcutf = mushortcutf.get();
+        selFunction->Dispatcher().Seams().menuShortcut = mushortcutf.get();
         // Every key of the main window acts through the dispatcher, which relights them and
         // toggles the main window's parts.
         functionKeys = std::make_unique<TSelFunctionKeys>(*selFunction, *sckey);

@@ -160,6 +160,30 @@ inline constexpr std::array FactoryDefaultKeys = {
     std::string_view{"showhints"},   // hints shown
     std::string_view{"FullMenu"},    // full menus shown
     std::string_view{"FShowFrames"}, // System Details shows frames in play
+    // Varispeed calculator: the user presets' names and ratios (ratio x 2^32; empty: not set)
+    std::string_view{"vsuname1"},
+    std::string_view{"vsuser1"},
+    std::string_view{"vsuname2"},
+    std::string_view{"vsuser2"},
+    std::string_view{"vsuname3"},
+    std::string_view{"vsuser3"},
+    std::string_view{"vsuname4"},
+    std::string_view{"vsuser4"},
+    // Cue list window: View and Options menus
+    std::string_view{"withgoto"},
+    std::string_view{"selectwithgoto"},
+    std::string_view{"prevnextstar"},
+    std::string_view{"loopupdate"},
+    std::string_view{"usepreroll"},
+    std::string_view{"Preroll"},
+    std::string_view{"sendfull"},
+    std::string_view{"showcuetc"},
+    std::string_view{"showcuefeet"},
+    std::string_view{"showcueout"},
+    std::string_view{"showstar"},
+    std::string_view{"showflag"},
+    std::string_view{"showcomment"},
+    std::string_view{"cuefont"},
 };
 
 } // namespace qy::settings

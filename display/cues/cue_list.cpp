@@ -1,5 +1,6 @@
 #include "display/cues/cue_list.h"
 
+#include "display/cues/code_page.h"
 #include "display/cues/cue_list_file.h"
 #include "display/cues/cue_timecode.h"
 #include "display/master/MasterDisplayValues.h"
@@ -103,6 +104,7 @@ std::string InsertName(const std::string& name) {
 
 TCueList::TCueList(TCuePorts ports) : ports_(ports) {
     grid.OnSelect = [this] { gridClick(); };
+    ImportEdl = [this](const std::string& path) { ImportCueList(TCueImportKind::Edl, path, true); };
     cleargrid();
 }
 
@@ -211,6 +213,7 @@ bool TCueList::getfeetzero() {
 // ---- files
 
 void TCueList::setLastFile(const std::string& path) {
+    lastFileSeen_ = path;
     if (ports_.settings)
         ports_.settings->WriteString("lastfile", path);
 }
@@ -314,17 +317,24 @@ void TCueList::QYFormClose() {
 void TCueList::reopenlastfile() {
     if (!ports_.settings)
         return;
+    // Only a last file that really changed replaces the list (a settings change or a desktop
+    // load that leaves it alone keeps the operator's work).
     const std::string last = ports_.settings->ReadString("lastfile");
+    if (last == lastFileSeen_)
+        return;
     const std::string ext = fs::path(last).extension().string();
     std::error_code ec;
-    if ((ext == ".qyl" || ext == ".edl") && fs::is_regular_file(last, ec)) {
-        if (CueListModified && !asksave())
-            return;
-        if (ext == ".qyl")
-            opencuelist(last);
-        else if (ImportEdl)
-            ImportEdl(last);
+    if ((ext != ".qyl" && ext != ".edl") || !fs::is_regular_file(last, ec)) {
+        lastFileSeen_ = last;
+        return;
     }
+    if (CueListModified && !asksave())
+        return;
+    lastFileSeen_ = last;
+    if (ext == ".qyl")
+        opencuelist(last);
+    else if (ImportEdl)
+        ImportEdl(last);
 }
 
 void TCueList::SaveRecoveryCopy() {
@@ -414,10 +424,11 @@ void TCueList::MarkOutClick() {
 
 void TCueList::editComment(int row) {
     const std::string current = grid.Cell(cuecol::Comment, row);
-    if (const auto text =
-            qy::QYDlg().AskString(nullptr, qy::dtDefault, "Comment", "Edit comment", q(current));
-        text && text->toStdString() != current) {
-        grid.SetCell(cuecol::Comment, row, text->toStdString());
+    // The cell holds code-page text; the dialog shows and returns characters.
+    if (const auto text = qy::QYDlg().AskString(nullptr, qy::dtDefault, "Comment", "Edit comment",
+                                                q(CodePageToUtf8(current)));
+        text && ToCodePage(text->toStdString()) != current) {
+        grid.SetCell(cuecol::Comment, row, ToCodePage(text->toStdString()));
         CueListModified = true;
     }
 }

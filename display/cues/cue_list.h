@@ -3,6 +3,7 @@
 // follow, marking, locate, previous and next, and the editing operations. The window shows the
 // grid and these texts and hands its events here.
 #include "display/cues/cue_grid.h"
+#include "display/cues/cue_import.h"
 #include "display/cues/cue_list_ports.h"
 #include "display/cues/cue_record.h"
 
@@ -134,6 +135,15 @@ public:
 
     void gridClick();
 
+    // Imports (File > Import): the file is parsed into a scratch list, and the list is replaced
+    // only when that succeeded. A refusal is shown and changes nothing; the summary of a
+    // successful import is shown unless quiet (then only when something was cut or left out).
+    bool ImportCueList(TCueImportKind kind, const std::string& path, bool quiet = false);
+    void Import1Click();
+    void Text11Click(int layout);
+    void GalleryXML1Click();
+    TCueImportSummary LastImport;
+
     // Navigation, follow and marking.
     void followcodeClick();
     void cuefollow(std::uint32_t position);
@@ -202,6 +212,10 @@ private:
     void readLoop();
     bool starOnly() const { return options.PrevNextStar && options.ShowStar; }
     void setLastFile(const std::string& path);
+    void importCommand(TCueImportKind kind, const char* folderKey, const char* filter);
+
+    // The "lastfile" that the list last opened, saved or was told of by a settings change.
+    std::string lastFileSeen_;
 
     TCuePorts ports_;
     TCueDevices noDevices_;

@@ -4,6 +4,7 @@
 // keyboard, the timecode keypad, the file dialogs and the settings store.
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -63,6 +64,11 @@ public:
     virtual std::optional<std::string> OpenCueFile(const std::string& folder) = 0;
     virtual std::optional<std::string> SaveCueFile(const std::string& folder,
                                                    const std::string& name) = 0;
+    // The open dialog of an import: filter as "Description (*.ext *.EXT)"; nothing on Cancel.
+    virtual std::optional<std::string> OpenImportFile(const std::string& /*folder*/,
+                                                      const std::string& /*filter*/) {
+        return std::nullopt;
+    }
 };
 
 class TCueSettings {
@@ -70,6 +76,21 @@ public:
     virtual ~TCueSettings() = default;
     virtual std::string ReadString(const std::string& key) = 0;
     virtual void WriteString(const std::string& key, const std::string& value) = 0;
+    // Booleans as "1" and "0", integers in decimal; an unreadable integer reads as 0.
+    virtual bool ReadBool(const std::string& key) { return ReadString(key) == "1"; }
+    virtual void WriteBool(const std::string& key, bool value) {
+        WriteString(key, value ? "1" : "0");
+    }
+    virtual int ReadInteger(const std::string& key) {
+        try {
+            return std::stoi(ReadString(key));
+        } catch (const std::exception&) {
+            return 0;
+        }
+    }
+    virtual void WriteInteger(const std::string& key, int value) {
+        WriteString(key, std::to_string(value));
+    }
 };
 
 // The parts a list is given; null ones do nothing (no keypad: typed entries change nothing).

@@ -1,6 +1,10 @@
 #include "display/cues/cuelistu.h"
 
+#include "display/cues/code_page.h"
+#include "display/cues/conform_form.h"
 #include "display/master/MasterDisplayValues.h"
+#include "display/midi/eventf.h"
+#include "display/vistrel_forms.h"
 #include "frame/settingsstore.h"
 #include "frame/virtual_keys.h"
 #include "platform/trace.h"
@@ -8,6 +12,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,6 +23,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -45,6 +51,14 @@ public:
             return std::nullopt;
         return chosen.toStdString();
     }
+    std::optional<std::string> OpenImportFile(const std::string& folder,
+                                              const std::string& filter) override {
+        const QString name = QFileDialog::getOpenFileName(
+            owner_, "Import", QString::fromStdString(folder), QString::fromStdString(filter));
+        if (name.isEmpty())
+            return std::nullopt;
+        return name.toStdString();
+    }
 
 private:
     QWidget* owner_;
@@ -52,18 +66,33 @@ private:
 
 class TStoreCueSettings : public TCueSettings {
 public:
-    // The cue list's keys have no factory value: a missing one is empty (no file), and the
-    // folder of the file dialogs is the program's folder until one is chosen.
+    // The cue list's file keys have no factory value: a missing one is empty (no file), and the
+    // folders of the file dialogs are the program's folder until one is chosen. The view and
+    // option keys fall back to the factory desktop.
     std::string ReadString(const std::string& key) override {
         if (!SettingsFile)
             return {};
-        if (key == "edldir")
+        if (key == "edldir" || key == "txtdir" || key == "xmldir")
             return SettingsFile->ReadPath(key);
         return SettingsFile->ReadValue(qy::settings::CurrentSection, key, "");
     }
     void WriteString(const std::string& key, const std::string& value) override {
         if (SettingsFile)
             SettingsFile->WriteValue(qy::settings::CurrentSection, key, value);
+    }
+    bool ReadBool(const std::string& key) override {
+        return SettingsFile && SettingsFile->ReadBool(key);
+    }
+    void WriteBool(const std::string& key, bool value) override {
+        if (SettingsFile)
+            SettingsFile->WriteBool(key, value);
+    }
+    int ReadInteger(const std::string& key) override {
+        return SettingsFile ? SettingsFile->ReadInteger(key) : 0;
+    }
+    void WriteInteger(const std::string& key, int value) override {
+        if (SettingsFile)
+            SettingsFile->WriteInteger(key, value);
     }
 };
 
@@ -90,10 +119,13 @@ Tcuelistf::Tcuelistf(QWidget* parent)
     setWindowTitle("Cue List");
     ports_ = {&commands_, &sender_, nullptr, files_.get(), settings_.get(), &loops_};
     list_.SetPorts(ports_);
+    views_.SetSettings(settings_.get());
+    views_.view.FontSize = std::clamp(font().pointSize(), TCueViews::kMinFont, TCueViews::kMaxFont);
     BuildWindow();
     list_.grid.OnChange = [this] { model_->Refresh(); };
     list_.CueListModified = false;
     OnSettingsChange = [this](TQYForm&) { QYFormSettingsChange(); };
+    ApplyView();
     ShowState();
     Loaded();
 }
@@ -138,7 +170,7 @@ void Tcuelistf::BuildWindow() {
     SetMainMenu(bar);
 
     // The current-loop panel.
-    auto* loopPanel = new QWidget(this);
+    auto* loopPanel = LoopPanel = new QWidget(this);
     auto* loopRow = new QHBoxLayout(loopPanel);
     loopRow->setContentsMargins(4, 2, 4, 2);
     loopnum = panelLabel("000", loopPanel);
@@ -199,16 +231,18 @@ void Tcuelistf::BuildWindow() {
     auto* keyRow = new QHBoxLayout(keys);
     keyRow->setContentsMargins(4, 2, 4, 2);
     followcode = key("Follow", keys);
-    auto* prev = key("Prev", keys);
+    auto* prev = GotoPrev = key("Prev", keys);
     auto* locate = key("Locate", keys);
-    auto* next = key("Next", keys);
+    auto* next = GotoNext = key("Next", keys);
     in = key("In", keys);
     out = key("Out", keys);
     auto* join = key("Join", keys);
     auto* insert = key("Insert", keys);
+    sendout = key("Enable Out", keys);
+    sendout->setMinimumWidth(84);
     loopnumber = panelLabel("0001", keys);
     for (QWidget* w : std::initializer_list<QWidget*>{followcode, prev, locate, next, in, out, join,
-                                                      insert, loopnumber})
+                                                      insert, sendout, loopnumber})
         keyRow->addWidget(w);
     keyRow->addStretch();
     auto* zeroGroup = new QGroupBox("Feet Zero", keys);
@@ -247,7 +281,10 @@ void Tcuelistf::BuildWindow() {
                 [this] { run([&] { list_.MarkOutRightClick(); }); });
     }
     connect(insert, &qy::TQynButton::OnClick, this, [this] { InsertKClick(); });
-    column->addWidget(BuildAddPanel());
+    connect(sendout, &qy::TQynButton::OnClick, this, [this] { sendoutClick(); });
+    QWidget* addPanel = BuildAddPanel();
+    addPanel_ = {addPanel, addnumber, addstar, addin, addout, addcomment};
+    column->addWidget(addPanel);
     column->addWidget(keys);
 
     StatusBar1 = new QStatusBar(this);
@@ -271,20 +308,58 @@ void Tcuelistf::BuildMenus(QMenuBar* bar) {
     QMenu* file = bar->addMenu("File");
     file->addAction("New", this, [this] { run([&] { list_.New1Click(); }); });
     file->addAction("Open", this, [this] { run([&] { list_.Open1Click(); }); });
+    QMenu* imports = file->addMenu("Import");
+    imports->addAction("EDL", this, [this] { run([&] { list_.Import1Click(); }); });
+    for (int layout : {1, 2})
+        imports->addAction(QString("Text-%1").arg(layout), this,
+                           [this, layout] { run([&] { list_.Text11Click(layout); }); });
+    imports->addAction("Gallery-XML", this, [this] { run([&] { list_.GalleryXML1Click(); }); });
     file->addAction("Save", this, [this] { run([&] { list_.Save1Click(); }); });
     file->addAction("save As", this, [this] { run([&] { list_.saveAs1Click(); }); });
     file->addAction("Close", this, [this] { close(); });
-    QMenu* view = bar->addMenu("View");
-    InOut1 = view->addAction("In & Out Capture", this, [this] { InOut1Click(); });
+    QMenu* view = ViewMenu = bar->addMenu("View");
+    const auto item = [this](QMenu* menu, const char* caption, TCueToggle toggle) {
+        QAction* a = menu->addAction(caption, this, [this, toggle] { ToggleClick(toggle); });
+        a->setCheckable(true);
+        ViewItems[toggle] = a;
+    };
+    item(view, "Timecode", TCueToggle::Timecode);
+    item(view, "Feet", TCueToggle::Feet);
+    item(view, "Out", TCueToggle::Out);
+    item(view, "Star", TCueToggle::Star);
+    item(view, "Flag", TCueToggle::Flag);
+    item(view, "Comment", TCueToggle::Comment);
+    item(view, "Events", TCueToggle::Events);
+    view->addSeparator();
+    item(view, "Addcue", TCueToggle::Addcue);
+    item(view, "Current Loop", TCueToggle::CurrentLoop);
+    // "&&" shows one "&" (a single one would mark a mnemonic).
+    InOut1 = view->addAction("In && Out Capture", this, [this] { InOut1Click(); });
     InOut1->setCheckable(true);
     InOut1->setChecked(true);
+    view->addSeparator();
+    view->addAction("Font", this, [this] { Font1Click(); });
+    view->addAction("Event Def", this, [this] { EventDef1Click(); });
+
+    QMenu* options = OptionsMenu = bar->addMenu("Options");
+    item(options, "Prev+Next with Locate", TCueToggle::WithGoto);
+    item(options, "Select with Locate", TCueToggle::SelectWithLocate);
+    item(options, "Prev/Next * Only", TCueToggle::PrevNextStar);
+    item(options, "Select with Loop Update", TCueToggle::LoopUpdate);
+    item(options, "Locate with Pre-roll", TCueToggle::UsePreroll);
+    QMenu* preroll = options->addMenu("PreRoll");
+    PreRoll = preroll->menuAction();
+    for (int seconds = TCueViews::kMinPreroll; seconds <= TCueViews::kMaxPreroll; ++seconds)
+        preroll->addAction(QString::number(seconds), this, [this, seconds] { N41Click(seconds); });
+    item(options, "Always send Full list", TCueToggle::SendFull);
+
     QMenu* tools = bar->addMenu("Tools");
     tools->addAction("Renumber", this, [this] { run([&] { list_.Renumber1Click(); }); });
     tools->addAction("Delete", this, [this] { run([&] { list_.DeleteCue(true); }); });
+    tools->addAction("Coform", this, [this] { Coform1Click(); });
     tools->addAction("Edit", QKeySequence("Ctrl+E"), this, [this] { Edit1Click(); });
     tools->addAction("Time -> Feet", this, [this] { run([&] { list_.TimeFeet1Click(); }); });
     tools->addAction("Feet -> Time", this, [this] { run([&] { list_.FeetTime1Click(); }); });
-    QMenu* options = bar->addMenu("Options");
     EnterFeet1 = options->addAction("Enter Feet", this, [this] { EnterFeet1Click(); });
     EnterFeet1->setCheckable(true);
 }
@@ -465,7 +540,7 @@ void Tcuelistf::ShowState() {
     ShowAddPanel();
     QStringList lines;
     for (const std::string& l : list_.loop.Loopcomment)
-        lines << QString::fromStdString(l);
+        lines << QString::fromStdString(CodePageToUtf8(l));
     if (Loopcomment->toPlainText() != lines.join('\n'))
         Loopcomment->setPlainText(lines.join('\n'));
     for (std::size_t i = 0; i < panels_.size(); ++i)
@@ -593,15 +668,124 @@ void Tcuelistf::closeEvent(QCloseEvent* event) {
 
 void Tcuelistf::QYFormSettingsChange() {
     list_.ReportRecoveryCopy();
-    list_.reopenlastfile();
+    views_.QYFormSettingsChange();
+    ApplyView();
     ShowState();
+}
+
+void Tcuelistf::SetAddPanel(const TCueAddPanelWidgets& widgets) {
+    addPanel_ = widgets;
+    ApplyView();
+}
+
+void Tcuelistf::ToggleClick(TCueToggle toggle) {
+    run([&] { views_.Toggle(toggle); });
+    if (toggle == TCueToggle::CurrentLoop)
+        LoopPanel->setVisible(views_.view.CurrentLoop);
+    if (toggle == TCueToggle::Addcue && addPanel_.panel)
+        addPanel_.panel->setVisible(views_.view.Addcue);
+    ApplyView();
+}
+
+void Tcuelistf::sendoutClick() {
+    ToggleClick(TCueToggle::Out);
+}
+
+void Tcuelistf::N41Click(int seconds) {
+    views_.N41Click(seconds);
+    ApplyView();
+}
+
+void Tcuelistf::Font1Click() {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, grid->font(), this, "Font");
+    if (!ok)
+        return;
+    grid->setFont(chosen);
+    views_.SetFont(chosen.pointSize());
+    ApplyView();
+}
+
+void Tcuelistf::EventDef1Click() {
+    if (Teventf* events = VistrelForms().eventf)
+        events->show();
+}
+
+void Tcuelistf::Coform1Click() {
+    TConform* conform = VistrelForms().Conform;
+    if (!conform)
+        return;
+    conform->Execute(list_);
+    ShowState();
+}
+
+void Tcuelistf::ApplyView() {
+    for (const auto& [toggle, action] : ViewItems)
+        action->setChecked(views_.Checked(toggle));
+    PreRoll->setText(QString::fromStdString(views_.PrerollCaption()));
+
+    const TCueGridLayout layout = views_.updgrid();
+    QFont font = grid->font();
+    font.setFamily("Arial");
+    font.setPointSize(views_.view.FontSize);
+    grid->setFont(font);
+    Loopcomment->setFont(font);
+    grid->verticalHeader()->setMinimumSectionSize(1);
+    grid->horizontalHeader()->setMinimumSectionSize(1);
+    grid->verticalHeader()->setDefaultSectionSize(layout.RowHeight);
+    for (int c = 0; c < cuecol::Shown; ++c) {
+        const int w = layout.ColumnWidths[static_cast<std::size_t>(c)];
+        grid->setColumnHidden(c, w == 0);
+        if (w > 0)
+            grid->setColumnWidth(c, w);
+    }
+    sendout->SetLitState(layout.SendOutLit ? qy::kMaxLitState : 0);
+    sendout->SetLit(layout.SendOutLit);
+    loopin->setVisible(layout.LoopInShown);
+    Loopcomment->setVisible(layout.LoopCommentShown);
+    for (auto [widget, shown] :
+         {std::pair{addPanel_.star, layout.AddStarShown},
+          std::pair{addPanel_.in, layout.AddInShown}, std::pair{addPanel_.out, layout.AddOutShown},
+          std::pair{addPanel_.comment, layout.AddCommentShown}})
+        if (widget)
+            widget->setVisible(shown);
+
+    const TCueNavCaptions captions = views_.updnavcaptions();
+    GotoPrev->SetCaption(QString::fromStdString(captions.PrevCaption));
+    GotoPrev->setToolTip(QString::fromStdString(captions.PrevHint));
+    GotoNext->SetCaption(QString::fromStdString(captions.NextCaption));
+    GotoNext->setToolTip(QString::fromStdString(captions.NextHint));
+    grid->setToolTip(QString::fromStdString(captions.GridHint));
+    FormResize();
+}
+
+// The comment column fills the rest of the grid; the add panel's fields sit from the number
+// field rightwards when the panel is laid out by hand.
+void Tcuelistf::FormResize() {
+    const TCueGridLayout layout = views_.updgrid();
+    if (!addPanel_.panel || addPanel_.panel->layout() || !addPanel_.number)
+        return;
+    const auto width = [](QWidget* w) { return w ? w->width() : 0; };
+    const auto places =
+        AddPanelLayout(layout, addPanel_.number->geometry().right() + 1, width(addPanel_.star),
+                       width(addPanel_.in), width(addPanel_.out), addPanel_.panel->width());
+    QWidget* fields[] = {addPanel_.star, addPanel_.in, addPanel_.out, addPanel_.comment};
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if (fields[i] && places[i].Shown)
+            fields[i]->setGeometry(places[i].Left, fields[i]->y(), places[i].Width,
+                                   fields[i]->height());
+}
+
+void Tcuelistf::resizeEvent(QResizeEvent* event) {
+    TQYForm::resizeEvent(event);
+    FormResize();
 }
 
 void Tcuelistf::cuefollow(std::int32_t position) {
     run([&] { list_.cuefollow(static_cast<std::uint32_t>(position)); });
 }
 void Tcuelistf::PrevNextStarClick() {
-    run([&] { list_.options.PrevNextStar = !list_.options.PrevNextStar; });
+    ToggleClick(TCueToggle::PrevNextStar);
 }
 void Tcuelistf::togglestar() {
     run([&] { list_.togglestar(); });

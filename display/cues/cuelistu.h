@@ -7,6 +7,7 @@
 #include "display/cues/cue_keypad.h"
 #include "display/cues/cue_list.h"
 #include "display/cues/cue_server_commands.h"
+#include "display/cues/cue_views.h"
 #include "display/master/MasterDisplaySeams.h"
 #include "frame/QynButton.h"
 #include "frame/qyform.h"
@@ -21,7 +22,19 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <array>
+#include <map>
 #include <memory>
+
+// The add panel's widgets, as the panel's builder hands them over; the View menu shows, hides
+// and places them (null ones are left alone).
+struct TCueAddPanelWidgets {
+    QWidget* panel = nullptr;
+    QWidget* number = nullptr;
+    QWidget* star = nullptr;
+    QWidget* in = nullptr;
+    QWidget* out = nullptr;
+    QWidget* comment = nullptr;
+};
 
 class Tcuelistf : public TQYForm, public TCueListSeam {
     Q_OBJECT
@@ -69,6 +82,28 @@ public:
     void Edit1Click();
     void InOut1Click();
 
+    TCueViews& Views() { return views_; }
+    void SetAddPanel(const TCueAddPanelWidgets& widgets);
+    // The View and Options menus.
+    void ToggleClick(TCueToggle toggle);
+    void sendoutClick();
+    void N41Click(int seconds);
+    void Font1Click();
+    void EventDef1Click();
+    void Coform1Click();
+    // Column widths, row height, the panels' fields and the Prev and Next captions.
+    void ApplyView();
+    void FormResize();
+
+    std::map<TCueToggle, QAction*> ViewItems;
+    QAction* PreRoll = nullptr;
+    QMenu* ViewMenu = nullptr;
+    QMenu* OptionsMenu = nullptr;
+    qy::TQynButton* GotoPrev = nullptr;
+    qy::TQynButton* GotoNext = nullptr;
+    qy::TQynButton* sendout = nullptr;
+    QWidget* LoopPanel = nullptr;
+
     QTableView* grid = nullptr;
     qy::TQynButton* followcode = nullptr;
     qy::TQynButton* in = nullptr;
@@ -100,6 +135,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -119,6 +155,8 @@ private:
     bool addinKeyDown(QKeyEvent* event);
 
     TCueList list_;
+    TCueViews views_{list_, nullptr};
+    TCueAddPanelWidgets addPanel_;
     TCuePorts ports_;
     TQYNCueCommands commands_;
     TQYNCueLoop loops_;
