@@ -11,6 +11,9 @@
 #include "display/midi/eventf.h"
 #include "display/ninepin/nine_pin_window.h"
 #include "display/ninepin/nine_pin_wiring.h"
+#include "display/options/options_form.h"
+#include "display/options/options_wiring.h"
+#include "display/options/password_form.h"
 #include "display/options/varispeed_form.h"
 #include "display/scripted_dialogs.h"
 #include "display/sessionend.h"
@@ -57,8 +60,10 @@ struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
     std::unique_ptr<TSelFunctionF> selFunction;
     std::unique_ptr<TQYFullDisplay> fullDisplay;
+    std::unique_ptr<TOptionScr> optionScr;
     std::unique_ptr<TSystemSetup> systemSetup;
     std::unique_ptr<TKeypadF> keypad;
+    std::unique_ptr<TPasswordF> passwordF;
     std::unique_ptr<Tcuelistf> cuelistf;
     std::unique_ptr<TConform> conform;
     std::unique_ptr<TVariSpeedF> variSpeed;
@@ -90,12 +95,17 @@ struct Forms {
             masterDisplay->Refresh().SetSeams(seams);
         }
         selFunction->Dispatcher().Seams().details = fullDisplay.get();
+        optionScr = std::make_unique<TOptionScr>(fullDisplay.get(), &masterDisplay->MidiOutputs());
+        VistrelForms().OptionScr = optionScr.get();
         systemSetup = std::make_unique<TSystemSetup>(masterDisplay.get());
         VistrelForms().SystemSetup = systemSetup.get();
         selFunction->Dispatcher().Seams().systemSetup = systemSetup.get();
         ConnectSystemSetup(*systemSetup, *fullDisplay);
         keypad = std::make_unique<TKeypadF>();
         VistrelForms().KeypadF = keypad.get();
+        passwordF = std::make_unique<TPasswordF>(options::SettingsOptionsPassword());
+        VistrelForms().PasswordF = passwordF.get();
+        ConnectOptionWindows(*optionScr, *passwordF, *masterDisplay, *fullDisplay);
         selFunction->Dispatcher().SetKeypad(keypad.get());
         selFunction->Dispatcher().Seams().desktops = &StoreDesktopList();
         selFunction->Dispatcher().Seams().masterPanels = masterDisplay.get();
@@ -174,6 +184,7 @@ int RunVistrel(int argc, char** argv) {
         }
         ApplyAllSettings();
         forms.masterDisplay->show();
+        forms.optionScr->RestoreMidiDevices();
         SendTestKeys(forms.masterDisplay.get());
         const SessionEnd sessionEnd(forms.masterDisplay.get());
         qy::platform::trace("Vistrel: running");

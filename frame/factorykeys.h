@@ -162,6 +162,8 @@ inline constexpr std::array FactoryDefaultKeys = {
     std::string_view{"gpodur_8"},
     std::string_view{"gpoevt_8"},
     std::string_view{"gpocomment_8"},
+    // Preferences
+    std::string_view{"LinkRecord"}, // kept for the operator
     // Varispeed calculator: the user presets' names and ratios (ratio x 2^32; empty: not set)
     std::string_view{"vsuname1"},
     std::string_view{"vsuser1"},

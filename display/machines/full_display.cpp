@@ -488,6 +488,14 @@ void TQYFullDisplay::PopupCommand(std::int8_t m, int item) {
         char name[16] = {};
         getQY_McnIDNamePChar(m, name);
         const QString current = QString::fromLatin1(name).left(6);
+        if (Seams.EnterAlias) {
+            const std::optional<std::string> entered = Seams.EnterAlias(current);
+            if (!entered)
+                break;
+            setQY_McnAlias(m, entered->c_str());
+            RefreshFullDisplay();
+            break;
+        }
         const QString entered =
             qy::ShowStringDlg(this, qy::dtDefault, "Alias", "Set Alias", current);
         if (entered == current)

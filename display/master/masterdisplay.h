@@ -71,6 +71,7 @@ public:
     void SetMasterName(const std::string& caption) override;
     bool MasterShowFrames() const override { return masterShowFrames_; }
     qy::TColor LockedColour() const override { return lockedColour_; }
+    void SetLockedColour(qy::TColor colour) { lockedColour_ = colour; }
     bool ReadBool(const std::string& key) const override;
     int ReadInteger(const std::string& key) const override;
     void Beep() override;
