@@ -1,6 +1,7 @@
 #include "display/vistrelstartup.h"
 
 #include "display/cues/cuelistu.h"
+#include "display/frame_popups.h"
 #include "display/functions/sckey_form.h"
 #include "display/functions/sel_function_keys.h"
 #include "display/functions/selfunction_form.h"
@@ -16,7 +17,11 @@
 #include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
 #include "frame/keypad_form.h"
+#include "frame/popup_form.h"
+#include "frame/record_tracks_form.h"
 #include "frame/settingsstore.h"
+#include "frame/sys_rec_form.h"
+#include "frame/trk_map_edit.h"
 #include "platform/single_instance.h"
 #include "platform/trace.h"
 
@@ -52,7 +57,12 @@ struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
     std::unique_ptr<TSelFunctionF> selFunction;
     std::unique_ptr<TQYFullDisplay> fullDisplay;
+    std::unique_ptr<TTrkMapEdit> trkMapEdit;
+    std::unique_ptr<TRecordTracksF> recordTracks;
+    std::unique_ptr<TPopUpF> popUp;
     std::unique_ptr<TKeypadF> keypad;
+    std::unique_ptr<TSysRec> sysRec;
+    std::unique_ptr<TFramePopups> popups;
     std::unique_ptr<Tcuelistf> cuelistf;
     std::unique_ptr<Ts9inf> s9inf;
     std::unique_ptr<Tsckeyf> sckey;
@@ -75,8 +85,19 @@ struct Forms {
             masterDisplay->Refresh().SetSeams(seams);
         }
         selFunction->Dispatcher().Seams().details = fullDisplay.get();
+        trkMapEdit = std::make_unique<TTrkMapEdit>();
+        VistrelForms().TrkMapEdit = trkMapEdit.get();
+        recordTracks = std::make_unique<TRecordTracksF>();
+        VistrelForms().RecordTracksF = recordTracks.get();
+        popUp = std::make_unique<TPopUpF>();
+        VistrelForms().PopUpF = popUp.get();
         keypad = std::make_unique<TKeypadF>();
         VistrelForms().KeypadF = keypad.get();
+        sysRec = std::make_unique<TSysRec>();
+        VistrelForms().SysRec = sysRec.get();
+        popups =
+            std::make_unique<TFramePopups>(*masterDisplay, *fullDisplay, *selFunction, *trkMapEdit,
+                                           *recordTracks, *popUp, *keypad, *sysRec);
         selFunction->Dispatcher().SetKeypad(keypad.get());
         selFunction->Dispatcher().Seams().desktops = &StoreDesktopList();
         selFunction->Dispatcher().GetDesktopNames();

@@ -153,6 +153,9 @@ inline constexpr std::array FactoryDefaultKeys = {
     std::string_view{"gpodur_8"},
     std::string_view{"gpoevt_8"},
     std::string_view{"gpocomment_8"},
+    // Track map of the master display's track-arm strip and its file
+    std::string_view{"trackmap"},     // the display's copy of the logical track map (192 bytes)
+    std::string_view{"trackmapfile"}, // the current track map file (empty: none)
 };
 
 } // namespace qy::settings

@@ -1,0 +1,65 @@
+#include "frame/sys_rec_form.h"
+
+#include "frame/QYDialog.h"
+#include "frame/popup_place.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TSysRec::TSysRec(QWidget* parent) : QDialog(parent, Qt::Tool) {
+    setModal(true);
+    setWindowTitle("SysRec");
+    armtype = new TRadioGroup(
+        "Track Arm Type",
+        {"0= System", "1= Follow Selected Mcn", "2= Follow Record Enabled", "3=Macro"}, 1, this);
+    auto* panel = new QWidget(this);
+    banktype = new qy::TQynButton(panel);
+    banktype->SetCaption("Banks");
+    banktype->setFixedSize(64, 28);
+    OKButton = new QPushButton("OK", panel);
+    OKButton->setDefault(true);
+    auto* panelRow = new QHBoxLayout(panel);
+    panelRow->setContentsMargins(0, 0, 0, 0);
+    panelRow->addWidget(banktype);
+    panelRow->addWidget(OKButton);
+    NumBanks = new TRadioGroup(
+        "No. of Banks", {"1 Bank", "2 Banks", "3 Banks", "4 Banks", "5 Banks", "6 Banks"}, 1, this);
+    banksize1 = new TRadioGroup(
+        "Bank Size", {"8  Tracks", "16 Tracks", "24 Tracks", "32 Tracks", "40 Tracks", "48 Tracks"},
+        1, this);
+    NumBanks->setVisible(false);
+    banksize1->setVisible(false);
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(NumBanks);
+    groups->addWidget(banksize1);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    column->addWidget(armtype);
+    column->addWidget(panel);
+    column->addLayout(groups);
+
+    connect(banktype, &qy::TQynButton::OnClick, this, [this] { banktypeClick(); });
+    connect(OKButton, &QPushButton::clicked, this, [this] { done(qy::mrOk); });
+    connect(NumBanks, &TRadioGroup::Click, this, [this](int v) { logic_.NumBanksClick(v); });
+    connect(banksize1, &TRadioGroup::Click, this, [this](int v) { logic_.banksize1Click(v); });
+    connect(armtype, &TRadioGroup::Click, this, [this](int v) { logic_.armtypeClick(v); });
+}
+
+void TSysRec::banktypeClick() {
+    banktype->SetLit(!banktype->Lit());
+    NumBanks->setVisible(banktype->Lit());
+    banksize1->setVisible(banktype->Lit());
+    adjustSize();
+}
+
+void TSysRec::showEvent(QShowEvent* event) {
+    NumBanks->SetItemIndex(TSysRecord::NumBanksIndex());
+    banksize1->SetItemIndex(TSysRecord::BankSizeIndex());
+    NumBanks->setVisible(banktype->Lit());
+    banksize1->setVisible(banktype->Lit());
+    armtype->SetItemIndex(TSysRecord::ArmTypeIndex());
+    adjustSize();
+    move(qy::PopupAtPointer(sizeHint()));
+    QDialog::showEvent(event);
+}
