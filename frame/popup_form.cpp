@@ -17,8 +17,10 @@ namespace {
 qy::TQynButton* key(QWidget* parent, const QString& caption) {
     auto* k = new qy::TQynButton(parent);
     k->SetCaption(caption);
-    k->setFixedSize(72, 26);
+    k->setFixedSize(80, 26);
     k->SetCornerRadius(3);
+    k->Colors()->SetColor(qy::TQYColors::Fill_Lit, qy::clLime);
+    k->Colors()->SetColor(qy::TQYColors::Text_Lit, qy::clBlack);
     return k;
 }
 

@@ -21,6 +21,9 @@ qy::TQynButton* tallyKey(QWidget* parent, const QString& caption, qy::TColor lit
     key->SetRingWidth(2);
     key->SetCornerRadius(3);
     key->Colors()->SetColor(qy::TQYColors::Fill_Lit, litFill);
+    // Light text on the dark lit fills, dark on lime.
+    key->Colors()->SetColor(qy::TQYColors::Text_Lit,
+                            litFill == qy::clLime ? qy::clBlack : qy::clWhite);
     return key;
 }
 

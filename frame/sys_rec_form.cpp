@@ -16,6 +16,8 @@ TSysRec::TSysRec(QWidget* parent) : QDialog(parent, Qt::Tool) {
     banktype = new qy::TQynButton(panel);
     banktype->SetCaption("Banks");
     banktype->setFixedSize(64, 28);
+    banktype->Colors()->SetColor(qy::TQYColors::Fill_Lit, qy::clLime);
+    banktype->Colors()->SetColor(qy::TQYColors::Text_Lit, qy::clBlack);
     OKButton = new QPushButton("OK", panel);
     OKButton->setDefault(true);
     auto* panelRow = new QHBoxLayout(panel);
