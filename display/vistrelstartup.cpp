@@ -1,5 +1,6 @@
 #include "display/vistrelstartup.h"
 
+#include "display/cues/conform_form.h"
 #include "display/cues/cuelistu.h"
 #include "display/frame_popups.h"
 #include "display/functions/sckey_form.h"
@@ -64,6 +65,7 @@ struct Forms {
     std::unique_ptr<TSysRec> sysRec;
     std::unique_ptr<TFramePopups> popups;
     std::unique_ptr<Tcuelistf> cuelistf;
+    std::unique_ptr<TConform> conform;
     std::unique_ptr<Ts9inf> s9inf;
     std::unique_ptr<Tsckeyf> sckey;
     std::unique_ptr<TKeypadEvents> eventKeypad;
@@ -109,6 +111,8 @@ struct Forms {
         seams.cueList = cuelistf.get();
         masterDisplay->Refresh().SetSeams(seams);
         selFunction->Dispatcher().Seams().cueList = cuelistf.get();
+        conform = std::make_unique<TConform>();
+        VistrelForms().Conform = conform.get();
         s9inf = std::make_unique<Ts9inf>();
         VistrelForms().s9inf = s9inf.get();
         sckey = std::make_unique<Tsckeyf>();

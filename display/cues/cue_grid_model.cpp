@@ -1,5 +1,7 @@
 #include "display/cues/cue_grid_model.h"
 
+#include "display/cues/code_page.h"
+
 #include <QTimer>
 
 TCueGridModel::TCueGridModel(TCueGrid& grid, QObject* parent)
@@ -16,7 +18,8 @@ int TCueGridModel::columnCount(const QModelIndex& parent) const {
 QVariant TCueGridModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    return QString::fromStdString(grid_.Cell(index.column(), index.row() + 1));
+    // Cells hold the records' code-page text.
+    return QString::fromStdString(CodePageToUtf8(grid_.Cell(index.column(), index.row() + 1)));
 }
 
 QVariant TCueGridModel::headerData(int section, Qt::Orientation orientation, int role) const {

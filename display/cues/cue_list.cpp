@@ -1,5 +1,6 @@
 #include "display/cues/cue_list.h"
 
+#include "display/cues/code_page.h"
 #include "display/cues/cue_list_file.h"
 #include "display/cues/cue_timecode.h"
 #include "display/master/MasterDisplayValues.h"
@@ -103,6 +104,7 @@ std::string InsertName(const std::string& name) {
 
 TCueList::TCueList(TCuePorts ports) : ports_(ports) {
     grid.OnSelect = [this] { gridClick(); };
+    ImportEdl = [this](const std::string& path) { ImportCueList(TCueImportKind::Edl, path, true); };
     cleargrid();
 }
 
@@ -211,6 +213,7 @@ bool TCueList::getfeetzero() {
 // ---- files
 
 void TCueList::setLastFile(const std::string& path) {
+    lastFileSeen_ = path;
     if (ports_.settings)
         ports_.settings->WriteString("lastfile", path);
 }
@@ -314,17 +317,24 @@ void TCueList::QYFormClose() {
 void TCueList::reopenlastfile() {
     if (!ports_.settings)
         return;
+    // Only a last file that really changed replaces the list (a settings change or a desktop
+    // load that leaves it alone keeps the operator's work).
     const std::string last = ports_.settings->ReadString("lastfile");
+    if (last == lastFileSeen_)
+        return;
     const std::string ext = fs::path(last).extension().string();
     std::error_code ec;
-    if ((ext == ".qyl" || ext == ".edl") && fs::is_regular_file(last, ec)) {
-        if (CueListModified && !asksave())
-            return;
-        if (ext == ".qyl")
-            opencuelist(last);
-        else if (ImportEdl)
-            ImportEdl(last);
+    if ((ext != ".qyl" && ext != ".edl") || !fs::is_regular_file(last, ec)) {
+        lastFileSeen_ = last;
+        return;
     }
+    if (CueListModified && !asksave())
+        return;
+    lastFileSeen_ = last;
+    if (ext == ".qyl")
+        opencuelist(last);
+    else if (ImportEdl)
+        ImportEdl(last);
 }
 
 void TCueList::SaveRecoveryCopy() {
@@ -410,6 +420,17 @@ void TCueList::MarkOutClick() {
         return;
     grid.SetCell(cuecol::Out, r, LastMasterTc);
     CueListModified = true;
+}
+
+void TCueList::editComment(int row) {
+    const std::string current = grid.Cell(cuecol::Comment, row);
+    // The cell holds code-page text; the dialog shows and returns characters.
+    if (const auto text = qy::QYDlg().AskString(nullptr, qy::dtDefault, "Comment", "Edit comment",
+                                                q(CodePageToUtf8(current)));
+        text && ToCodePage(text->toStdString()) != current) {
+        grid.SetCell(cuecol::Comment, row, ToCodePage(text->toStdString()));
+        CueListModified = true;
+    }
 }
 
 bool TCueList::typedEntry(int col, const char* caption) {
@@ -520,7 +541,7 @@ void TCueList::prevrow() {
 }
 
 void TCueList::sendCue(int row) {
-    TCueDevices& devices = ports_.devices ? *ports_.devices : noDevices_;
+    TCueDevices& devices = Devices();
     devices.KeyboardCueUpdate(row);
     devices.StreamerCueUpdate(row);
     devices.StreamerInOut(row);
@@ -590,13 +611,7 @@ TCueMenu TCueList::gridMouseDown(int row, int col, TCueButton button) {
         } else if (col == cuecol::Out) {
             MarkOutRightClick();
         } else if (col == cuecol::Comment) {
-            const std::string current = grid.Cell(col, row);
-            if (const auto text = qy::QYDlg().AskString(nullptr, qy::dtDefault, "Comment",
-                                                        "Edit comment", q(current));
-                text && text->toStdString() != current) {
-                grid.SetCell(col, row, text->toStdString());
-                CueListModified = true;
-            }
+            editComment(row);
         } else {
             menu = TCueMenu::Cue;
         }
@@ -606,7 +621,7 @@ TCueMenu TCueList::gridMouseDown(int row, int col, TCueButton button) {
     return menu;
 }
 
-void TCueList::gridKeyDown(int key) {
+bool TCueList::gridKeyDown(int key) {
     switch (key) {
     case kKeyInsert:
         InsertKClick();
@@ -636,26 +651,34 @@ void TCueList::gridKeyDown(int key) {
             ports_.commands->Play(MasterMcn);
         break;
     default:
-        break;
+        return false;
     }
+    return true;
+}
+
+bool TCueList::listFull() {
+    if (grid.RowCount() - 1 < kMaxCues)
+        return false;
+    message("The cue list is full: it holds " + std::to_string(kMaxCues) +
+            " cues, so no cue can be added.");
+    return true;
 }
 
 bool TCueList::InsertCue() {
-    if (grid.RowCount() - 1 >= kMaxCues) {
-        message("The cue list is full: it holds " + std::to_string(kMaxCues) +
-                " cues, so no cue can be added.");
+    const int c = grid.CurrentRow();
+    if (c < 1 || listFull())
         return false;
-    }
     InsertBusy = true;
     CueListModified = true;
     grid2cuelist();
-    const int c = grid.CurrentRow();
     const int at = c + 1;
+    // The records move down with their rows, so every cue keeps its own fields; the new cue
+    // starts as a copy of the selected one.
+    const auto first = Cues.begin() + at;
+    std::copy_backward(first, Cues.begin() + CueCount + 1, Cues.begin() + CueCount + 2);
+    Cues[static_cast<std::size_t>(at)] = Cues[static_cast<std::size_t>(c)];
     grid.InsertRow(at);
-    if (c >= 1)
-        cue2row(c, at);
-    else
-        grid.RowAt(at)[cuecol::Star] = " ";
+    cue2row(at, at);
     grid.SetRow(at);
     const bool last = at == grid.RowCount() - 1;
     const std::string name =

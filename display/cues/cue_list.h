@@ -3,12 +3,14 @@
 // follow, marking, locate, previous and next, and the editing operations. The window shows the
 // grid and these texts and hands its events here.
 #include "display/cues/cue_grid.h"
+#include "display/cues/cue_import.h"
 #include "display/cues/cue_list_ports.h"
 #include "display/cues/cue_record.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@ struct TCueOptions {
     bool UsePreroll = false;   // "Locate with Pre-roll"
     int PreRoll = 5;           // seconds
     bool AddStar = false;      // the add panel's star box
+    bool ViewOut = false;      // View "Out", which also lights "Enable Out"
+    bool SendFull = false;     // "Always send Full list"
 };
 
 // The current-loop panel and the key panel's row number.
@@ -33,6 +37,22 @@ struct TCueLoopPanel {
     std::string loopnumber = "0001";
     std::vector<std::string> Loopcomment;
 };
+
+// The add panel: the next cue's name, In, Out and comment as typed, and its two switches.
+struct TCueAddPanel {
+    std::string addnumber = "001";
+    std::string addin = "00:00:00:00";
+    std::string addout = "00:00:00:00";
+    std::string addcomment;
+    bool autonumber = true; // "Auto"
+    bool EnterFeet = false; // footage entry: "0000+00" in place of "00:00:00:00"
+};
+
+// The edit-mode label's caption for the unit's edit mode; nothing for an unknown mode (the
+// caption stays).
+std::optional<std::string> EditModeCaption(std::uint8_t mode);
+// The loop number's 4 bytes as text; bytes that are not printable are left out.
+std::string LoopNumberText(const std::array<std::uint8_t, 4>& bytes);
 
 // What a press in the grid leaves for the window to pop up.
 enum class TCueMenu { None, Sort, Cue };
@@ -57,6 +77,15 @@ public:
     TCueGrid grid;
     TCueOptions options;
     TCueLoopPanel loop;
+    TCueAddPanel add;
+    // The edit-mode label: the unit's edit mode and its caption.
+    int editmodeTag = 0;
+    std::string editmode;
+    // The feet-zero label.
+    std::string feetzero1 = "00:00:00:00";
+    // The current loop's In and Out as last read from the unit.
+    std::uint32_t LoopInFrames = 0;
+    std::uint32_t LoopOutFrames = 0;
     bool CueListModified = false;
     bool InsertBusy = false;
     bool FollowLit = false;
@@ -72,6 +101,7 @@ public:
     std::array<std::string, 5> Status;
 
     void SetPorts(const TCuePorts& ports) { ports_ = ports; }
+    TCueDevices& Devices() { return ports_.devices ? *ports_.devices : noDevices_; }
     // Runs the import of an edit decision list that the last-file setting names.
     std::function<void(const std::string&)> ImportEdl;
     std::uint8_t Standard() const;
@@ -105,6 +135,15 @@ public:
 
     void gridClick();
 
+    // Imports (File > Import): the file is parsed into a scratch list, and the list is replaced
+    // only when that succeeded. A refusal is shown and changes nothing; the summary of a
+    // successful import is shown unless quiet (then only when something was cut or left out).
+    bool ImportCueList(TCueImportKind kind, const std::string& path, bool quiet = false);
+    void Import1Click();
+    void Text11Click(int layout);
+    void GalleryXML1Click();
+    TCueImportSummary LastImport;
+
     // Navigation, follow and marking.
     void followcodeClick();
     void cuefollow(std::uint32_t position);
@@ -119,10 +158,31 @@ public:
     void prevrow();
     void adrupdateClick();
     TCueMenu gridMouseDown(int row, int col, TCueButton button);
-    void gridKeyDown(int key);
+    // A key of the grid by its virtual-key code; false when the grid has no use for it.
+    bool gridKeyDown(int key);
     void InsertKClick();
     // Insert; false when the list is full.
     bool InsertCue();
+
+    // The add panel, Edit and the loop commands of the unit.
+    void kadd2listClick();
+    // Appends the cue as a grid row and sends it; the grid's row count.
+    int addcuerow(const std::string& in, const std::string& out);
+    void autonumberClick(bool on);
+    void addoutEnter();
+    void EnterFeet1Click();
+    void Edit1Click();
+    void doloopcmd();
+    void disploop();
+    void updloop();
+    void addloop();
+    void dispeditmode();
+
+    // Footage.
+    void feetzero1Click();
+    void fstdClick(int index);
+    void TimeFeet1Click();
+    void FeetTime1Click();
 
     // Editing.
     void incin();
@@ -144,8 +204,18 @@ private:
     void setCount(int count);
     void clearRecordsFrom(int first);
     bool typedEntry(int col, const char* caption);
+    void editComment(int row);
+    // A cue from In and Out timecodes, unless one with both exists already.
+    void addCue(const std::string& in, const std::string& out);
+    // The message for a list that holds its 2048 cues; true when it is full.
+    bool listFull();
+    void readLoop();
     bool starOnly() const { return options.PrevNextStar && options.ShowStar; }
     void setLastFile(const std::string& path);
+    void importCommand(TCueImportKind kind, const char* folderKey, const char* filter);
+
+    // The "lastfile" that the list last opened, saved or was told of by a settings change.
+    std::string lastFileSeen_;
 
     TCuePorts ports_;
     TCueDevices noDevices_;

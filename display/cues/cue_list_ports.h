@@ -2,7 +2,9 @@
 // What the cue list reaches outside itself, as small interfaces so that its logic runs and is
 // tested without a window: the server (locates, play, operator errors), the streamer and
 // keyboard, the timecode keypad, the file dialogs and the settings store.
+#include <array>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -27,6 +29,23 @@ public:
     virtual void StreamerCueUpdate(int /*row*/) {}
     virtual void StreamerInOut(int /*row*/) {}
     virtual void StreamerDelete(int /*row*/) {}
+    // One cue of a list download, to the keyboard or the streamer; false when the row sent
+    // nothing (kept off the streamer, no valid In, past the end of the list).
+    virtual bool DownloadCue(int /*row*/, bool /*keyboard*/) { return false; }
+    virtual void ClearList() {}
+    virtual void EndOfDownload() {}
+};
+
+// The model's current loop, as the unit reports it, and the edit mode.
+class TCueLoopSource {
+public:
+    virtual ~TCueLoopSource() = default;
+    virtual std::uint8_t LoopCommand() const = 0;
+    virtual std::uint32_t LoopIn() const = 0;
+    virtual std::uint32_t LoopOut() const = 0;
+    virtual std::array<std::uint8_t, 4> LoopNumber() const = 0;
+    virtual std::uint8_t EditMode() const = 0;
+    virtual std::uint8_t McnStandard(std::int8_t machine) const = 0;
 };
 
 class TCueKeypad {
@@ -45,6 +64,11 @@ public:
     virtual std::optional<std::string> OpenCueFile(const std::string& folder) = 0;
     virtual std::optional<std::string> SaveCueFile(const std::string& folder,
                                                    const std::string& name) = 0;
+    // The open dialog of an import: filter as "Description (*.ext *.EXT)"; nothing on Cancel.
+    virtual std::optional<std::string> OpenImportFile(const std::string& /*folder*/,
+                                                      const std::string& /*filter*/) {
+        return std::nullopt;
+    }
 };
 
 class TCueSettings {
@@ -52,6 +76,21 @@ public:
     virtual ~TCueSettings() = default;
     virtual std::string ReadString(const std::string& key) = 0;
     virtual void WriteString(const std::string& key, const std::string& value) = 0;
+    // Booleans as "1" and "0", integers in decimal; an unreadable integer reads as 0.
+    virtual bool ReadBool(const std::string& key) { return ReadString(key) == "1"; }
+    virtual void WriteBool(const std::string& key, bool value) {
+        WriteString(key, value ? "1" : "0");
+    }
+    virtual int ReadInteger(const std::string& key) {
+        try {
+            return std::stoi(ReadString(key));
+        } catch (const std::exception&) {
+            return 0;
+        }
+    }
+    virtual void WriteInteger(const std::string& key, int value) {
+        WriteString(key, std::to_string(value));
+    }
 };
 
 // The parts a list is given; null ones do nothing (no keypad: typed entries change nothing).
@@ -61,4 +100,5 @@ struct TCuePorts {
     TCueKeypad* keypad = nullptr;
     TCueFileDialogs* files = nullptr;
     TCueSettings* settings = nullptr;
+    TCueLoopSource* loops = nullptr;
 };

@@ -1,12 +1,19 @@
 #include "display/cues/cuelistu.h"
 
+#include "display/cues/code_page.h"
+#include "display/cues/conform_form.h"
 #include "display/master/MasterDisplayValues.h"
+#include "display/midi/eventf.h"
+#include "display/vistrel_forms.h"
 #include "frame/settingsstore.h"
+#include "frame/virtual_keys.h"
 #include "platform/trace.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,7 +21,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -42,6 +51,14 @@ public:
             return std::nullopt;
         return chosen.toStdString();
     }
+    std::optional<std::string> OpenImportFile(const std::string& folder,
+                                              const std::string& filter) override {
+        const QString name = QFileDialog::getOpenFileName(
+            owner_, "Import", QString::fromStdString(folder), QString::fromStdString(filter));
+        if (name.isEmpty())
+            return std::nullopt;
+        return name.toStdString();
+    }
 
 private:
     QWidget* owner_;
@@ -49,12 +66,13 @@ private:
 
 class TStoreCueSettings : public TCueSettings {
 public:
-    // The cue list's keys have no factory value: a missing one is empty (no file), and the
-    // folder of the file dialogs is the program's folder until one is chosen.
+    // The cue list's file keys have no factory value: a missing one is empty (no file), and the
+    // folders of the file dialogs are the program's folder until one is chosen. The view and
+    // option keys fall back to the factory desktop.
     std::string ReadString(const std::string& key) override {
         if (!SettingsFile)
             return {};
-        if (key == "edldir")
+        if (key == "edldir" || key == "txtdir" || key == "xmldir")
             return SettingsFile->ReadPath(key);
         return SettingsFile->ReadValue(qy::settings::CurrentSection, key, "");
     }
@@ -62,35 +80,21 @@ public:
         if (SettingsFile)
             SettingsFile->WriteValue(qy::settings::CurrentSection, key, value);
     }
-};
-
-// The virtual-key codes of the keys the grid handles.
-int virtualKey(const QKeyEvent& e) {
-    const bool keypad = e.modifiers() & Qt::KeypadModifier;
-    switch (e.key()) {
-    case Qt::Key_Insert:
-        return 45;
-    case Qt::Key_I:
-        return 73;
-    case Qt::Key_O:
-        return 79;
-    case Qt::Key_Plus:
-        return keypad ? 107 : 187;
-    case Qt::Key_Equal:
-        return 187;
-    case Qt::Key_Minus:
-        return keypad ? 109 : 189;
-    case Qt::Key_Period:
-    case Qt::Key_Delete:
-        return keypad ? 110 : 0;
-    case Qt::Key_F2:
-        return 113;
-    case Qt::Key_F3:
-        return 114;
-    default:
-        return 0;
+    bool ReadBool(const std::string& key) override {
+        return SettingsFile && SettingsFile->ReadBool(key);
     }
-}
+    void WriteBool(const std::string& key, bool value) override {
+        if (SettingsFile)
+            SettingsFile->WriteBool(key, value);
+    }
+    int ReadInteger(const std::string& key) override {
+        return SettingsFile ? SettingsFile->ReadInteger(key) : 0;
+    }
+    void WriteInteger(const std::string& key, int value) override {
+        if (SettingsFile)
+            SettingsFile->WriteInteger(key, value);
+    }
+};
 
 QLabel* panelLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -113,12 +117,15 @@ Tcuelistf::Tcuelistf(QWidget* parent)
     : TQYForm("cuelistf", parent), files_(std::make_unique<TQtCueFileDialogs>(this)),
       settings_(std::make_unique<TStoreCueSettings>()) {
     setWindowTitle("Cue List");
-    ports_ = {&commands_, nullptr, nullptr, files_.get(), settings_.get()};
+    ports_ = {&commands_, &sender_, nullptr, files_.get(), settings_.get(), &loops_};
     list_.SetPorts(ports_);
+    views_.SetSettings(settings_.get());
+    views_.view.FontSize = std::clamp(font().pointSize(), TCueViews::kMinFont, TCueViews::kMaxFont);
     BuildWindow();
     list_.grid.OnChange = [this] { model_->Refresh(); };
     list_.CueListModified = false;
     OnSettingsChange = [this](TQYForm&) { QYFormSettingsChange(); };
+    ApplyView();
     ShowState();
     Loaded();
 }
@@ -163,7 +170,7 @@ void Tcuelistf::BuildWindow() {
     SetMainMenu(bar);
 
     // The current-loop panel.
-    auto* loopPanel = new QWidget(this);
+    auto* loopPanel = LoopPanel = new QWidget(this);
     auto* loopRow = new QHBoxLayout(loopPanel);
     loopRow->setContentsMargins(4, 2, 4, 2);
     loopnum = panelLabel("000", loopPanel);
@@ -174,6 +181,9 @@ void Tcuelistf::BuildWindow() {
         l->setFont(big);
         loopRow->addWidget(l);
     }
+    editmode = new QLabel(loopPanel);
+    editmode->setMinimumWidth(60);
+    loopRow->addWidget(editmode);
     Loopcomment = new QPlainTextEdit(loopPanel);
     Loopcomment->setReadOnly(true);
     Loopcomment->setMaximumHeight(44);
@@ -221,18 +231,43 @@ void Tcuelistf::BuildWindow() {
     auto* keyRow = new QHBoxLayout(keys);
     keyRow->setContentsMargins(4, 2, 4, 2);
     followcode = key("Follow", keys);
-    auto* prev = key("Prev", keys);
+    auto* prev = GotoPrev = key("Prev", keys);
     auto* locate = key("Locate", keys);
-    auto* next = key("Next", keys);
+    auto* next = GotoNext = key("Next", keys);
     in = key("In", keys);
     out = key("Out", keys);
     auto* join = key("Join", keys);
     auto* insert = key("Insert", keys);
+    sendout = key("Enable Out", keys);
+    sendout->setMinimumWidth(84);
     loopnumber = panelLabel("0001", keys);
     for (QWidget* w : std::initializer_list<QWidget*>{followcode, prev, locate, next, in, out, join,
-                                                      insert, loopnumber})
+                                                      insert, sendout, loopnumber})
         keyRow->addWidget(w);
     keyRow->addStretch();
+    auto* zeroGroup = new QGroupBox("Feet Zero", keys);
+    auto* zeroRow = new QHBoxLayout(zeroGroup);
+    zeroRow->setContentsMargins(4, 0, 4, 0);
+    feetzero1 = panelLabel("00:00:00:00", zeroGroup);
+    feetzero1->installEventFilter(this);
+    zeroRow->addWidget(feetzero1);
+    keyRow->addWidget(zeroGroup);
+    auto* rateGroup = new QGroupBox("Feet", keys);
+    auto* rateRow = new QHBoxLayout(rateGroup);
+    rateRow->setContentsMargins(4, 0, 4, 0);
+    const std::array<const char*, 3> rates = {"24", "25", "30"};
+    for (std::size_t i = 0; i < rates.size(); ++i) {
+        fstd[i] = new QRadioButton(rates[i], rateGroup);
+        rateRow->addWidget(fstd[i]);
+        connect(fstd[i], &QRadioButton::clicked, this,
+                [this, i] { run([&] { list_.fstdClick(static_cast<int>(i)); }); });
+    }
+    fstd[0]->setChecked(true);
+    keyRow->addWidget(rateGroup);
+    auto* timeFeet = new QPushButton("Time -> Feet", keys);
+    keyRow->addWidget(timeFeet);
+    connect(timeFeet, &QPushButton::clicked, this,
+            [this] { run([&] { list_.TimeFeet1Click(); }); });
     connect(followcode, &qy::TQynButton::OnClick, this, [this] { followcodeClick(); });
     connect(prev, &qy::TQynButton::OnClick, this, [this] { GotoPrevClick(); });
     connect(locate, &qy::TQynButton::OnClick, this, [this] { GotoinClick(); });
@@ -246,6 +281,10 @@ void Tcuelistf::BuildWindow() {
                 [this] { run([&] { list_.MarkOutRightClick(); }); });
     }
     connect(insert, &qy::TQynButton::OnClick, this, [this] { InsertKClick(); });
+    connect(sendout, &qy::TQynButton::OnClick, this, [this] { sendoutClick(); });
+    QWidget* addPanel = BuildAddPanel();
+    addPanel_ = {addPanel, addnumber, addstar, addin, addout, addcomment};
+    column->addWidget(addPanel);
     column->addWidget(keys);
 
     StatusBar1 = new QStatusBar(this);
@@ -269,16 +308,206 @@ void Tcuelistf::BuildMenus(QMenuBar* bar) {
     QMenu* file = bar->addMenu("File");
     file->addAction("New", this, [this] { run([&] { list_.New1Click(); }); });
     file->addAction("Open", this, [this] { run([&] { list_.Open1Click(); }); });
+    QMenu* imports = file->addMenu("Import");
+    imports->addAction("EDL", this, [this] { run([&] { list_.Import1Click(); }); });
+    for (int layout : {1, 2})
+        imports->addAction(QString("Text-%1").arg(layout), this,
+                           [this, layout] { run([&] { list_.Text11Click(layout); }); });
+    imports->addAction("Gallery-XML", this, [this] { run([&] { list_.GalleryXML1Click(); }); });
     file->addAction("Save", this, [this] { run([&] { list_.Save1Click(); }); });
     file->addAction("save As", this, [this] { run([&] { list_.saveAs1Click(); }); });
     file->addAction("Close", this, [this] { close(); });
-    QMenu* view = bar->addMenu("View");
-    InOut1 = view->addAction("In & Out Capture", this, [this] { InOut1Click(); });
+    QMenu* view = ViewMenu = bar->addMenu("View");
+    const auto item = [this](QMenu* menu, const char* caption, TCueToggle toggle) {
+        QAction* a = menu->addAction(caption, this, [this, toggle] { ToggleClick(toggle); });
+        a->setCheckable(true);
+        ViewItems[toggle] = a;
+    };
+    item(view, "Timecode", TCueToggle::Timecode);
+    item(view, "Feet", TCueToggle::Feet);
+    item(view, "Out", TCueToggle::Out);
+    item(view, "Star", TCueToggle::Star);
+    item(view, "Flag", TCueToggle::Flag);
+    item(view, "Comment", TCueToggle::Comment);
+    item(view, "Events", TCueToggle::Events);
+    view->addSeparator();
+    item(view, "Addcue", TCueToggle::Addcue);
+    item(view, "Current Loop", TCueToggle::CurrentLoop);
+    // "&&" shows one "&" (a single one would mark a mnemonic).
+    InOut1 = view->addAction("In && Out Capture", this, [this] { InOut1Click(); });
     InOut1->setCheckable(true);
     InOut1->setChecked(true);
+    view->addSeparator();
+    view->addAction("Font", this, [this] { Font1Click(); });
+    view->addAction("Event Def", this, [this] { EventDef1Click(); });
+
+    QMenu* options = OptionsMenu = bar->addMenu("Options");
+    item(options, "Prev+Next with Locate", TCueToggle::WithGoto);
+    item(options, "Select with Locate", TCueToggle::SelectWithLocate);
+    item(options, "Prev/Next * Only", TCueToggle::PrevNextStar);
+    item(options, "Select with Loop Update", TCueToggle::LoopUpdate);
+    item(options, "Locate with Pre-roll", TCueToggle::UsePreroll);
+    QMenu* preroll = options->addMenu("PreRoll");
+    PreRoll = preroll->menuAction();
+    for (int seconds = TCueViews::kMinPreroll; seconds <= TCueViews::kMaxPreroll; ++seconds)
+        preroll->addAction(QString::number(seconds), this, [this, seconds] { N41Click(seconds); });
+    item(options, "Always send Full list", TCueToggle::SendFull);
+
     QMenu* tools = bar->addMenu("Tools");
     tools->addAction("Renumber", this, [this] { run([&] { list_.Renumber1Click(); }); });
     tools->addAction("Delete", this, [this] { run([&] { list_.DeleteCue(true); }); });
+    tools->addAction("Coform", this, [this] { Coform1Click(); });
+    tools->addAction("Edit", QKeySequence("Ctrl+E"), this, [this] { Edit1Click(); });
+    tools->addAction("Time -> Feet", this, [this] { run([&] { list_.TimeFeet1Click(); }); });
+    tools->addAction("Feet -> Time", this, [this] { run([&] { list_.FeetTime1Click(); }); });
+    EnterFeet1 = options->addAction("Enter Feet", this, [this] { EnterFeet1Click(); });
+    EnterFeet1->setCheckable(true);
+}
+
+QWidget* Tcuelistf::BuildAddPanel() {
+    auto* panel = new QWidget(this);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(4, 2, 4, 2);
+    addnumber = new QLineEdit("001", panel);
+    addnumber->setMaxLength(6);
+    addnumber->setFixedWidth(56);
+    addstar = new QCheckBox("*", panel);
+    addin = new QLineEdit(panel);
+    addout = new QLineEdit(panel);
+    for (QLineEdit* e : {addin, addout}) {
+        e->setInputMask("99:99:99:99;_");
+        e->setText("00:00:00:00");
+        e->setFixedWidth(96);
+        e->installEventFilter(this);
+    }
+    addcomment = new QLineEdit(panel);
+    autonumber = new QCheckBox("Auto", panel);
+    autonumber->setChecked(true);
+    kadd2list = key("Add To List", panel);
+    enterfeet = key("Enter Feet", panel);
+    download2vs = key("Send List to Streamer", panel);
+    Download2kbd = key("Send List to Keyboard", panel);
+    for (QWidget* w : std::initializer_list<QWidget*>{addnumber, addstar, addin, addout})
+        row->addWidget(w);
+    row->addWidget(addcomment, 1);
+    row->addWidget(autonumber);
+    for (qy::TQynButton* k : {kadd2list, enterfeet, download2vs, Download2kbd}) {
+        k->setMinimumWidth(k->fontMetrics().horizontalAdvance(k->Caption()) + 20);
+        row->addWidget(k);
+    }
+    // The keys that stay lit while footage entry is on or a download runs.
+    for (qy::TQynButton* k : {enterfeet, download2vs, Download2kbd})
+        k->Colors()->SetColor(qy::TQYColors::Fill_Lit, qy::RGBColour(0, 255, 0));
+    connect(autonumber, &QCheckBox::clicked, this,
+            [this](bool on) { run([&] { list_.autonumberClick(on); }); });
+    connect(kadd2list, &qy::TQynButton::OnClick, this, [this] { kadd2listClick(); });
+    connect(enterfeet, &qy::TQynButton::OnClick, this, [this] { EnterFeet1Click(); });
+    connect(download2vs, &qy::TQynButton::OnClick, this, [this] { download2vsClick(); });
+    connect(Download2kbd, &qy::TQynButton::OnClick, this, [this] { Download2kbdClick(); });
+    return panel;
+}
+
+void Tcuelistf::PullAddPanel() {
+    TCueAddPanel& a = list_.add;
+    a.addnumber = addnumber->text().toStdString();
+    a.addin = addin->text().toStdString();
+    a.addout = addout->text().toStdString();
+    a.addcomment = addcomment->text().toStdString();
+    a.autonumber = autonumber->isChecked();
+    list_.options.AddStar = addstar->isChecked();
+}
+
+void Tcuelistf::ShowAddPanel() {
+    const TCueAddPanel& a = list_.add;
+    const auto show = [](QLineEdit* e, const std::string& text) {
+        if (e->text().toStdString() != text)
+            e->setText(QString::fromStdString(text));
+    };
+    const QString mask = a.EnterFeet ? "9999+99;_" : "99:99:99:99;_";
+    for (QLineEdit* e : {addin, addout})
+        if (e->inputMask() != mask)
+            e->setInputMask(mask);
+    show(addnumber, a.addnumber);
+    show(addin, a.addin);
+    show(addout, a.addout);
+    show(addcomment, a.addcomment);
+    autonumber->setChecked(a.autonumber);
+    addnumber->setEnabled(!a.autonumber);
+    addstar->setChecked(list_.options.AddStar);
+    addout->setVisible(list_.options.ViewOut);
+    EnterFeet1->setChecked(a.EnterFeet);
+    enterfeet->SetLit(a.EnterFeet);
+    enterfeet->SetLitState(a.EnterFeet ? qy::kMaxLitState : 0);
+    for (auto [k, lit] : {std::pair{download2vs, download_.StreamerLit},
+                          std::pair{Download2kbd, download_.KeyboardLit}}) {
+        k->SetLitState(lit ? qy::kMaxLitState : 0);
+        k->SetLit(lit);
+    }
+    Download2kbd->setProperty("Tag", download_.Tag);
+}
+
+void Tcuelistf::kadd2listClick() {
+    run([&] { list_.kadd2listClick(); });
+    if (isVisible())
+        addin->setFocus();
+}
+
+void Tcuelistf::EnterFeet1Click() {
+    run([&] { list_.EnterFeet1Click(); });
+}
+
+void Tcuelistf::Edit1Click() {
+    run([&] { list_.Edit1Click(); });
+}
+
+void Tcuelistf::doloopcmd() {
+    run([&] { list_.doloopcmd(); });
+}
+
+void Tcuelistf::buildxmc() {
+    run([&] { download_.buildxmc(); });
+}
+
+void Tcuelistf::Download2kbdClick() {
+    run([&] { download_.Download2kbdClick(); });
+}
+
+void Tcuelistf::download2vsClick() {
+    run([&] { download_.download2vsClick(); });
+}
+
+// Keys in the In field: Up and Down move through the grid, the entry keys stay in the field,
+// the number pad's minus goes to the grid and every other key to the grid's key handling.
+bool Tcuelistf::addinKeyDown(QKeyEvent* event) {
+    const int k = event->key();
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        if (addout->isVisible())
+            addout->setFocus();
+        else
+            kadd2list->setFocus();
+        return true;
+    }
+    if (k == Qt::Key_Up || k == Qt::Key_Down) {
+        run([&] {
+            if (k == Qt::Key_Up)
+                list_.prevrow();
+            else
+                list_.nextrow();
+        });
+        return true;
+    }
+    if (k == Qt::Key_Left || k == Qt::Key_Right || (k >= Qt::Key_0 && k <= Qt::Key_9) ||
+        k == Qt::Key_Backspace || k == Qt::Key_Tab || k == Qt::Key_Backtab)
+        return false;
+    if (keypad && k == Qt::Key_Minus) {
+        grid->setFocus();
+        return true;
+    }
+    const int code = qy::VirtualKeyCode(k, event->modifiers());
+    bool handled = false;
+    run([&] { handled = list_.gridKeyDown(code); });
+    return handled;
 }
 
 // The In and Out keys show exactly while "In & Out Capture" is checked.
@@ -292,6 +521,7 @@ void Tcuelistf::InOut1Click() {
 }
 
 template <class F> void Tcuelistf::run(F&& operation) {
+    PullAddPanel();
     operation();
     ShowState();
 }
@@ -304,9 +534,13 @@ void Tcuelistf::ShowState() {
     loopin->setText(QString::fromStdString(list_.loop.loopin));
     loopout->setText(QString::fromStdString(list_.loop.loopout));
     loopnumber->setText(QString::fromStdString(list_.loop.loopnumber));
+    editmode->setText(QString::fromStdString(list_.editmode));
+    editmode->setProperty("Tag", list_.editmodeTag);
+    feetzero1->setText(QString::fromStdString(list_.feetzero1));
+    ShowAddPanel();
     QStringList lines;
     for (const std::string& l : list_.loop.Loopcomment)
-        lines << QString::fromStdString(l);
+        lines << QString::fromStdString(CodePageToUtf8(l));
     if (Loopcomment->toPlainText() != lines.join('\n'))
         Loopcomment->setPlainText(lines.join('\n'));
     for (std::size_t i = 0; i < panels_.size(); ++i)
@@ -376,13 +610,32 @@ bool Tcuelistf::eventFilter(QObject* watched, QEvent* event) {
             sortMenu_->popup(mouse->globalPosition().toPoint() + QPoint(0, 20));
         return true;
     }
-    if (watched == grid && event->type() == QEvent::KeyPress) {
-        auto* keyEvent = static_cast<QKeyEvent*>(event);
-        const int code = virtualKey(*keyEvent);
-        if (code) {
-            run([&] { list_.gridKeyDown(code); });
+    if (watched == feetzero1 && event->type() == QEvent::MouseButtonPress) {
+        run([&] { list_.feetzero1Click(); });
+        return true;
+    }
+    if ((watched == addin || watched == addout) && event->type() == QEvent::FocusIn) {
+        auto* field = static_cast<QLineEdit*>(watched);
+        if (field == addout)
+            run([&] { list_.addoutEnter(); });
+        QTimer::singleShot(0, field, [field] { field->setSelection(3, 1); });
+    }
+    if (watched == addin && event->type() == QEvent::KeyPress)
+        return addinKeyDown(static_cast<QKeyEvent*>(event));
+    if (watched == addout && event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            kadd2list->setFocus();
             return true;
         }
+    }
+    if (watched == grid && event->type() == QEvent::KeyPress) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int code = qy::VirtualKeyCode(keyEvent->key(), keyEvent->modifiers());
+        bool handled = false;
+        run([&] { handled = list_.gridKeyDown(code); });
+        if (handled)
+            return true;
         if (keyEvent->key() == Qt::Key_Up || keyEvent->key() == Qt::Key_Down) {
             run([&] {
                 if (keyEvent->key() == Qt::Key_Up)
@@ -401,11 +654,11 @@ bool Tcuelistf::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Tcuelistf::keyPressEvent(QKeyEvent* event) {
-    if (const int code = virtualKey(*event)) {
-        run([&] { list_.gridKeyDown(code); });
-        return;
-    }
-    TQYForm::keyPressEvent(event);
+    const int code = qy::VirtualKeyCode(event->key(), event->modifiers());
+    bool handled = false;
+    run([&] { handled = list_.gridKeyDown(code); });
+    if (!handled)
+        TQYForm::keyPressEvent(event);
 }
 
 void Tcuelistf::closeEvent(QCloseEvent* event) {
@@ -415,15 +668,124 @@ void Tcuelistf::closeEvent(QCloseEvent* event) {
 
 void Tcuelistf::QYFormSettingsChange() {
     list_.ReportRecoveryCopy();
-    list_.reopenlastfile();
+    views_.QYFormSettingsChange();
+    ApplyView();
     ShowState();
+}
+
+void Tcuelistf::SetAddPanel(const TCueAddPanelWidgets& widgets) {
+    addPanel_ = widgets;
+    ApplyView();
+}
+
+void Tcuelistf::ToggleClick(TCueToggle toggle) {
+    run([&] { views_.Toggle(toggle); });
+    if (toggle == TCueToggle::CurrentLoop)
+        LoopPanel->setVisible(views_.view.CurrentLoop);
+    if (toggle == TCueToggle::Addcue && addPanel_.panel)
+        addPanel_.panel->setVisible(views_.view.Addcue);
+    ApplyView();
+}
+
+void Tcuelistf::sendoutClick() {
+    ToggleClick(TCueToggle::Out);
+}
+
+void Tcuelistf::N41Click(int seconds) {
+    views_.N41Click(seconds);
+    ApplyView();
+}
+
+void Tcuelistf::Font1Click() {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, grid->font(), this, "Font");
+    if (!ok)
+        return;
+    grid->setFont(chosen);
+    views_.SetFont(chosen.pointSize());
+    ApplyView();
+}
+
+void Tcuelistf::EventDef1Click() {
+    if (Teventf* events = VistrelForms().eventf)
+        events->show();
+}
+
+void Tcuelistf::Coform1Click() {
+    TConform* conform = VistrelForms().Conform;
+    if (!conform)
+        return;
+    conform->Execute(list_);
+    ShowState();
+}
+
+void Tcuelistf::ApplyView() {
+    for (const auto& [toggle, action] : ViewItems)
+        action->setChecked(views_.Checked(toggle));
+    PreRoll->setText(QString::fromStdString(views_.PrerollCaption()));
+
+    const TCueGridLayout layout = views_.updgrid();
+    QFont font = grid->font();
+    font.setFamily("Arial");
+    font.setPointSize(views_.view.FontSize);
+    grid->setFont(font);
+    Loopcomment->setFont(font);
+    grid->verticalHeader()->setMinimumSectionSize(1);
+    grid->horizontalHeader()->setMinimumSectionSize(1);
+    grid->verticalHeader()->setDefaultSectionSize(layout.RowHeight);
+    for (int c = 0; c < cuecol::Shown; ++c) {
+        const int w = layout.ColumnWidths[static_cast<std::size_t>(c)];
+        grid->setColumnHidden(c, w == 0);
+        if (w > 0)
+            grid->setColumnWidth(c, w);
+    }
+    sendout->SetLitState(layout.SendOutLit ? qy::kMaxLitState : 0);
+    sendout->SetLit(layout.SendOutLit);
+    loopin->setVisible(layout.LoopInShown);
+    Loopcomment->setVisible(layout.LoopCommentShown);
+    for (auto [widget, shown] :
+         {std::pair{addPanel_.star, layout.AddStarShown},
+          std::pair{addPanel_.in, layout.AddInShown}, std::pair{addPanel_.out, layout.AddOutShown},
+          std::pair{addPanel_.comment, layout.AddCommentShown}})
+        if (widget)
+            widget->setVisible(shown);
+
+    const TCueNavCaptions captions = views_.updnavcaptions();
+    GotoPrev->SetCaption(QString::fromStdString(captions.PrevCaption));
+    GotoPrev->setToolTip(QString::fromStdString(captions.PrevHint));
+    GotoNext->SetCaption(QString::fromStdString(captions.NextCaption));
+    GotoNext->setToolTip(QString::fromStdString(captions.NextHint));
+    grid->setToolTip(QString::fromStdString(captions.GridHint));
+    FormResize();
+}
+
+// The comment column fills the rest of the grid; the add panel's fields sit from the number
+// field rightwards when the panel is laid out by hand.
+void Tcuelistf::FormResize() {
+    const TCueGridLayout layout = views_.updgrid();
+    if (!addPanel_.panel || addPanel_.panel->layout() || !addPanel_.number)
+        return;
+    const auto width = [](QWidget* w) { return w ? w->width() : 0; };
+    const auto places =
+        AddPanelLayout(layout, addPanel_.number->geometry().right() + 1, width(addPanel_.star),
+                       width(addPanel_.in), width(addPanel_.out), addPanel_.panel->width());
+    QWidget* fields[] = {addPanel_.star, addPanel_.in, addPanel_.out, addPanel_.comment};
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if (fields[i] && places[i].Shown)
+            fields[i]->setGeometry(places[i].Left, fields[i]->y(), places[i].Width,
+                                   fields[i]->height());
+}
+
+void Tcuelistf::resizeEvent(QResizeEvent* event) {
+    TQYForm::resizeEvent(event);
+    FormResize();
 }
 
 void Tcuelistf::cuefollow(std::int32_t position) {
     run([&] { list_.cuefollow(static_cast<std::uint32_t>(position)); });
 }
 void Tcuelistf::PrevNextStarClick() {
-    run([&] { list_.options.PrevNextStar = !list_.options.PrevNextStar; });
+    ToggleClick(TCueToggle::PrevNextStar);
 }
 void Tcuelistf::togglestar() {
     run([&] { list_.togglestar(); });

@@ -39,7 +39,7 @@ public:
     virtual bool FollowLit() const { return false; }
     virtual void cuefollow(std::int32_t) {}
     virtual void doloopcmd() {}
-    // A list download to the keyboard is running; buildxmc runs one tick of it.
+    // A list download to the streamer or the keyboard is running; buildxmc runs one tick of it.
     virtual bool DownloadRunning() const { return false; }
     virtual void buildxmc() {}
     virtual void PrevNextStarClick() {}

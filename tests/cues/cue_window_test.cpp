@@ -105,7 +105,38 @@ TEST_F(CueListWindow, TheRefreshAndBroadcastsReachTheList) {
     cues->hide();
     update(1);
     EXPECT_EQ(grid().CurrentRow(), 2) << "a hidden list does not follow";
-    EXPECT_TRUE(received.empty()) << "nothing of this goes to the server";
+    // Only the marked cues went to the server: each as a streamer cue, its In and its Out.
+    ASSERT_EQ(received.size(), 6u);
+    for (const Received& r : received) {
+        EXPECT_EQ(r.dwData, 0xFE000000u) << "raw frames only";
+        ASSERT_GE(r.bytes.size(), 3u);
+        EXPECT_EQ(r.bytes[1], 0xA3);
+    }
+    EXPECT_EQ(received[0].bytes, (std::vector<std::uint8_t>{0x0D, 0xA3, 0xE0, '0', '0', '2', ' ',
+                                                            0x02, 0x46, 0x40, 0x00, 0, 0, 0, 0}));
+}
+
+TEST_F(CueListWindow, TheUnitsDownloadKeyRunsOnTheStatusUpdatesWhileTheListIsShown) {
+    broadcast(kShowKey);
+    for (const auto& in : {"01:00:00:00", "01:00:01:00", "01:00:02:00"}) {
+        cues->addin->setText(in);
+        cues->kadd2listClick();
+    }
+    ASSERT_EQ(CueCount, 3);
+    grid().SetRow(1, false);
+    received.clear();
+    broadcast(0xF4u << 24 | 20u << 16);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].bytes, (std::vector<std::uint8_t>{0x01, 0xA3, 0xC2}));
+    EXPECT_TRUE(cues->Download2kbd->Lit());
+    for (int tick = 0; tick < 40; ++tick)
+        update(100 + tick);
+    ASSERT_EQ(received.size(), 1u + 3u + 1u);
+    EXPECT_EQ(received[1].bytes[2], 0xE3);
+    EXPECT_EQ(std::string(received[3].bytes.begin() + 9, received[3].bytes.begin() + 13), "003 ");
+    EXPECT_EQ(received[4].bytes, (std::vector<std::uint8_t>{0x01, 0xA0, 0xE1}));
+    EXPECT_FALSE(cues->Download2kbd->Lit());
+    EXPECT_EQ(cues->List().Status[3], "Download complete: 3 cues");
 }
 
 TEST_F(CueListWindow, TheServersShutdownKeepsAModifiedListAsARecoveryCopy) {

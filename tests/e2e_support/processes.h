@@ -241,14 +241,19 @@ private:
 // The simulated unit on its pseudo-terminal, registered as COMn, printing what it receives.
 class UnitSim {
 public:
-    explicit UnitSim(int com, std::vector<std::string> switches = {})
-        : com_(com), process_(binDir() / "unitsim", withCom(com, std::move(switches))) {}
+    // With input, the unit reads the operator's actions from lines sent to its process.
+    explicit UnitSim(int com, std::vector<std::string> switches = {}, bool input = false)
+        : com_(com),
+          process_(binDir() / "unitsim", withCom(com, std::move(switches), input), {}, input) {}
     bool ready() { return process_.waitForText("COM" + std::to_string(com_) + " "); }
     Child& process() { return process_; }
 
 private:
-    static std::vector<std::string> withCom(int com, std::vector<std::string> switches) {
+    static std::vector<std::string> withCom(int com, std::vector<std::string> switches,
+                                            bool input) {
         switches.insert(switches.begin(), {"--com", std::to_string(com), "--log"});
+        if (input)
+            switches.push_back("--input");
         return switches;
     }
     int com_;

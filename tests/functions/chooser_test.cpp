@@ -53,6 +53,7 @@ TEST(Chooser, QtKeysMapToVirtualKeyCodes) {
         {Qt::Key_5, Qt::NoModifier, 53},       {Qt::Key_5, Qt::KeypadModifier, 101},
         {Qt::Key_PageUp, Qt::NoModifier, 33},  {Qt::Key_Backspace, Qt::NoModifier, 8},
         {Qt::Key_Alt, Qt::AltModifier, 18},    {Qt::Key_Space, Qt::NoModifier, 32},
+        {Qt::Key_Plus, Qt::ShiftModifier, 187}, {Qt::Key_Minus, Qt::KeypadModifier, 109},
         {Qt::Key_VolumeUp, Qt::NoModifier, 0},
     };
     for (const auto& [key, modifiers, code] : keys)

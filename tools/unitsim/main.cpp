@@ -5,6 +5,8 @@
 #include "platform/portmap.h"
 #include "tools/unitsim/sim_unit.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <termios.h>
@@ -37,6 +40,7 @@ struct Options {
     bool badChecksum = false;
     bool burst = false;
     bool logReceived = false;
+    bool input = false;
     bool stamp = false;
 };
 
@@ -44,6 +48,7 @@ void usage() {
     std::fputs(
         "usage: unitsim [--com N] [--machines K] [--rate 25|30] [--silent] [--no-sync]\n"
         "               [--split] [--stray] [--bad-checksum] [--burst] [--log] [--stamp]\n"
+        "               [--input]\n"
         "  --com N          register as COMn in the port map folder (default 9)\n"
         "  --machines K     machines 1..K besides the generator (default 4, at most 35)\n"
         "  --rate R         system-status frames a second, 25 or 30 (default 25)\n"
@@ -55,7 +60,11 @@ void usage() {
         "  --burst          write the frames of every 25th video frame at once (over 30 bytes)\n"
         "  --log            print \"RX <bytes in hex>\" for every frame received\n"
         "  --stamp          print \"S <master position> <ns>\" as each system-status frame is\n"
-        "                   written: the position in hexadecimal, the monotonic clock's time\n",
+        "                   written: the position in hexadecimal, the monotonic clock's time\n"
+        "  --input          read the operator's actions from standard input, one a line:\n"
+        "                   \"key b1 .. b7\" (a key of the unit's keyboard, decimal bytes),\n"
+        "                   \"loop <152|153|154> <n> <in> <out> <number>\" (a loop command,\n"
+        "                   In and Out in frames, a number of 4 characters)\n",
         stderr);
 }
 
@@ -93,6 +102,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.burst = true;
         else if (a == "--log")
             o.logReceived = true;
+        else if (a == "--input")
+            o.input = true;
         else if (a == "--stamp")
             o.stamp = true;
         else
@@ -164,6 +175,38 @@ void logFrame(const LinkFrame& frame) {
     std::fflush(stdout);
 }
 
+// One line of standard input as the operator's action on the unit; false when it means nothing.
+bool operatorAction(qy::unitsim::SimUnit& unit, const std::string& line) {
+    std::istringstream in(line);
+    std::string verb;
+    in >> verb;
+    if (verb == "key") {
+        std::array<std::uint8_t, 7> bytes{};
+        for (auto& b : bytes) {
+            unsigned v = 0;
+            if (!(in >> v) || v > 255)
+                return false;
+            b = static_cast<std::uint8_t>(v);
+        }
+        unit.pressKey(bytes);
+        return true;
+    }
+    if (verb == "loop") {
+        unsigned command = 0, n = 0;
+        std::uint32_t loopIn = 0, loopOut = 0;
+        std::string number;
+        if (!(in >> command >> n >> loopIn >> loopOut >> number) || command < 152 ||
+            command > 154 || n > 255 || number.size() != 4)
+            return false;
+        std::array<std::uint8_t, 4> digits{};
+        std::copy_n(number.begin(), 4, digits.begin());
+        unit.reportLoop(static_cast<std::uint8_t>(command), static_cast<std::uint8_t>(n),
+                        loopIn & 0xFFFFFF, loopOut & 0xFFFFFF, digits);
+        return true;
+    }
+    return false;
+}
+
 // For measuring the way of a status frame to the clients: the frame's master position and the
 // moment it is written, on the monotonic clock that other processes read too.
 void stampSystemStatus(const LinkFrame& frame, steady_clock::time_point written) {
@@ -208,6 +251,7 @@ int main(int argc, char** argv) {
     auto nextSlot = nextFrame;
     unsigned framesSent = 0;
     unsigned videoFrames = 0;
+    std::string pendingInput;
 
     auto send = [&](LinkFrame f) {
         f.seal();
@@ -267,15 +311,33 @@ int main(int argc, char** argv) {
         while (unit.outbox().size() > 64)
             unit.outbox().pop_front();
 
-        // Sleeps until the next video frame (or the next slot, while frames wait to go out) or
-        // until the server writes, to the nanosecond: no turns that find nothing to do.
+        // Sleeps until the next video frame (or the next slot, while frames wait to go out), until
+        // the server writes or until the operator's input has a line, to the nanosecond.
         const auto until = unit.outbox().empty() ? nextFrame : std::min(nextFrame, nextSlot);
         const auto left = std::max<nanoseconds::rep>(
             0, duration_cast<nanoseconds>(until - steady_clock::now()).count());
         const timespec timeout{static_cast<time_t>(left / 1'000'000'000),
                                static_cast<long>(left % 1'000'000'000)};
-        pollfd p{pty.master, POLLIN, 0};
-        if (::ppoll(&p, 1, &timeout, nullptr) > 0 && (p.revents & POLLIN)) {
+        std::array<pollfd, 2> polls{pollfd{pty.master, POLLIN, 0}, pollfd{0, POLLIN, 0}};
+        const nfds_t watched = opt.input ? 2 : 1;
+        const int ready = ::ppoll(polls.data(), watched, &timeout, nullptr);
+        if (ready > 0 && watched == 2 && (polls[1].revents & (POLLIN | POLLHUP))) {
+            char buf[512];
+            const auto n = ::read(0, buf, sizeof buf);
+            if (n <= 0) {
+                opt.input = false; // the input ended
+            } else {
+                pendingInput.append(buf, static_cast<std::size_t>(n));
+                for (std::size_t end; (end = pendingInput.find('\n')) != std::string::npos;) {
+                    const std::string line = pendingInput.substr(0, end);
+                    pendingInput.erase(0, end + 1);
+                    std::printf("%s %s\n", operatorAction(unit, line) ? "IN" : "IN?", line.c_str());
+                    std::fflush(stdout);
+                }
+            }
+        }
+        pollfd& p = polls[0];
+        if (ready > 0 && (p.revents & POLLIN)) {
             std::uint8_t bytes[qy::LinkFrameRing::Capacity];
             const auto room = qy::LinkFrameRing::Capacity - ring.pending();
             const auto n = ::read(pty.master, bytes, room);

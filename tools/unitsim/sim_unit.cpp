@@ -296,4 +296,25 @@ void SimUnit::queueBlock(std::uint8_t type, int machine, const std::uint8_t* dat
     }
 }
 
+void SimUnit::pressKey(const std::array<std::uint8_t, 7>& bytes) {
+    LinkFrame f = reply(0xCB);
+    for (const std::uint8_t b : bytes)
+        f.append(b);
+    outbox_.push_back(f);
+}
+
+void SimUnit::reportLoop(std::uint8_t command, std::uint8_t n, std::uint32_t in, std::uint32_t out,
+                         const std::array<std::uint8_t, 4>& number) {
+    LinkFrame f = reply(command);
+    f.append(n);
+    appendBE24(f, in);
+    appendBE24(f, out);
+    for (const std::uint8_t b : number)
+        f.append(b);
+    f.append(0);
+    f.append(command);
+    f.append(0);
+    outbox_.push_back(f);
+}
+
 } // namespace qy::unitsim

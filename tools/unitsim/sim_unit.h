@@ -38,6 +38,13 @@ public:
     // status of the next machine in turn.
     void tick();
 
+    // A key of the unit's keyboard (its 7 key-event bytes) and a loop command (0x98 show,
+    // 0x99 update, 0x9A add) with loop record n, In, Out and the 4 loop-number characters, as
+    // the unit reports them.
+    void pressKey(const std::array<std::uint8_t, 7>& bytes);
+    void reportLoop(std::uint8_t command, std::uint8_t n, std::uint32_t in, std::uint32_t out,
+                    const std::array<std::uint8_t, 4>& number);
+
     std::deque<LinkFrame>& outbox() { return outbox_; }
     const Machine* machine(int number) const;
 

@@ -1,0 +1,76 @@
+#include "display/cues/cue_download.h"
+
+#include <algorithm>
+
+void TCueDownload::start(bool keyboard) {
+    if (KeyboardLit || StreamerLit)
+        return;
+    Tag = 1;
+    KeyboardLit = keyboard;
+    StreamerLit = !keyboard;
+    startdownload();
+}
+
+void TCueDownload::startdownload() {
+    DownloadDelay = 10;
+    const TCueGrid& g = list_.grid;
+    if (g.SelTop() == g.SelBottom()) {
+        DownloadFirst = list_.options.SendFull ? 1 : g.CurrentRow();
+        DownloadLast = CueCount;
+    } else {
+        DownloadFirst = g.SelTop();
+        DownloadLast = g.SelBottom();
+    }
+    DownloadBase = -1;
+    sent_ = 0;
+    capped_ = false;
+    list_.Status[KeyboardLit ? 3 : 2] = "Downloading";
+    list_.Devices().ClearList();
+}
+
+void TCueDownload::buildxmc() {
+    if (!Running())
+        return;
+    if (DownloadDelay > 0) {
+        --DownloadDelay;
+        return;
+    }
+    DownloadDelay = 2;
+    if (DownloadBase < 0) {
+        DownloadBase = DownloadFirst;
+        return;
+    }
+    if (Tag == kMaxCuesPerDownload + 1) {
+        Tag = DownloadLast + 5;
+        capped_ = true;
+    }
+    if (Tag + DownloadBase < DownloadLast + 2) {
+        const int row = Tag + DownloadBase - 1;
+        if (list_.Devices().DownloadCue(row, KeyboardLit))
+            ++sent_;
+        ++Tag;
+        return;
+    }
+    finish();
+}
+
+// A download that left cues out (the cap, skipped rows) never reads as complete.
+void TCueDownload::finish() {
+    const int range = std::max(0, DownloadLast - DownloadFirst + 1);
+    std::string text;
+    if (sent_ == range) {
+        text = "Download complete: " + std::to_string(sent_) + " cues";
+    } else {
+        text = "Download incomplete: " + std::to_string(sent_) + " of " + std::to_string(range) +
+               " cues sent";
+        if (capped_)
+            text += ", at most " + std::to_string(kMaxCuesPerDownload) + " a download";
+        const int attempted = capped_ ? kMaxCuesPerDownload : range;
+        if (sent_ < attempted)
+            text += ", " + std::to_string(attempted - sent_) + " skipped";
+    }
+    list_.Status[KeyboardLit ? 3 : 2] = text;
+    Tag = 0;
+    KeyboardLit = StreamerLit = false;
+    list_.Devices().EndOfDownload();
+}

@@ -1,0 +1,397 @@
+// Cue list imports on fixture files: the edit decision list with its headings, transitions,
+// keys and drop-frame times in any line ending; both text layouts; the XML pairing of keys and
+// values with entities; the 2048-cue limit; refusals that leave the operator's list as it was;
+// and the cueimport tool.
+#include "display/cues/code_page.h"
+#include "display/cues/cue_import.h"
+#include "display/cues/cue_list_file.h"
+#include "tests/cues/cue_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string fixture(const std::string& name) {
+    return std::string(QY_CUE_FIXTURES) + "/" + name;
+}
+
+TCueImportResult importFixture(TCueImportKind kind, const std::string& name) {
+    TCueImportResult r = ImportCueFile(kind, fixture(name));
+    EXPECT_TRUE(r) << r.error;
+    return r;
+}
+
+// The fields of a record that a test compares, in one line.
+struct Row {
+    std::string name, reel, track, transition, duration, sourceIn, sourceOut, in, out, comment;
+    bool operator==(const Row&) const = default;
+};
+Row row(const CueRecord& c) {
+    return {c.name.get(),     c.reel.get(),     c.track.get(),     c.transition.get(),
+            c.duration.get(), c.sourceIn.get(), c.sourceOut.get(), c.in.get(),
+            c.out.get(),      c.comment.get()};
+}
+void PrintTo(const Row& r, std::ostream* os) {
+    *os << "{" << r.name << "|" << r.reel << "|" << r.track << "|" << r.transition << "|"
+        << r.duration << "|" << r.sourceIn << "|" << r.sourceOut << "|" << r.in << "|" << r.out
+        << "|" << r.comment << "}";
+}
+
+std::string edlEvents(int count) {
+    std::string text = "TITLE: BIG\r";
+    for (int i = 1; i <= count; ++i) {
+        char line[128];
+        const int s = i % 3600;
+        std::snprintf(line, sizeof line,
+                      "%04d  AX V C 00:%02d:%02d:00 00:%02d:%02d:10 01:%02d:%02d:00 "
+                      "01:%02d:%02d:10\r* CLIP %d\r",
+                      i, s / 60, s % 60, s / 60, s % 60, s / 60, s % 60, s / 60, s % 60, i);
+        text += line;
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(CueImport, TheEdlExampleGivesItsHeadingRowAndOneEventInEveryLineEnding) {
+    const Row heading{"", "", "", "", "", "", "", "", "", "TITLE: TEST  -//-  FCM: NON-DROP FRAME"};
+    const Row event{
+        "001",         "AX",          "V",           "C",           "",
+        "00:00:00:00", "00:00:05:00", "01:00:00:00", "01:00:05:00", "* FROM CLIP NAME: A1"};
+    for (const char* name : {"example_cr.edl", "example_lf.edl", "example_crlf.edl"}) {
+        SCOPED_TRACE(name);
+        const TCueImportResult r = importFixture(TCueImportKind::Edl, name);
+        ASSERT_EQ(r.cues.size(), 2u);
+        EXPECT_EQ(row(r.cues[0]), heading);
+        EXPECT_EQ(row(r.cues[1]), event);
+        EXPECT_EQ(r.cues[0].star, 0) << "imported records are zero beyond their texts";
+        EXPECT_EQ(r.summary.cues, 1);
+        EXPECT_EQ(r.summary.comments, 3);
+    }
+}
+
+TEST(CueImport, EdlTimesAreTheLastFourTimecodesWhateverTheTransition) {
+    const TCueImportResult r = importFixture(TCueImportKind::Edl, "transitions.edl");
+    ASSERT_EQ(r.cues.size(), 6u);
+    struct Case {
+        std::size_t record;
+        Row expected;
+    };
+    const Case cases[] = {
+        // Tabs between fields, drop-frame ";" written as ":".
+        {1,
+         {"001", "AX", "V", "C", "", "00:00:00:00", "00:00:05:00", "01:00:00:00", "01:00:05:00",
+          ""}},
+        {2,
+         {"002", "AX", "V", "D", "025", "00:00:05:00", "00:00:10:00", "01:00:05:00", "01:00:10:00",
+          ""}},
+        {3,
+         {"003", "BL", "V", "K B", "030", "00:00:10:00", "00:00:12:00", "01:00:10:00",
+          "01:00:12:00", ""}},
+        {4,
+         {"004", "BL", "V", "K O", "", "00:00:12:00", "00:00:14:00", "01:00:12:00", "01:00:14:00",
+          ""}},
+        // Times written all in ".", a wipe with its code and duration. A motion line and an
+        // event line with only two times are kept whole as comments of the event before.
+        {5,
+         {"005", "AX", "AA", "W001", "015", "00:00:14:00", "00:00:16:00", "01:00:14:00",
+          "01:00:16:00",
+          "M2   AX       050.0             00:00:14:00  -//-  006  AX       V     C        "
+          "00:00:16:00 00:00:18:00  -//-  * AN EVENT LINE WITH TWO TIMES IS KEPT AS A COMMENT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        EXPECT_EQ(row(r.cues[c.record]), c.expected);
+    }
+    EXPECT_EQ(r.cues[0].comment.get(), "TITLE: TRANSITIONS  -//-  FCM: DROP FRAME");
+    EXPECT_EQ(r.summary.cues, 5);
+    EXPECT_EQ(r.summary.comments, 5);
+}
+
+TEST(CueImport, TextOneTakesOneCuePerLineAndKeepsTheRestAsComment) {
+    const TCueImportResult r = importFixture(TCueImportKind::Text1, "text1.txt");
+    ASSERT_EQ(r.cues.size(), 4u);
+    const Row expected[] = {
+        // "-----" is skipped; four dashes and a line without a token are comments.
+        {"", "", "", "", "", "", "", "", "", "Session list  -//-  ----"},
+        // Each TAB is two spaces; the tokens are cut out without closing the gap.
+        {"1", "", "", "", "", "", "", "10:00:01:00", "10:00:03:12",
+         "1      Hello  -//-  x 5:06:07:08"},
+        // A short token stands for the trailing fields of the previous one.
+        {"2", "", "", "", "", "", "", "10:00:01:00", "10:10:00:05", "2   second"},
+        {"3", "", "", "", "", "", "", "10:00:07:15", "00:00:00:00", "3  Drop frame, no out"},
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(row(r.cues[i]), expected[i]);
+    }
+    EXPECT_EQ(r.summary.cues, 3);
+    EXPECT_EQ(r.summary.comments, 3);
+}
+
+TEST(CueImport, TextTwoPairsInAndOutAcrossLinesAndEndsWithAnEmptyRow) {
+    const TCueImportResult r = importFixture(TCueImportKind::Text2, "text2.txt");
+    ASSERT_EQ(r.cues.size(), 3u);
+    EXPECT_EQ(row(r.cues[0]), (Row{"1", "", "", "", "", "", "", "10:00:01:00", "10:00:03:00",
+                                   "first line  -//-   end"}));
+    EXPECT_EQ(row(r.cues[1]),
+              (Row{"2", "", "", "", "", "", "", "10:00:04:00", "10:00:06:00", "\tsecond\t"}));
+    EXPECT_EQ(row(r.cues[2]), Row{});
+    EXPECT_EQ(r.summary.cues, 2);
+    EXPECT_EQ(r.summary.comments, 1);
+}
+
+TEST(CueImport, AShortFirstTokenIsCompletedFromZeroNotFromTheImportBefore) {
+    ASSERT_TRUE(ImportCues(TCueImportKind::Text1, "23:59:59:00 end\r", "a.txt"));
+    const TCueImportResult r = ImportCues(TCueImportKind::Text1, "12:34 start\r", "b.txt");
+    ASSERT_EQ(r.cues.size(), 2u);
+    EXPECT_EQ(r.cues[1].in.get(), "00:00:12:34");
+}
+
+TEST(CueImport, XmlPairsEachKeyWithTheValueRightAfterItAndDecodesEntities) {
+    const TCueImportResult r = importFixture(TCueImportKind::Xml, "cues.xml");
+    ASSERT_EQ(r.cues.size(), 4u);
+    const CueRecord& first = r.cues[0];
+    EXPECT_EQ(first.name.get(), "0012") << "REEL_0012 gives its last four characters";
+    EXPECT_EQ(first.in.get(), "01:00:00:00");
+    EXPECT_EQ(first.out.get(), "01:00:04:00");
+    EXPECT_EQ(first.character.get(), "Ren\xE9"
+                                     "e")
+        << "a character reference in the code page";
+    EXPECT_EQ(first.actor.get(), "Zo\xEB Smith") << "UTF-8 text in the code page";
+    EXPECT_EQ(first.comment.get(), "<off> \"Where?\" & why-//-loud");
+
+    const CueRecord& second = r.cues[1];
+    EXPECT_EQ(second.comment.get(), "-//-only notes") << "an integer value takes no string";
+    EXPECT_EQ(second.in.get(), "01:00:10:00") << "keys are trimmed and lower-cased";
+    EXPECT_EQ(second.out.get(), "") << "an empty string is empty";
+    EXPECT_EQ(second.name.get(), "AB");
+
+    const CueRecord& third = r.cues[2];
+    EXPECT_EQ(third.comment.get(), "Replaced <by> dialog") << "dialog after notes replaces";
+    EXPECT_EQ(third.name.get(), "AKE1");
+    EXPECT_EQ(row(r.cues[3]), Row{});
+    EXPECT_EQ(r.summary.cues, 3);
+}
+
+TEST(CueImport, CommentsCutAt255CharactersAreCounted) {
+    const TCueImportResult r = importFixture(TCueImportKind::Edl, "long_comment.edl");
+    ASSERT_EQ(r.cues.size(), 3u);
+    EXPECT_EQ(r.cues[1].comment.get(), "* " + std::string(253, 'x'));
+    EXPECT_EQ(r.cues[2].comment.get().size(), 255u);
+    EXPECT_EQ(r.summary.commentsCut, 2);
+    EXPECT_NE(ImportSummary(r.summary).find("2 comments were cut at 255 characters"),
+              std::string::npos);
+}
+
+TEST(CueImport, AtMost2048RecordsAreFilledAndTheRestAreCountedAsLeftOut) {
+    struct Case {
+        TCueImportKind kind;
+        std::string text;
+        int cues, leftOut;
+    };
+    std::string text2, xml = "<plist><array>";
+    for (int i = 0; i < 2050; ++i) {
+        text2 += "10:00:00:00 10:00:01:00\n";
+        xml += "<dict><key>In Time</key><string>10:00:00:00</string></dict>";
+    }
+    xml += "</array></plist>";
+    const Case cases[] = {
+        {TCueImportKind::Edl, edlEvents(2050), 2047, 3}, // record 1 holds the headings
+        {TCueImportKind::Text2, text2, 2048, 2},
+        {TCueImportKind::Xml, xml, 2048, 2},
+    };
+    for (const Case& c : cases) {
+        const TCueImportResult r = ImportCues(c.kind, c.text, "big");
+        ASSERT_TRUE(r) << r.error;
+        EXPECT_EQ(r.cues.size(), kMaxCues);
+        EXPECT_EQ(r.summary.cues, c.cues);
+        EXPECT_EQ(r.summary.leftOut, c.leftOut);
+        EXPECT_NE(
+            ImportSummary(r.summary).find(std::to_string(c.leftOut) + " events were left out"),
+            std::string::npos);
+    }
+    const TCueImportResult edl = ImportCues(TCueImportKind::Edl, edlEvents(2050), "big.edl");
+    EXPECT_EQ(edl.cues.back().name.get(), "2047");
+    EXPECT_EQ(edl.cues.back().comment.get(), "* CLIP 2047")
+        << "the comments of events left out do not reach the last cue";
+    EXPECT_EQ(edl.summary.linesLeftOut, 3);
+}
+
+TEST(CueImport, FilesThatAreNoCueListAreRefusedWithTheirName) {
+    struct Case {
+        TCueImportKind kind;
+        std::string file;
+        std::string says;
+    };
+    const Case cases[] = {
+        {TCueImportKind::Xml, fixture("no_array.xml"), "no_array.xml holds no list of cues"},
+        {TCueImportKind::Xml, fixture("cut_short.xml"), "cut_short.xml is not a complete"},
+        {TCueImportKind::Edl, fixture("missing.edl"), "missing.edl cannot be read"},
+    };
+    for (const Case& c : cases) {
+        const TCueImportResult r = ImportCueFile(c.kind, c.file);
+        EXPECT_FALSE(r);
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+    }
+    const std::string binary("001 AX V C\0\x01\x02", 13);
+    EXPECT_FALSE(ImportCues(TCueImportKind::Edl, binary, "x.edl"));
+    // A Ctrl-Z ends the text: what follows it is not read.
+    const TCueImportResult r =
+        ImportCues(TCueImportKind::Edl, std::string("TITLE: T\r\x1A\0junk", 14), "z.edl");
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_EQ(r.cues.size(), 1u);
+}
+
+TEST(CueCodePage, UtfEightComesInAsOneByteACharacterAndGoesBack) {
+    EXPECT_EQ(ToCodePage("\xEF\xBB\xBF"
+                         "caf\xC3\xA9 \xE2\x82\xAC \xE2\x98\x83"),
+              "caf\xE9 \x80 ?");
+    EXPECT_EQ(ToCodePage("caf\xE9"), "caf\xE9") << "text that is not UTF-8 is code page already";
+    EXPECT_EQ(CodePageToUtf8("caf\xE9 \x80"), "caf\xC3\xA9 \xE2\x82\xAC");
+}
+
+// ---- the list's import commands
+
+namespace {
+
+struct ImportFiles : FakeFiles {
+    std::vector<std::string> filters;
+    std::optional<std::string> OpenImportFile(const std::string&,
+                                              const std::string& filter) override {
+        filters.push_back(filter);
+        return next();
+    }
+};
+
+class CueListImport : public ::testing::Test {
+protected:
+    qy::TQYFakeDialogs dialogs;
+    ImportFiles files;
+    FakeSettings settings;
+    TCueList list{{nullptr, nullptr, nullptr, &files, &settings}};
+};
+
+} // namespace
+
+TEST_F(CueListImport, AnImportReplacesTheListNamesTheSaveAndSaysWhatItMade) {
+    list.grid.SetRowCount(2);
+    list.grid.SetCell(cuecol::Name, 1, "keep");
+    list.CueListModified = true;
+    dialogs.Answer(qy::mrCancel); // "Current file modified, save?"
+    files.answers.push_back(fixture("example_crlf.edl"));
+    list.Import1Click();
+    ASSERT_EQ(dialogs.Requests().size(), 2u);
+    EXPECT_EQ(dialogs.Requests()[0].text, "Current file modified, save?");
+    EXPECT_EQ(dialogs.Requests()[1].text,
+              "example_crlf.edl: 1 event became a cue, 3 lines were kept as comments, 0 "
+              "comments were cut at 255 characters, 0 events were left out.");
+    EXPECT_EQ(files.filters, std::vector<std::string>{"EDL Files (*.edl *.EDL)"});
+    EXPECT_EQ(CueCount, 2);
+    EXPECT_EQ(list.grid.Cell(cuecol::Name, 2), "001");
+    EXPECT_EQ(list.SaveName, fixture("example_crlf.qyl"));
+    EXPECT_EQ(list.Caption, fixture("example_crlf.edl"));
+    EXPECT_EQ(settings.values["lastfile"], fixture("example_crlf.edl"));
+    EXPECT_EQ(settings.values["edldir"], QY_CUE_FIXTURES);
+    EXPECT_FALSE(list.CueListModified);
+
+    // Text-2 and XML keep their own folders.
+    files.answers.push_back(fixture("text2.txt"));
+    list.Text11Click(2);
+    EXPECT_EQ(settings.values["txtdir"], QY_CUE_FIXTURES);
+    EXPECT_EQ(CueCount, 3);
+    files.answers.push_back(fixture("cues.xml"));
+    list.GalleryXML1Click();
+    EXPECT_EQ(settings.values["xmldir"], QY_CUE_FIXTURES);
+    EXPECT_EQ(list.grid.Cell(cuecol::Name, 1), "0012");
+}
+
+TEST_F(CueListImport, ARefusedImportLeavesTheListItsNameAndItsFileAsTheyWere) {
+    list.grid.SetRowCount(2);
+    list.grid.SetCell(cuecol::Name, 1, "keep");
+    list.grid2cuelist();
+    list.SaveName = "/shows/reel1.qyl";
+    settings.values["lastfile"] = "/shows/reel1.qyl";
+    files.answers.push_back(fixture("no_array.xml"));
+    list.GalleryXML1Click();
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_TRUE(dialogs.Requests()[0].text.contains("The cue list is unchanged."));
+    EXPECT_EQ(list.grid.Cell(cuecol::Name, 1), "keep");
+    EXPECT_EQ(Cues[1].name.get(), "keep");
+    EXPECT_EQ(list.SaveName, "/shows/reel1.qyl");
+    EXPECT_EQ(settings.values["lastfile"], "/shows/reel1.qyl");
+}
+
+TEST_F(CueListImport, TheLastFileReopensAnEdlOnlyWhenTheSettingChanged) {
+    settings.values["lastfile"] = fixture("example_cr.edl");
+    list.reopenlastfile();
+    EXPECT_EQ(CueCount, 2);
+    EXPECT_TRUE(dialogs.Requests().empty()) << "a quiet reopen when nothing was lost";
+    list.grid.SetCell(cuecol::Comment, 2, "my note");
+    list.CueListModified = true;
+    list.reopenlastfile();
+    EXPECT_EQ(list.grid.Cell(cuecol::Comment, 2), "my note") << "the same last file: kept";
+    EXPECT_TRUE(dialogs.Requests().empty());
+}
+
+// ---- the command-line tool
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string output;
+};
+
+ToolRun cueimport(const std::string& args) {
+    const std::string command = std::string(QY_CUEIMPORT) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    char buffer[256];
+    while (pipe && fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    const int status = pipe ? pclose(pipe) : -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+} // namespace
+
+TEST(CueImportTool, WritesTheCueListFileAndPrintsTheSummary) {
+    const fs::path out = fs::temp_directory_path() / ("cueimport-" + std::to_string(getpid()));
+    fs::create_directories(out);
+    struct Case {
+        const char* kind;
+        const char* input;
+        std::size_t rows;
+    };
+    for (const Case& c : {Case{"edl", "transitions.edl", 6}, Case{"text1", "text1.txt", 4},
+                          Case{"text2", "text2.txt", 3}, Case{"xml", "cues.xml", 4}}) {
+        SCOPED_TRACE(c.kind);
+        const std::string target = (out / (std::string(c.kind) + ".qyl")).string();
+        const ToolRun run = cueimport(std::string(c.kind) + " " + fixture(c.input) + " " + target);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("events became cues"), std::string::npos) << run.output;
+        const TCueListDecode file = ReadCueListFile(target);
+        ASSERT_TRUE(file) << file.error;
+        EXPECT_EQ(file.cues.size(), c.rows);
+        const TCueImportResult direct =
+            ImportCueFile(*CueImportKindNamed(c.kind), fixture(c.input));
+        EXPECT_EQ(EncodeCueList(file.cues), EncodeCueList(direct.cues)) << "the same parsers";
+    }
+
+    const std::string kept = (out / "kept.qyl").string();
+    std::ofstream(kept) << "";
+    const ToolRun refused = cueimport("xml " + fixture("no_array.xml") + " " + kept);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.output.find("holds no list of cues"), std::string::npos) << refused.output;
+    EXPECT_EQ(fs::file_size(kept), 0u) << "a refused import writes nothing";
+    EXPECT_EQ(cueimport("csv " + fixture("text1.txt") + " " + kept).status, 2);
+    fs::remove_all(out);
+}

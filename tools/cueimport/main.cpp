@@ -1,0 +1,28 @@
+// cueimport edl|text1|text2|xml INPUT OUTPUT.qyl
+// Imports INPUT as the display program does, writes the cue list file and prints the summary.
+// Exit status 0 when the list was written; 1 with a message when the input is refused or the
+// output cannot be written; 2 for a wrong command line.
+#include "display/cues/cue_import.h"
+#include "display/cues/cue_list_file.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    const auto kind = argc == 4 ? CueImportKindNamed(argv[1]) : std::nullopt;
+    if (!kind) {
+        std::cerr << "usage: cueimport edl|text1|text2|xml INPUT OUTPUT.qyl\n";
+        return 2;
+    }
+    const TCueImportResult result = ImportCueFile(*kind, argv[2]);
+    if (!result) {
+        std::cerr << "cueimport: " << result.error << "\n";
+        return 1;
+    }
+    if (const std::string error = WriteCueListFile(argv[3], result.cues); !error.empty()) {
+        std::cerr << "cueimport: " << error << "\n";
+        return 1;
+    }
+    std::cout << argv[2] << ": " << ImportSummary(result.summary) << "\n"
+              << result.cues.size() << " rows written to " << argv[3] << "\n";
+    return 0;
+}
