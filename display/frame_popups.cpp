@@ -11,6 +11,7 @@
 #include "frame/popup_form.h"
 #include "frame/popup_place.h"
 #include "frame/record_tracks_form.h"
+#include "frame/settingsstore.h"
 #include "frame/sys_rec_form.h"
 #include "frame/trk_map_edit.h"
 
@@ -176,6 +177,9 @@ TFramePopups::TFramePopups(TMasterDisplay& master, TQYFullDisplay& details,
     master.OnSettingsChange = [&d](TQYForm& form) {
         if (d.previousSettingsChange)
             d.previousSettingsChange(form);
+        // The system record dialog's arm type follows the setting (shown without sending).
+        if (SettingsFile)
+            d.sysRec.armtype->SetItemIndex(SettingsFile->ReadInteger("Armtype"));
         d.trackMap.ReadStoredMap();
     };
     recordTracks.SetKeypad(&keypad);

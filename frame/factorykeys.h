@@ -168,9 +168,8 @@ inline constexpr std::array FactoryDefaultKeys = {
     std::string_view{"showflag"},
     std::string_view{"showcomment"},
     std::string_view{"cuefont"},
-    // Track map of the master display's track-arm strip and its file
-    std::string_view{"trackmap"},     // the display's copy of the logical track map (192 bytes)
-    std::string_view{"trackmapfile"}, // the current track map file (empty: none)
+    // Track map of the master display's track-arm strip
+    std::string_view{"trackmap"}, // the display's copy of the logical track map (192 bytes)
 };
 
 } // namespace qy::settings

@@ -13,6 +13,12 @@
 
 namespace {
 
+// The current file: no factory value, empty until the operator chooses one.
+std::string CurrentFile() {
+    return SettingsFile ? SettingsFile->ReadValue(qy::settings::CurrentSection, "trackmapfile", "")
+                        : std::string();
+}
+
 constexpr std::uint8_t kTrackMapToUnit = 242;
 const QString kFilter = "Track Map Files (*.qyl *.QYL)";
 const QString kExtension = "qyl";
@@ -73,12 +79,22 @@ void TTrackMapEditor::SetEntries(int first, const TTrkMapChoice& choice) {
     }
 }
 
+// "trackmap" takes the map; the value it already holds is not written again, so a start-up
+// writes nothing over the factory desktop.
+void TTrackMapEditor::StoreMap(const track_map_file::TTrackMap& map) {
+    if (!SettingsFile)
+        return;
+    track_map_file::TTrackMap stored{};
+    SettingsFile->ReadBytes("trackmap", stored);
+    if (stored != map)
+        SettingsFile->WriteBytes("trackmap", map);
+}
+
 void TTrackMapEditor::updtrackmap() {
     const auto& copy = panel_.TrackMapCopy();
     putModelMap(copy.data());
     panel_.RefreshLabels();
-    if (SettingsFile)
-        SettingsFile->WriteBytes("trackmap", copy);
+    StoreMap(copy);
     TrackMapDownloadPending = true;
 }
 
@@ -102,8 +118,7 @@ bool TTrackMapEditor::loadtrackmap(const std::string& name) {
     // The setting keeps the loaded map, so the next settings change does not bring back the old.
     panel_.TrackMapCopy() = *map;
     panel_.RefreshLabels();
-    if (SettingsFile)
-        SettingsFile->WriteBytes("trackmap", *map);
+    StoreMap(*map);
     QYServer_DownloadData(kTrackMapToUnit, 0, window_ ? window_() : 0);
     return true;
 }
@@ -133,7 +148,7 @@ namespace {
 QString proposed() {
     if (!SettingsFile)
         return {};
-    const std::string file = SettingsFile->ReadString("trackmapfile");
+    const std::string file = CurrentFile();
     return QString::fromStdString(file.empty() ? SettingsFile->ReadPath("filepath") : file);
 }
 
@@ -141,20 +156,27 @@ QString proposed() {
 
 void TTrackMapEditor::Refresh1Click() {
     if (SettingsFile)
-        loadtrackmap(SettingsFile->ReadString("trackmapfile"));
+        loadtrackmap(CurrentFile());
+}
+
+std::optional<std::string> TTrackMapEditor::ChooseFile(bool save) {
+    qy::TQYDialogService& dialogs = qy::QYDlg();
+    const auto file =
+        save ? dialogs.AskSaveFile(Owner, "Save Track Map As", proposed(), kFilter, kExtension)
+             : dialogs.AskOpenFile(Owner, "Open Track Map", proposed(), kFilter, kExtension);
+    if (!file)
+        return std::nullopt;
+    Remember(file->toStdString());
+    return file->toStdString();
 }
 
 void TTrackMapEditor::Open1Click() {
-    const auto file =
-        qy::QYDlg().AskOpenFile(Owner, "Open Track Map", proposed(), kFilter, kExtension);
-    if (!file)
-        return;
-    Remember(file->toStdString());
-    loadtrackmap(file->toStdString());
+    if (const auto file = ChooseFile(false))
+        loadtrackmap(*file);
 }
 
 void TTrackMapEditor::Save1Click() {
-    const std::string file = SettingsFile ? SettingsFile->ReadString("trackmapfile") : "";
+    const std::string file = CurrentFile();
     if (file.empty())
         SaveAs1Click();
     else
@@ -162,12 +184,8 @@ void TTrackMapEditor::Save1Click() {
 }
 
 void TTrackMapEditor::SaveAs1Click() {
-    const auto file =
-        qy::QYDlg().AskSaveFile(Owner, "Save Track Map As", proposed(), kFilter, kExtension);
-    if (!file)
-        return;
-    Remember(file->toStdString());
-    savetrackmap(file->toStdString());
+    if (const auto file = ChooseFile(true))
+        savetrackmap(*file);
 }
 
 void TTrackMapEditor::Clear1Click() {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class TQYTrackPanel;
@@ -58,6 +59,9 @@ public:
 private:
     void SetEntries(int first, const TTrkMapChoice& choice);
     void Remember(const std::string& file);
+    void StoreMap(const track_map_file::TTrackMap& map);
+    // The open or save dialog; a chosen file becomes the current one and its folder the last.
+    std::optional<std::string> ChooseFile(bool save);
 
     TQYTrackPanel& panel_;
     std::function<std::uint32_t()> window_;

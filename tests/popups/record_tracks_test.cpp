@@ -12,6 +12,13 @@ namespace {
 using recording::Received;
 using Sent = std::vector<Received>;
 
+std::uint8_t IFaceByte(std::int8_t m, std::uint8_t index) {
+    std::uint8_t b = 0xFF;
+    std::uint8_t* p = &b;
+    getQY_McnIFaceData(m, &p, index, 0, 1);
+    return b;
+}
+
 class RecordTracksPopup : public PopupFixture {
 protected:
     // Shows the popup for machine m and forgets what showing sent.
@@ -110,12 +117,7 @@ TEST_F(RecordTracksPopup, KeysSendTheirCommandsAndWriteTheModel) {
              f.BitBtn1->click();
          },
          {Bytes(129, 2, 0, {3})},
-         [] {
-             std::uint8_t b = 0xFF;
-             std::uint8_t* p = &b;
-             getQY_McnIFaceData(2, &p, 0, 0, 1);
-             return b == 3;
-         }},
+         [] { return IFaceByte(2, 0) == 3; }},
         {"OK with analogue A1 - A2 + V",
          2,
          {},
@@ -124,12 +126,7 @@ TEST_F(RecordTracksPopup, KeysSendTheirCommandsAndWriteTheModel) {
              f.BitBtn1->click();
          },
          {Bytes(129, 2, 1, {2})},
-         [] {
-             std::uint8_t b = 0xFF;
-             std::uint8_t* p = &b;
-             getQY_McnIFaceData(2, &p, 1, 0, 1);
-             return b == 2;
-         }},
+         [] { return IFaceByte(2, 1) == 2; }},
         {"OK with the groups as shown sends nothing",
          2,
          [] { setQY_McnRecordTracks(2, 0x28); },

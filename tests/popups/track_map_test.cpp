@@ -137,6 +137,7 @@ TEST_F(TrackMap, LedsOutsideTheMapAndPhysicalTracksAskNothing) {
 
 TEST_F(TrackMap, ResetClearsTheWholeMap) {
     panel().TrackMapCopy().fill(3);
+    SettingsFile->WriteBytes("trackmap", panel().TrackMapCopy());
     answer = {9, 0, 0, 0};
     editorHolder->ChangeMap(1);
     EXPECT_EQ(ModelMap(), TTrackMap{});
@@ -158,7 +159,8 @@ TEST_F(TrackMap, SaveWritesTheModelsMapAndOpenLoadsItEverywhere) {
     dialogs.Answer(qy::mrOk, QString::fromStdString(Path("room.qyl")));
     editorHolder->Save1Click(); // no file yet: Save As
     ASSERT_EQ(std::filesystem::file_size(folder / "room.qyl"), 192u);
-    EXPECT_EQ(SettingsFile->ReadString("trackmapfile"), Path("room.qyl"));
+    EXPECT_EQ(SettingsFile->ReadValue(qy::settings::CurrentSection, "trackmapfile", ""),
+              Path("room.qyl"));
     EXPECT_EQ(SettingsFile->ReadPath("filepath"), folder.string() + "/");
     ASSERT_EQ(dialogs.Requests().size(), 1u);
     EXPECT_EQ(dialogs.Requests()[0].page, qy::TQYDlgPage::SaveFile);
@@ -171,7 +173,7 @@ TEST_F(TrackMap, SaveWritesTheModelsMapAndOpenLoadsItEverywhere) {
     EXPECT_EQ(received, Sent{Command(242, 0, 0, kWindow)});
 
     editorHolder->Clear1Click();
-    EXPECT_EQ(SettingsFile->ReadString("trackmapfile"), "");
+    EXPECT_EQ(SettingsFile->ReadValue(qy::settings::CurrentSection, "trackmapfile", ""), "");
     received.clear();
     editorHolder->Refresh1Click(); // no file: nothing
     EXPECT_TRUE(received.empty());
@@ -216,7 +218,7 @@ TEST_F(TrackMap, AFileThatIsNotATrackMapIsRefusedWhole) {
 TEST_F(TrackMap, ACancelledDialogChangesNothing) {
     editorHolder->SaveAs1Click();
     editorHolder->Open1Click();
-    EXPECT_EQ(SettingsFile->ReadString("trackmapfile"), "");
+    EXPECT_EQ(SettingsFile->ReadValue(qy::settings::CurrentSection, "trackmapfile", ""), "");
     EXPECT_TRUE(std::filesystem::is_empty(folder / "Vistrel.def") == false);
     EXPECT_TRUE(received.empty());
 }
@@ -227,7 +229,7 @@ TEST_F(TrackMap, TheMenuItemsAreTheEditorsActions) {
     editorHolder->MenuItem(0); // Refresh
     EXPECT_EQ(received.size(), 1u);
     editorHolder->MenuItem(4); // Clear
-    EXPECT_EQ(SettingsFile->ReadString("trackmapfile"), "");
+    EXPECT_EQ(SettingsFile->ReadValue(qy::settings::CurrentSection, "trackmapfile", ""), "");
 }
 
 } // namespace
