@@ -12,8 +12,12 @@
 #include "display/midi/eventf.h"
 #include "display/ninepin/nine_pin_window.h"
 #include "display/ninepin/nine_pin_wiring.h"
+#include "display/options/varispeed_form.h"
 #include "display/scripted_dialogs.h"
 #include "display/sessionend.h"
+#include "display/setup/menu_shortcut_form.h"
+#include "display/setup/system_setup_form.h"
+#include "display/setup/system_setup_wiring.h"
 #include "display/test_keys.h"
 #include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
@@ -58,6 +62,7 @@ struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
     std::unique_ptr<TSelFunctionF> selFunction;
     std::unique_ptr<TQYFullDisplay> fullDisplay;
+    std::unique_ptr<TSystemSetup> systemSetup;
     std::unique_ptr<TTrkMapEdit> trkMapEdit;
     std::unique_ptr<TRecordTracksF> recordTracks;
     std::unique_ptr<TPopUpF> popUp;
@@ -66,8 +71,10 @@ struct Forms {
     std::unique_ptr<TFramePopups> popups;
     std::unique_ptr<Tcuelistf> cuelistf;
     std::unique_ptr<TConform> conform;
+    std::unique_ptr<TVariSpeedF> variSpeed;
     std::unique_ptr<Ts9inf> s9inf;
     std::unique_ptr<Tsckeyf> sckey;
+    std::unique_ptr<TMushortcutf> mushortcutf;
     std::unique_ptr<TKeypadEvents> eventKeypad;
     std::unique_ptr<Teventf> eventf;
     std::unique_ptr<TSelFunctionKeys> functionKeys;
@@ -87,6 +94,10 @@ struct Forms {
             masterDisplay->Refresh().SetSeams(seams);
         }
         selFunction->Dispatcher().Seams().details = fullDisplay.get();
+        systemSetup = std::make_unique<TSystemSetup>(masterDisplay.get());
+        VistrelForms().SystemSetup = systemSetup.get();
+        selFunction->Dispatcher().Seams().systemSetup = systemSetup.get();
+        ConnectSystemSetup(*systemSetup, *fullDisplay);
         trkMapEdit = std::make_unique<TTrkMapEdit>();
         VistrelForms().TrkMapEdit = trkMapEdit.get();
         recordTracks = std::make_unique<TRecordTracksF>();
@@ -113,12 +124,18 @@ struct Forms {
         selFunction->Dispatcher().Seams().cueList = cuelistf.get();
         conform = std::make_unique<TConform>();
         VistrelForms().Conform = conform.get();
+        variSpeed = std::make_unique<TVariSpeedF>();
+        VistrelForms().VariSpeedF = variSpeed.get();
+        selFunction->Dispatcher().Seams().variSpeed = variSpeed.get();
         s9inf = std::make_unique<Ts9inf>();
         VistrelForms().s9inf = s9inf.get();
         sckey = std::make_unique<Tsckeyf>();
         VistrelForms().sckeyf = sckey.get();
         selFunction->SetCaptureDialog(sckey.get());
         sckey->SetSelFunction(selFunction.get());
+        mushortcutf = std::make_unique<TMushortcutf>();
+        VistrelForms().Mushortcutf = mushortcutf.get();
+        selFunction->Dispatcher().Seams().menuShortcut = mushortcutf.get();
         // Every key of the main window acts through the dispatcher, which relights them and
         // toggles the main window's parts.
         functionKeys = std::make_unique<TSelFunctionKeys>(*selFunction, *sckey);

@@ -153,6 +153,15 @@ inline constexpr std::array FactoryDefaultKeys = {
     std::string_view{"gpodur_8"},
     std::string_view{"gpoevt_8"},
     std::string_view{"gpocomment_8"},
+    // Varispeed calculator: the user presets' names and ratios (ratio x 2^32; empty: not set)
+    std::string_view{"vsuname1"},
+    std::string_view{"vsuser1"},
+    std::string_view{"vsuname2"},
+    std::string_view{"vsuser2"},
+    std::string_view{"vsuname3"},
+    std::string_view{"vsuser3"},
+    std::string_view{"vsuname4"},
+    std::string_view{"vsuser4"},
     // Cue list window: View and Options menus
     std::string_view{"withgoto"},
     std::string_view{"selectwithgoto"},

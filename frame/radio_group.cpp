@@ -1,40 +1,83 @@
 #include "frame/radio_group.h"
 
-#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QRadioButton>
+#include <algorithm>
 
-TRadioGroup::TRadioGroup(const QString& title, const QStringList& items, int columns,
-                         QWidget* parent)
-    : QGroupBox(title, parent) {
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setVerticalSpacing(2);
-    const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
-    for (int i = 0; i < items.size(); ++i) {
-        auto* button = new QRadioButton(items[i], this);
-        group_.addButton(button, i);
-        grid->addWidget(button, i % rows, i / rows);
+TRadioGroup::TRadioGroup(QWidget* parent)
+    : QGroupBox(parent), buttons_(new QButtonGroup(this)), grid_(new QGridLayout(this)) {
+    grid_->setContentsMargins(6, 2, 6, 2);
+    grid_->setVerticalSpacing(0);
+    connect(buttons_, &QButtonGroup::idClicked, this, [this](int) { emit OnClick(this); });
+    connect(qApp, &QApplication::focusChanged, this, &TRadioGroup::FocusChanged);
+}
+
+void TRadioGroup::SetItems(const QStringList& items) {
+    for (QRadioButton* b : items_) {
+        buttons_->removeButton(b);
+        delete b;
     }
-    connect(&group_, &QButtonGroup::idClicked, this, &TRadioGroup::Click);
+    items_.clear();
+    for (int i = 0; i < items.size(); ++i) {
+        auto* b = new QRadioButton(items[i], this);
+        b->show(); // a child made while the group shows is not shown with it
+        buttons_->addButton(b, i);
+        items_.push_back(b);
+    }
+    Arrange();
+}
+
+QStringList TRadioGroup::Items() const {
+    QStringList items;
+    for (const QRadioButton* b : items_)
+        items << b->text();
+    return items;
+}
+
+void TRadioGroup::SetColumns(int columns) {
+    columns_ = std::max(columns, 1);
+    Arrange();
+}
+
+void TRadioGroup::Arrange() {
+    for (QRadioButton* b : items_)
+        grid_->removeWidget(b);
+    // Items run down the columns, as many rows as the widest column needs.
+    const int count = static_cast<int>(items_.size());
+    const int rows = std::max(1, (count + columns_ - 1) / columns_);
+    for (int i = 0; i < count; ++i)
+        grid_->addWidget(items_[static_cast<std::size_t>(i)], i % rows, i / rows);
+    for (int c = 0; c < grid_->columnCount(); ++c)
+        grid_->setColumnStretch(c, c < columns_ ? 1 : 0);
+    grid_->activate();
 }
 
 int TRadioGroup::ItemIndex() const {
-    return group_.checkedId();
+    return buttons_->checkedId();
 }
 
 void TRadioGroup::SetItemIndex(int index) {
-    if (QAbstractButton* button = group_.button(index)) {
-        button->setChecked(true);
+    const QSignalBlocker quiet(buttons_);
+    if (index >= 0 && index < static_cast<int>(items_.size())) {
+        items_[static_cast<std::size_t>(index)]->setChecked(true);
         return;
     }
-    group_.setExclusive(false);
-    for (QAbstractButton* b : group_.buttons())
+    buttons_->setExclusive(false);
+    for (QRadioButton* b : items_)
         b->setChecked(false);
-    group_.setExclusive(true);
+    buttons_->setExclusive(true);
 }
 
-void TRadioGroup::ClickItem(int index) {
-    if (QAbstractButton* button = group_.button(index))
-        button->click();
+QRadioButton* TRadioGroup::Button(int index) const {
+    if (index < 0 || index >= static_cast<int>(items_.size()))
+        return nullptr;
+    return items_[static_cast<std::size_t>(index)];
+}
+
+void TRadioGroup::FocusChanged(QWidget* old, QWidget* now) {
+    const auto inside = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
+    if (inside(old) && !inside(now))
+        emit OnExit(this);
 }

@@ -1,26 +1,51 @@
 #pragma once
-// A titled group of radio buttons with one item index, as the small dialogs use it: setting the
-// index from code selects quietly (-1 or an index past the items selects nothing); only the
-// operator's click reports the new index.
-#include <QButtonGroup>
+// TRadioGroup: a framed group of choices laid out in columns, at most one of them selected.
+// Setting the selection from code fires nothing; a choice the operator makes fires OnClick.
 #include <QGroupBox>
 #include <QStringList>
+#include <vector>
+
+class QButtonGroup;
+class QGridLayout;
+class QRadioButton;
 
 class TRadioGroup : public QGroupBox {
     Q_OBJECT
 public:
-    TRadioGroup(const QString& title, const QStringList& items, int columns = 1,
-                QWidget* parent = nullptr);
+    explicit TRadioGroup(QWidget* parent = nullptr);
 
+    int Tag = 0;
+
+    void SetCaption(const QString& caption) { setTitle(caption); }
+    QString Caption() const { return title(); }
+
+    // Replaces the items; none is selected afterwards.
+    void SetItems(const QStringList& items);
+    QStringList Items() const;
+    void ClearItems() { SetItems({}); }
+
+    int Columns() const { return columns_; }
+    void SetColumns(int columns);
+
+    // The selected item, -1 for none; an index outside the items selects none.
     int ItemIndex() const;
     void SetItemIndex(int index);
-    int Count() const { return static_cast<int>(group_.buttons().size()); }
-    // Clicks item index as the operator would.
-    void ClickItem(int index);
+
+    // The button of an item (for tests and screenshots); nullptr outside the items.
+    QRadioButton* Button(int index) const;
 
 signals:
-    void Click(int index);
+    // The operator chose an item.
+    void OnClick(TRadioGroup* sender);
+    // The keyboard focus left the group.
+    void OnExit(TRadioGroup* sender);
 
 private:
-    QButtonGroup group_;
+    void Arrange();
+    void FocusChanged(QWidget* old, QWidget* now);
+
+    QButtonGroup* buttons_;
+    QGridLayout* grid_;
+    std::vector<QRadioButton*> items_;
+    int columns_ = 1;
 };

@@ -4,14 +4,29 @@
 #include "frame/popup_place.h"
 
 #include <QHBoxLayout>
+#include <QRadioButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// A titled radio group of the items, `columns` to a row.
+TRadioGroup* radioGroup(QWidget* parent, const QString& title, const QStringList& items,
+                        int columns = 1) {
+    auto* group = new TRadioGroup(parent);
+    group->SetCaption(title);
+    group->SetItems(items);
+    group->SetColumns(columns);
+    return group;
+}
+
+} // namespace
 
 TSysRec::TSysRec(QWidget* parent) : QDialog(parent, Qt::Tool) {
     setModal(true);
     setWindowTitle("SysRec");
-    armtype = new TRadioGroup(
-        "Track Arm Type",
-        {"0= System", "1= Follow Selected Mcn", "2= Follow Record Enabled", "3=Macro"}, 1, this);
+    armtype =
+        radioGroup(this, "Track Arm Type",
+                   {"0= System", "1= Follow Selected Mcn", "2= Follow Record Enabled", "3=Macro"});
     auto* panel = new QWidget(this);
     banktype = new qy::TQynButton(panel);
     banktype->SetCaption("Banks");
@@ -24,11 +39,11 @@ TSysRec::TSysRec(QWidget* parent) : QDialog(parent, Qt::Tool) {
     panelRow->setContentsMargins(0, 0, 0, 0);
     panelRow->addWidget(banktype);
     panelRow->addWidget(OKButton);
-    NumBanks = new TRadioGroup(
-        "No. of Banks", {"1 Bank", "2 Banks", "3 Banks", "4 Banks", "5 Banks", "6 Banks"}, 1, this);
-    banksize1 = new TRadioGroup(
-        "Bank Size", {"8  Tracks", "16 Tracks", "24 Tracks", "32 Tracks", "40 Tracks", "48 Tracks"},
-        1, this);
+    NumBanks = radioGroup(this, "No. of Banks",
+                          {"1 Bank", "2 Banks", "3 Banks", "4 Banks", "5 Banks", "6 Banks"});
+    banksize1 =
+        radioGroup(this, "Bank Size",
+                   {"8  Tracks", "16 Tracks", "24 Tracks", "32 Tracks", "40 Tracks", "48 Tracks"});
     NumBanks->setVisible(false);
     banksize1->setVisible(false);
     auto* groups = new QHBoxLayout;
@@ -43,9 +58,12 @@ TSysRec::TSysRec(QWidget* parent) : QDialog(parent, Qt::Tool) {
 
     connect(banktype, &qy::TQynButton::OnClick, this, [this] { banktypeClick(); });
     connect(OKButton, &QPushButton::clicked, this, [this] { done(qy::mrOk); });
-    connect(NumBanks, &TRadioGroup::Click, this, [this](int v) { logic_.NumBanksClick(v); });
-    connect(banksize1, &TRadioGroup::Click, this, [this](int v) { logic_.banksize1Click(v); });
-    connect(armtype, &TRadioGroup::Click, this, [this](int v) { logic_.armtypeClick(v); });
+    connect(NumBanks, &TRadioGroup::OnClick, this,
+            [this](TRadioGroup* g) { logic_.NumBanksClick(g->ItemIndex()); });
+    connect(banksize1, &TRadioGroup::OnClick, this,
+            [this](TRadioGroup* g) { logic_.banksize1Click(g->ItemIndex()); });
+    connect(armtype, &TRadioGroup::OnClick, this,
+            [this](TRadioGroup* g) { logic_.armtypeClick(g->ItemIndex()); });
 }
 
 void TSysRec::banktypeClick() {

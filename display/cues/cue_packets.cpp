@@ -1,9 +1,9 @@
 #include "display/cues/cue_packets.h"
 
+#include "display/cues/code_page.h"
+
 #include "display/cues/cue_timecode.h"
 
-#include <QString>
-#include <QStringDecoder>
 
 namespace {
 
@@ -53,16 +53,8 @@ void appendFrames(std::vector<std::uint8_t>& data, std::uint32_t frames) {
 
 } // namespace
 
-std::string CodePageText(const std::string& text) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8(QByteArray::fromStdString(text));
-    if (utf8.hasError())
-        return text;
-    return decoded.toLatin1().toStdString();
-}
-
 std::string StreamerName(const std::string& name) {
-    const std::string n = CodePageText(name);
+    const std::string n = ToCodePage(name);
     switch (n.size()) {
     case 0:
         return "0000";
@@ -80,7 +72,7 @@ std::string StreamerName(const std::string& name) {
 }
 
 std::string KeyboardName(const std::string& name) {
-    const std::string n = CodePageText(name);
+    const std::string n = ToCodePage(name);
     switch (n.size()) {
     case 0:
         return "0000";

@@ -11,9 +11,6 @@
 
 using TCuePacket = std::vector<std::uint8_t>;
 
-// A name as one byte a character in the 8-bit code page: UTF-8 text is recoded (a character
-// outside the page becomes "?"), any other text is taken byte for byte.
-std::string CodePageText(const std::string& text);
 // The 4-character names of a name cell on the streamer and on the keyboard.
 std::string StreamerName(const std::string& name);
 std::string KeyboardName(const std::string& name);

@@ -445,28 +445,26 @@ void TQYFullDisplay::SaveClick() {
     offsets_.SaveOffsets(CurrentOffsetsPath());
 }
 
-void TQYFullDisplay::Load1Click() {
+// Asks for an offset file in the folder of the last one and remembers the folder; empty when
+// the operator cancels.
+std::string TQYFullDisplay::ChooseOffsetFile(bool forSaving) {
     const QString start =
         SettingsFile ? QString::fromStdString(SettingsFile->ReadPath("Offsetpath")) : QString();
-    const QString chosen =
-        Seams.OpenFile ? Seams.OpenFile(start, machines::kOffsetFilter) : QString();
-    if (chosen.isEmpty())
-        return;
-    if (SettingsFile)
+    const auto& ask = forSaving ? Seams.SaveFile : Seams.OpenFile;
+    const QString chosen = ask ? ask(start, machines::kOffsetFilter) : QString();
+    if (!chosen.isEmpty() && SettingsFile)
         SettingsFile->WritePath("Offsetpath", chosen.toStdString());
-    offsets_.LoadOffsets(chosen.toStdString());
+    return chosen.toStdString();
+}
+
+void TQYFullDisplay::Load1Click() {
+    if (const std::string chosen = ChooseOffsetFile(false); !chosen.empty())
+        offsets_.LoadOffsets(chosen);
 }
 
 void TQYFullDisplay::Save1Click() {
-    const QString start =
-        SettingsFile ? QString::fromStdString(SettingsFile->ReadPath("Offsetpath")) : QString();
-    const QString chosen =
-        Seams.SaveFile ? Seams.SaveFile(start, machines::kOffsetFilter) : QString();
-    if (chosen.isEmpty())
-        return;
-    if (SettingsFile)
-        SettingsFile->WritePath("Offsetpath", chosen.toStdString());
-    offsets_.SaveOffsets(chosen.toStdString());
+    if (const std::string chosen = ChooseOffsetFile(true); !chosen.empty())
+        offsets_.SaveOffsets(chosen);
 }
 
 void TQYFullDisplay::PopupCommand(std::int8_t m, int item) {

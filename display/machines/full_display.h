@@ -122,6 +122,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    std::string ChooseOffsetFile(bool forSaving);
     void WriteOption(const char* key, bool on);
     void CreateMachinePanels();
     void BuildHeader();

@@ -314,8 +314,10 @@ void TMasterDisplay::QYFormSettingsChange() {
     line_->UpdateMachineControl();
     masterShowFrames_ = SettingsFile->ReadBool("MShowFrames");
     line_->SetShowFrames(masterShowFrames_);
-    if (Ts9inf* s9inf = VistrelForms().s9inf)
+    if (Ts9inf* s9inf = VistrelForms().s9inf) {
+        s9inf->MacroKeyF1->LoadKeys();
         s9inf->OpenPortFromSettings();
+    }
     ResizeMasterDisplay();
 }
 

@@ -1,8 +1,7 @@
 #include "display/ninepin/nine_pin_window.h"
 
-#include "display/master/masterdisplay.h"
+#include "display/functions/macro_key_layout.h"
 #include "display/ninepin/port_prompt.h"
-#include "display/vistrel_forms.h"
 #include "frame/settingsstore.h"
 #include "platform/portmap.h"
 #include "platform/qt/qt_serial_port.h"
@@ -25,6 +24,22 @@ void writeBool(const char* key, bool value) {
         SettingsFile->WriteBool(key, value);
 }
 
+constexpr int kKeyFrameWidth = 4 * 64 + 3;
+
+// A row of letters, each over its column of the macro keys.
+QWidget* keyLetters(const char* letters, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    const TMacroKeyLayout l = LayoutMacroKeys(kKeyFrameWidth, 4, 2, 3, 0);
+    for (int j = 0; j < 4; ++j) {
+        auto* letter = new QLabel(QString(QChar(letters[j])), row);
+        letter->setAlignment(Qt::AlignCenter);
+        const TMacroKeyRect& r = l.Keys[std::size_t(j)];
+        letter->setGeometry(r.Left, 0, r.Width, letter->sizeHint().height());
+    }
+    row->setFixedSize(kKeyFrameWidth, row->childrenRect().bottom() + 1);
+    return row;
+}
+
 } // namespace
 
 Ts9inf::Ts9inf(std::unique_ptr<qy::platform::SerialPort> port, QWidget* parent)
@@ -38,15 +53,10 @@ Ts9inf::Ts9inf(std::unique_ptr<qy::platform::SerialPort> port, QWidget* parent)
         PortPrompt = [this] { return promptForNinePinPort(this); };
     }
     // Keys fired by the controller reach the dispatcher with the master display as sender.
-    host_ = std::make_unique<TNinePinModelHost>([this](int key) {
-        QObject* sender = VistrelForms().MasterDisplay;
-        if (MacroKeyF1)
-            MacroKeyF1->Fire(key, sender ? sender : this);
-    });
+    host_ = std::make_unique<TNinePinModelHost>([this](int key) { FireMacroKey(key); });
     receiver_ = std::make_unique<TNinePinPort>(*serial_, *host_);
     lines_ = std::make_unique<TNinePinOutputLines>(*serial_, [] { return readBool("gpouthigh"); });
     BuildWindow();
-    MacroKeyF1->LoadKeys();
     Loaded();
 }
 
@@ -80,7 +90,18 @@ void Ts9inf::BuildWindow() {
         a->setCheckable(true);
     SetMainMenu(menu);
 
-    MacroKeyF1 = new TNinePinMacroKeys(this);
+    // The macro keys with the controller's letters: A to D over the top row, E to H under the
+    // bottom one (the frame keeps its rows together).
+    auto* keys = new QWidget(this);
+    MacroKeyF1 = new TMacroKeyF("MacroKeyF1", keys);
+    MacroKeyF1->setFixedWidth(kKeyFrameWidth);
+    MacroKeyF1->SetupKeys(4, 2, TMacroKeyF::kMacro);
+    auto* keyColumn = new QVBoxLayout(keys);
+    keyColumn->setContentsMargins(0, 0, 0, 0);
+    keyColumn->setSpacing(0);
+    keyColumn->addWidget(keyLetters("ABCD", keys));
+    keyColumn->addWidget(MacroKeyF1);
+    keyColumn->addWidget(keyLetters("EFGH", keys));
 
     auto* group = new QGroupBox("S9 Input Port", this);
     com1 = new QPushButton("com?", group);
@@ -105,8 +126,14 @@ void Ts9inf::BuildWindow() {
     auto* column = new QVBoxLayout(this);
     column->setMenuBar(menu);
     column->setSizeConstraint(QLayout::SetFixedSize);
-    column->addWidget(MacroKeyF1);
+    column->addWidget(keys);
     column->addWidget(group);
+}
+
+void Ts9inf::FireMacroKey(int index) {
+    const qy::TQynButton* key = MacroKeyF1 ? MacroKeyF1->Key(index + 1) : nullptr;
+    if (key && index >= 0 && index < 8 && OutputCommand)
+        OutputCommand(static_cast<std::uint8_t>(key->Tag() & 0xFF));
 }
 
 void Ts9inf::showEvent(QShowEvent* event) {

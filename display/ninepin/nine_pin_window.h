@@ -3,7 +3,7 @@
 // port stands for, sets how the output lines behave, and holds the eight macro keys that the
 // controller can fire. It owns the port, its receiver and its output lines.
 #include "display/functions/function_seams.h"
-#include "display/ninepin/macro_keys.h"
+#include "display/functions/macro_key_frame.h"
 #include "display/ninepin/nine_pin_host.h"
 #include "display/ninepin/nine_pin_port.h"
 #include "display/ninepin/output_lines.h"
@@ -37,7 +37,13 @@ public:
 
     TNinePinPort& Port() { return *receiver_; }
     TNinePinOutputLines& OutputLines() { return *lines_; }
-    TNinePinMacroKeys* MacroKeyF1 = nullptr;
+    // The eight macro keys, A to H in reading order (keys 1 to 8 of the frame).
+    TMacroKeyF* MacroKeyF1 = nullptr;
+    // The dispatcher of selectable functions, reached with the master display as sender (so
+    // with no key of its own).
+    std::function<void(std::uint8_t id)> OutputCommand;
+    // The controller fires macro key index (0 is A, 7 is H): its function goes to OutputCommand.
+    void FireMacroKey(int index);
     // The port's own prompt for port number 0: the chosen number, 0 when cancelled.
     std::function<int()> PortPrompt;
     // The master display's key-up handling (space bar, keyboard shortcuts), which keys

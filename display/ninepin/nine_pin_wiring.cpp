@@ -1,6 +1,7 @@
 #include "display/ninepin/nine_pin_wiring.h"
 
 #include "display/functions/selfunction_form.h"
+#include "display/master/machine_control_line.h"
 #include "display/master/masterdisplay.h"
 #include "display/ninepin/nine_pin_window.h"
 
@@ -35,11 +36,17 @@ void ConnectNinePinWindow(Ts9inf& s9inf, TMasterDisplay& master, TSelFunctionF& 
         gpoCountdown().refresh = &master.Refresh();
         seams.masterPanels = &gpoCountdown();
     }
-    // The controller's macro keys have no key of their own: the dispatcher gets no key.
-    s9inf.MacroKeyF1->OutputCommand = [&functions](QObject*, std::uint8_t id) {
-        functions.OutputCommand(nullptr, id);
+    // A macro key fired by the controller reaches the dispatcher with the master display as
+    // sender: no key of its own.
+    s9inf.OutputCommand = [&functions](std::uint8_t id) { functions.OutputCommand(nullptr, id); };
+    // The macro keys are relit with the main window's keys and share its long-press timer.
+    TMachineControlLine& line = master.MachineControl();
+    line.AddTallyFrame(s9inf.MacroKeyF1);
+    QObject::connect(s9inf.MacroKeyF1, &TMacroKeyF::KeyUpdTimer, &line,
+                     &TMachineControlLine::ArmFLablekeyUpdTimer);
+    s9inf.MasterKeyUp = [&master](QKeyEvent* event) {
+        master.HandleKeyUp(event->key(), event->modifiers());
     };
-    s9inf.MasterKeyUp = [&master](QKeyEvent* event) { master.HandleKeyUp(event->key(), event->modifiers()); };
 }
 
 void DisconnectNinePinWindow(TMasterDisplay& master, TSelFunctionF& functions) {

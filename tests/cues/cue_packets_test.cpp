@@ -34,7 +34,8 @@ TEST(CuePackets, NamesArePaddedForEachDevice) {
         {"ABCDEFGHIJ", "FGHI", "ABCD"},
         {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9 ", "\xE9t\xE9 "}, // UTF-8 goes out one byte a character
         {"\xE9t\xE9", "\xE9t\xE9 ", "\xE9t\xE9 "},         // 8-bit text as it stands
-        {"\xE2\x82\xAC", "  ? ", "00? "},                  // outside the code page
+        {"\xE2\x82\xAC", "  \x80 ", "00\x80 "},            // the euro sign has a byte of its own
+        {"\xE2\x86\x92", "  ? ", "00? "},                  // outside the code page
     };
     for (const auto& [name, streamer, keyboard] : names) {
         EXPECT_EQ(StreamerName(name), streamer) << name;

@@ -1,11 +1,18 @@
 // The 9-pin input window over a fake serial port and the shipped defaults: its menus and the
 // settings they keep, opening and closing the port (and saying when it cannot be opened), and
-// frames answered through the real model and settings, macro keys included.
+// frames answered through the real model and settings, macro keys included; in the running
+// program's place, the macro keys' assignment, faces, relight and long press.
+#include "display/functions/function_keys.h"
+#include "display/functions/selfunction_form.h"
+#include "display/master/machine_control_line.h"
+#include "display/master/masterdisplay.h"
 #include "display/ninepin/nine_pin_window.h"
+#include "display/ninepin/nine_pin_wiring.h"
+#include "display/vistrel_forms.h"
 #include "frame/settingsstore.h"
 #include "model/QYNModelU.h"
 #include "platform/fake_serial_port.h"
-#include "tests/client/qt_app.h"
+#include "tests/frame/qt_app.h"
 
 #include <QTemporaryDir>
 #include <filesystem>
@@ -16,7 +23,7 @@ namespace {
 class NinePinWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        testApp();
+        qytest::App();
         ASSERT_TRUE(dir.isValid());
         const std::filesystem::path folder = dir.path().toStdString();
         std::filesystem::copy_file(std::filesystem::path(std::getenv("QY_BIN_DIR")) / "Vistrel.def",
@@ -117,7 +124,7 @@ TEST_F(NinePinWindow, FramesAreAnsweredFromTheModelAndFireTheMacroKeys) {
     SettingsFile->WriteBytes("MacroKeyF1", numbers);
     window->MacroKeyF1->LoadKeys();
     std::vector<int> fired;
-    window->MacroKeyF1->OutputCommand = [&](QObject*, std::uint8_t id) { fired.push_back(id); };
+    window->OutputCommand = [&](std::uint8_t id) { fired.push_back(id); };
     setQY_MaxMachine(4);
     setQY_McnSonyID(1, 0x2030);
     setQY_McnStatus4(1, 0); // 25 frames
@@ -131,6 +138,134 @@ TEST_F(NinePinWindow, FramesAreAnsweredFromTheModelAndFireTheMacroKeys) {
     EXPECT_EQ(serial->written[0], (std::vector<std::uint8_t>{0x12, 0x11, 0x21, 0x30, 0x74}));
     EXPECT_EQ(serial->written[1], (std::vector<std::uint8_t>{0x10, 0x01, 0x11}));
     EXPECT_EQ(fired, std::vector<int>{42}) << "key D carries function 42";
+}
+
+// The dispatcher's key operations as the keys ask for them: faces name the function number,
+// the chooser answers with a chosen number.
+class ChooserKeys : public TFunctionKeys {
+public:
+    void qykeyclick(qy::TQynButton* key) override { clicked.push_back(key); }
+    void qykeytally(qy::TQynButton* key) override { tallied.push_back(key); }
+    void ShowFunction(qy::TQynButton* key) override {
+        key->SetCaption("F" + QString::number(key->Tag()));
+    }
+    void AssignFunction(qy::TQynButton* key) override { key->SetTag(chosen); }
+    std::array<std::uint8_t, 100> ShortcutTable() const override {
+        std::array<std::uint8_t, 100> t{};
+        t[58] = 0x71;
+        return t;
+    }
+    std::vector<qy::TQynButton*> clicked, tallied;
+    int chosen = 0;
+};
+
+// The window wired into a master display and dispatcher as start-up does.
+class NinePinWindowInTheProgram : public NinePinWindow {
+protected:
+    void SetUp() override {
+        NinePinWindow::SetUp();
+        master = std::make_unique<TMasterDisplay>();
+        TQYForm::SetMainForm(master.get());
+        functions = std::make_unique<TSelFunctionF>();
+        SetFunctionKeys(&keys);
+        VistrelForms().s9inf = window.get();
+        ConnectNinePinWindow(*window, *master, *functions);
+    }
+    void TearDown() override {
+        DisconnectNinePinWindow(*master, *functions);
+        SetFunctionKeys(nullptr);
+        VistrelForms() = TVistrelForms{};
+        window.reset();
+        functions.reset();
+        master.reset();
+        TQYForm::SetMainForm(nullptr);
+        NinePinWindow::TearDown();
+    }
+    std::vector<qy::TQynButton*> macroKeys() const {
+        std::vector<qy::TQynButton*> k;
+        for (int n = 1; n <= 8; ++n)
+            k.push_back(window->MacroKeyF1->Key(n));
+        return k;
+    }
+    std::size_t tallied(qy::TQynButton* key) const {
+        return std::size_t(std::count(keys.tallied.begin(), keys.tallied.end(), key));
+    }
+
+    ChooserKeys keys;
+    std::unique_ptr<TMasterDisplay> master;
+    std::unique_ptr<TSelFunctionF> functions;
+};
+
+TEST_F(NinePinWindowInTheProgram, MacroKeysAreEightFunctionKeysAssignedByARightClick) {
+    TMacroKeyF& frame = *window->MacroKeyF1;
+    EXPECT_EQ(frame.Columns(), 4);
+    EXPECT_EQ(frame.Rows(), 2);
+    EXPECT_EQ(frame.Mode(), TMacroKeyF::kMacro);
+    EXPECT_EQ(frame.Count(), 8);
+
+    // Faces come from the dispatcher once the keys are loaded (the settings change does it).
+    const std::uint8_t numbers[24] = {5, 0, 0, 42};
+    SettingsFile->WriteBytes("MacroKeyF1", numbers);
+    master->OnSettingsChange(*master);
+    EXPECT_EQ(frame.Key(1)->Caption(), "F5");
+    EXPECT_EQ(frame.Key(4)->Caption(), "F42");
+
+    // A right click opens the chooser; the choice is kept with the shortcut table at once.
+    keys.chosen = 58;
+    emit frame.Key(8)->OnRightClick(frame.Key(8));
+    std::array<std::uint8_t, 24> saved{};
+    SettingsFile->ReadBytes("MacroKeyF1", saved);
+    EXPECT_EQ(saved[7], 58);
+    EXPECT_EQ(saved[3], 42) << "the other keys keep theirs";
+    std::array<std::uint8_t, 100> shortcuts{};
+    SettingsFile->ReadBytes("shortcuts", shortcuts);
+    EXPECT_EQ(shortcuts[58], 0x71);
+
+    // A click goes the keys' way (light, dispatch, relight); the controller fires key H's new
+    // function through the dispatcher.
+    emit frame.Key(2)->OnClick(frame.Key(2));
+    EXPECT_EQ(keys.clicked, std::vector<qy::TQynButton*>{frame.Key(2)});
+    std::vector<int> fired;
+    window->OutputCommand = [&](std::uint8_t id) { fired.push_back(id); };
+    window->FireMacroKey(7);
+    window->FireMacroKey(8);
+    window->FireMacroKey(-1);
+    EXPECT_EQ(fired, std::vector<int>{58}) << "only keys A to H fire";
+}
+
+TEST_F(NinePinWindowInTheProgram, MacroKeysAreRelitWhileShownAndShareTheLongPressTimer) {
+    master->tallyupdate();
+    for (qy::TQynButton* key : macroKeys())
+        EXPECT_EQ(tallied(key), 0u) << "a hidden window's keys are left alone";
+
+    window->show();
+    keys.tallied.clear();
+    master->tallyupdate();
+    for (qy::TQynButton* key : macroKeys())
+        EXPECT_EQ(tallied(key), 1u);
+
+    // A long press runs on the main window's timer: let go early it is a click, held past the
+    // timer it assigns the key as a right click would.
+    QTimer& timer = master->MachineControl().Timer1;
+    qy::TQynButton* key = window->MacroKeyF1->Key(3);
+    const auto mouse = [key](QEvent::Type type) {
+        qytest::SendMouse(*key, type, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton);
+    };
+    mouse(QEvent::MouseButtonPress);
+    EXPECT_TRUE(timer.isActive());
+    mouse(QEvent::MouseButtonRelease);
+    EXPECT_FALSE(timer.isActive());
+    EXPECT_EQ(keys.clicked, std::vector<qy::TQynButton*>{key});
+    keys.chosen = 9;
+    mouse(QEvent::MouseButtonPress);
+    master->MachineControl().Timer1Timer();
+    std::array<std::uint8_t, 24> saved{};
+    SettingsFile->ReadBytes("MacroKeyF1", saved);
+    EXPECT_EQ(saved[2], 9);
+    mouse(QEvent::MouseButtonRelease);
+    EXPECT_EQ(keys.clicked.size(), 1u) << "a long press is no click";
+    window->hide();
 }
 
 } // namespace

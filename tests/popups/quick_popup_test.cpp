@@ -4,6 +4,8 @@
 #include "frame/trk_map_edit.h"
 #include "tests/popups/popup_fixture.h"
 
+#include <QRadioButton>
+
 namespace {
 
 struct RecordingHost : TPopUpHost {

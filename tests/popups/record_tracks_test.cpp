@@ -5,6 +5,8 @@
 #include "frame/sys_rec_form.h"
 #include "tests/popups/popup_fixture.h"
 
+#include <QRadioButton>
+
 #include <functional>
 
 namespace {
@@ -113,7 +115,7 @@ TEST_F(RecordTracksPopup, KeysSendTheirCommandsAndWriteTheModel) {
          2,
          [] { setQY_McnRecordTracks(2, 0x22); },
          [](TRecordTracksF& f) {
-             f.RecordTracks->ClickItem(3);
+             f.RecordTracks->Button(3)->click();
              f.BitBtn1->click();
          },
          {Bytes(129, 2, 0, {3})},
@@ -122,7 +124,7 @@ TEST_F(RecordTracksPopup, KeysSendTheirCommandsAndWriteTheModel) {
          2,
          {},
          [](TRecordTracksF& f) {
-             f.Analogue->ClickItem(2);
+             f.Analogue->Button(2)->click();
              f.BitBtn1->click();
          },
          {Bytes(129, 2, 1, {2})},
@@ -288,18 +290,18 @@ TEST_F(SystemRecord, ChoicesTakeEffectAsTheyAreClicked) {
     form.banktypeClick();
     ASSERT_TRUE(form.NumBanks->isVisibleTo(&form));
 
-    form.NumBanks->ClickItem(2); // "3 Banks"
+    form.NumBanks->Button(2)->click(); // "3 Banks"
     EXPECT_EQ(getQY_SystemRdyLength(), 2);
     EXPECT_EQ(received, Sent{Bytes(128, 0, 3, {2})});
     EXPECT_EQ(rebuilt, 1);
 
     received.clear();
-    form.banksize1->ClickItem(1); // "16 Tracks": the model and the strip only
+    form.banksize1->Button(1)->click(); // "16 Tracks": the model and the strip only
     EXPECT_EQ(getQY_RdyKeyLength(), 16);
     EXPECT_TRUE(received.empty());
     EXPECT_EQ(rebuilt, 2);
 
-    form.armtype->ClickItem(3); // "3=Macro"
+    form.armtype->Button(3)->click(); // "3=Macro"
     EXPECT_EQ(UnitByte(29), 3);
     EXPECT_EQ(received, Sent{Bytes(128, 0, 29, {3})});
     EXPECT_EQ(SettingsFile->ReadInteger("Armtype"), 3);

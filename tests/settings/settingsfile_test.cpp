@@ -313,10 +313,10 @@ TEST(ShippedDefaults, CoverEveryFallingBackKey) {
         ASSERT_TRUE(value.has_value()) << key;
         EXPECT_NE(*value, "INVALID") << key;
         EXPECT_NE(*value, "-65535") << key;
-        // A MIDI device name, an event comment or a locate point is empty until the operator
-        // gives one.
-        const bool mayBeEmpty =
-            key.starts_with("midi") || key.starts_with("gpocomment_") || key.starts_with("Locate");
+        // A MIDI device name, an event comment, a locate point or a varispeed user ratio is empty
+        // until the operator gives one.
+        const bool mayBeEmpty = key.starts_with("midi") || key.starts_with("gpocomment_") ||
+                                key.starts_with("Locate") || key.starts_with("vsuser");
         EXPECT_TRUE(mayBeEmpty || !value->empty()) << key;
     }
 }

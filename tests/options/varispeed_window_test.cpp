@@ -1,0 +1,133 @@
+// The varispeed calculator window offscreen: its presets come from and go to the settings
+// store, function 70 shows and hides it, the "<" keys take positions from the model, and the
+// operator's typing reaches the calculation.
+#include "display/functions/function_dispatcher.h"
+#include "display/master/MasterDisplayValues.h"
+#include "display/options/varispeed_form.h"
+#include "frame/keypad_form.h"
+#include "frame/settingsstore.h"
+#include "model/QYNModelU.h"
+#include "tests/frame/qt_app.h"
+#include "tests/functions/function_fakes.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class VariSpeedWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qytest::App();
+        ASSERT_TRUE(dir.isValid());
+        const fs::path folder = dir.path().toStdString();
+        fs::copy_file(fs::path(std::getenv("QY_BIN_DIR")) / "Vistrel.def", folder / "Vistrel.def");
+        SettingsFile = std::make_unique<TQYSettingsFile>(
+            folder / "Vistrel", [](const std::string&) {}, "https://example.test");
+        MasterMcn = -1;
+        SelectedMcn = 1;
+        setQY_McnStatus4(-1, 0);     // 25 frames per second
+        setQY_McnStatus4(1, 2 << 2); // 24 frames per second
+        setQY_McnIDNamePChar(-1, "GEN");
+        setQY_McnIDNamePChar(1, "VTR1");
+        window = std::make_unique<TVariSpeedF>();
+        window->OnSettingsChange(*window);
+    }
+    void TearDown() override {
+        window.reset();
+        ReleaseSettingsFile();
+    }
+    std::string stored(const char* key) {
+        return SettingsFile->ReadValue(qy::settings::CurrentSection, key, "none");
+    }
+    void typeAndEnter(QLineEdit* edit, const QString& text) {
+        edit->setText(text);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(edit, &press);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TVariSpeedF> window;
+};
+
+TEST_F(VariSpeedWindow, FunctionSeventyShowsAndHidesIt) {
+    fntest::FakeSettings settings;
+    TKeypadF keypad;
+    TFunctionSeams seams;
+    seams.variSpeed = window.get();
+    TFunctionDispatcher functions{settings, &keypad, seams};
+    functions.OutputCommand(nullptr, 70);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->MasterName->text(), "GEN");
+    EXPECT_EQ(window->SlaveName->text(), "A:VTR1");
+    EXPECT_EQ(window->MasterStd->text(), "Pal");
+    EXPECT_EQ(window->SlaveStd->text(), "Film");
+    functions.OutputCommand(nullptr, 70);
+    EXPECT_FALSE(window->isVisible());
+    window->ToggleVisible();
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(VariSpeedWindow, UserPresetsComeFromAndGoToTheSettings) {
+    window->show();
+    // Never saved: the preset reads as not set and the window says so.
+    window->varispeedr->button(5)->click();
+    EXPECT_TRUE(window->note->text().contains("not set"));
+    EXPECT_EQ(window->vsedit->text(), "0.0000");
+    EXPECT_FALSE(window->vsname->isReadOnly());
+
+    // Unfixed, the typed percentage is applied to the spans; Apply keeps it with its name.
+    window->fixed->OnClick(window->fixed);
+    EXPECT_TRUE(window->vsedit->isEnabled());
+    EXPECT_TRUE(window->incdec->isVisible());
+    typeAndEnter(window->vsedit, "4.1667");
+    EXPECT_EQ(window->vsedit->text(), "4.1667");
+    typeAndEnter(window->vsname, "Film");
+    EXPECT_EQ(window->varispeedr->button(5)->text(), "Film");
+    window->vsapply->OnClick(window->vsapply);
+    EXPECT_TRUE(window->vsapply->Lit());
+    EXPECT_EQ(stored("vsuname1"), "Film");
+    EXPECT_EQ(stored("vsuser1"), "$010AAAB042"); // R(1.041667 x 2^32)
+
+    // Ratio 1 is stored as "$0100000000"; a comma is refused, whatever the locale.
+    window->fixed->OnClick(window->fixed);
+    typeAndEnter(window->vsedit, "0,5");
+    EXPECT_FALSE(window->note->text().isEmpty());
+    EXPECT_EQ(window->vsedit->text(), "4.1667");
+    typeAndEnter(window->vsedit, "0");
+    window->vsok->OnClick(window->vsok);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(stored("vsuser1"), "$0100000000");
+
+    // A desktop that holds other presets is read at the settings change.
+    SettingsFile->WriteString("vsuname2", "Pull");
+    SettingsFile->WriteInt64("vsuser2", 4294967296LL * 1001 / 1000);
+    window->OnSettingsChange(*window);
+    EXPECT_EQ(window->varispeedr->button(6)->text(), "Pull");
+    window->varispeedr->button(6)->click();
+    EXPECT_EQ(window->vsedit->text(), "0.1000");
+}
+
+TEST_F(VariSpeedWindow, TheLessThanKeysTakeModelPositionsInTheMachinesStandards) {
+    setQY_McnPosition(-1, 90000 + 25 * 60);    // 01:01:00:00 at 25
+    setQY_McnPosition(1, 86400 + 24 * 30 + 5); // 01:00:30:05 at 24
+    window->show();
+    window->Cmstart->click();
+    EXPECT_EQ(window->masterstart->text(), "01:01:00:00");
+    EXPECT_EQ(window->slavestart->text(), "01:01:00:00") << "not yet entered: copied";
+    window->csstart->click();
+    EXPECT_EQ(window->slavestart->text(), "01:00:30:05");
+    window->fdur->OnClick(window->fdur);
+    EXPECT_EQ(window->fdur->Caption(), "Duration");
+    EXPECT_FALSE(window->finishdiff->isVisible());
+    EXPECT_FALSE(window->cmfinish->isVisible());
+    EXPECT_EQ(window->masterfinish->text(), "00:59:00:00");
+}
+
+} // namespace
