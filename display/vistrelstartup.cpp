@@ -88,6 +88,12 @@ struct Forms {
         fullDisplay = std::make_unique<TQYFullDisplay>();
         VistrelForms().QYFullDisplay = fullDisplay.get();
         InstallFullDisplaySeams(*fullDisplay);
+        // System Details opens Desktop Setup and the main window's quick panel.
+        fullDisplay->Seams.ShowDesktopSetup = [] {
+            if (SettingsFile)
+                SettingsFile->ShowDesktopSetup();
+        };
+        fullDisplay->Seams.MasterPopup = [master = masterDisplay.get()] { master->popup(); };
         {
             TRefreshSeams seams = masterDisplay->Refresh().CurrentSeams();
             seams.details = fullDisplay.get();
@@ -113,6 +119,7 @@ struct Forms {
                                            *recordTracks, *popUp, *keypad, *sysRec);
         selFunction->Dispatcher().SetKeypad(keypad.get());
         selFunction->Dispatcher().Seams().desktops = &StoreDesktopList();
+        selFunction->Dispatcher().Seams().masterPanels = masterDisplay.get();
         selFunction->Dispatcher().GetDesktopNames();
         cuelistf = std::make_unique<Tcuelistf>();
         VistrelForms().cuelistf = cuelistf.get();

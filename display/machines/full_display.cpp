@@ -3,6 +3,8 @@
 #include "display/functions/function_dispatcher.h"
 #include "display/machines/row_tables.h"
 #include "display/machines/tally_pictures.h"
+#include "display/master/masterdisplay.h"
+#include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
 #include "frame/QYDialog.h"
 #include "frame/qysettingsfile.h"
@@ -152,9 +154,10 @@ void TQYFullDisplay::BuildMenus() {
     QMenu* help = MainMenu1->addMenu("Help");
     help->addAction("About", this, [this] { qy::ShowAbout(this); });
     QMenu* manual = help->addMenu("Manual");
+    // The main window opens manuals from the program's folder, or says they are not there.
     const auto openManual = [](const char* file) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/" +
-                                                      QString::fromLatin1(file)));
+        if (TMasterDisplay* master = VistrelForms().MasterDisplay)
+            master->openfile(file);
     };
     manual->addAction("English", this, [openManual] { openManual("qyserver.pdf"); });
     manual->addAction("French", this, [openManual] { openManual("qyserver_fr.pdf"); });
