@@ -105,7 +105,9 @@ public:
             break;
         }
     }
-    int MasterFontSize() const override { return master_.Hrs->font().pointSize(); }
+    int MasterFontSize() const override { return master_.MasterFontSize(); }
+    void SetMasterFontSize(int n) override { master_.SetMasterFontSize(n); }
+    void updatefont() override { master_.updatefont(); }
     int HrsFontSize() const override { return master_.Hrs->font().pointSize(); }
     void tallyupdate() override { master_.tallyupdate(); }
 
@@ -182,6 +184,9 @@ TFramePopups::TFramePopups(TMasterDisplay& master, TQYFullDisplay& details,
             d.sysRec.armtype->SetItemIndex(SettingsFile->ReadInteger("Armtype"));
         d.trackMap.ReadStoredMap();
     };
+    // The "Track Map" menu and the quick popup of the main window.
+    master.TrackMapMenu = [&d](int item) { d.trackMap.MenuItem(item); };
+    master.ShowQuickPopup = [this] { return ShowQuickPopup(); };
     recordTracks.SetKeypad(&keypad);
     popup.SetHost(&d.host);
     TSysRecord& sys = sysRec.Logic();
@@ -199,6 +204,8 @@ TFramePopups::~TFramePopups() {
     Impl& d = *impl_;
     d.master.OnSettingsChange = d.previousSettingsChange;
     d.master.MachineControl().ShowRecordTracks = nullptr;
+    d.master.TrackMapMenu = nullptr;
+    d.master.ShowQuickPopup = nullptr;
     TFunctionSeams& seams = d.functions->Dispatcher().Seams();
     seams.recordTracks = nullptr;
     seams.sysRec = nullptr;
