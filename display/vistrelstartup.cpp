@@ -2,6 +2,7 @@
 
 #include "display/cues/conform_form.h"
 #include "display/cues/cuelistu.h"
+#include "display/frame_popups.h"
 #include "display/functions/sckey_form.h"
 #include "display/functions/sel_function_keys.h"
 #include "display/functions/selfunction_form.h"
@@ -24,7 +25,11 @@
 #include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
 #include "frame/keypad_form.h"
+#include "frame/popup_form.h"
+#include "frame/record_tracks_form.h"
 #include "frame/settingsstore.h"
+#include "frame/sys_rec_form.h"
+#include "frame/trk_map_edit.h"
 #include "platform/single_instance.h"
 #include "platform/trace.h"
 
@@ -62,8 +67,13 @@ struct Forms {
     std::unique_ptr<TQYFullDisplay> fullDisplay;
     std::unique_ptr<TOptionScr> optionScr;
     std::unique_ptr<TSystemSetup> systemSetup;
+    std::unique_ptr<TTrkMapEdit> trkMapEdit;
+    std::unique_ptr<TRecordTracksF> recordTracks;
+    std::unique_ptr<TPopUpF> popUp;
     std::unique_ptr<TKeypadF> keypad;
+    std::unique_ptr<TSysRec> sysRec;
     std::unique_ptr<TPasswordF> passwordF;
+    std::unique_ptr<TFramePopups> popups;
     std::unique_ptr<Tcuelistf> cuelistf;
     std::unique_ptr<TConform> conform;
     std::unique_ptr<TVariSpeedF> variSpeed;
@@ -101,11 +111,22 @@ struct Forms {
         VistrelForms().SystemSetup = systemSetup.get();
         selFunction->Dispatcher().Seams().systemSetup = systemSetup.get();
         ConnectSystemSetup(*systemSetup, *fullDisplay);
+        trkMapEdit = std::make_unique<TTrkMapEdit>();
+        VistrelForms().TrkMapEdit = trkMapEdit.get();
+        recordTracks = std::make_unique<TRecordTracksF>();
+        VistrelForms().RecordTracksF = recordTracks.get();
+        popUp = std::make_unique<TPopUpF>();
+        VistrelForms().PopUpF = popUp.get();
         keypad = std::make_unique<TKeypadF>();
         VistrelForms().KeypadF = keypad.get();
+        sysRec = std::make_unique<TSysRec>();
+        VistrelForms().SysRec = sysRec.get();
         passwordF = std::make_unique<TPasswordF>(options::SettingsOptionsPassword());
         VistrelForms().PasswordF = passwordF.get();
         ConnectOptionWindows(*optionScr, *passwordF, *masterDisplay, *fullDisplay);
+        popups =
+            std::make_unique<TFramePopups>(*masterDisplay, *fullDisplay, *selFunction, *trkMapEdit,
+                                           *recordTracks, *popUp, *keypad, *sysRec);
         selFunction->Dispatcher().SetKeypad(keypad.get());
         selFunction->Dispatcher().Seams().desktops = &StoreDesktopList();
         selFunction->Dispatcher().Seams().masterPanels = masterDisplay.get();

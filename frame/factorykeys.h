@@ -188,6 +188,8 @@ inline constexpr std::array FactoryDefaultKeys = {
     std::string_view{"showflag"},
     std::string_view{"showcomment"},
     std::string_view{"cuefont"},
+    // Track map of the master display's track-arm strip
+    std::string_view{"trackmap"}, // the display's copy of the logical track map (192 bytes)
 };
 
 } // namespace qy::settings
