@@ -2,6 +2,7 @@
 
 #include "display/cues/conform_form.h"
 #include "display/cues/cuelistu.h"
+#include "display/frame_popups.h"
 #include "display/functions/sckey_form.h"
 #include "display/functions/sel_function_keys.h"
 #include "display/functions/selfunction_form.h"
@@ -11,6 +12,9 @@
 #include "display/midi/eventf.h"
 #include "display/ninepin/nine_pin_window.h"
 #include "display/ninepin/nine_pin_wiring.h"
+#include "display/options/options_form.h"
+#include "display/options/options_wiring.h"
+#include "display/options/password_form.h"
 #include "display/options/varispeed_form.h"
 #include "display/scripted_dialogs.h"
 #include "display/sessionend.h"
@@ -21,7 +25,11 @@
 #include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
 #include "frame/keypad_form.h"
+#include "frame/popup_form.h"
+#include "frame/record_tracks_form.h"
 #include "frame/settingsstore.h"
+#include "frame/sys_rec_form.h"
+#include "frame/trk_map_edit.h"
 #include "platform/single_instance.h"
 #include "platform/trace.h"
 
@@ -57,8 +65,15 @@ struct Forms {
     std::unique_ptr<TMasterDisplay> masterDisplay;
     std::unique_ptr<TSelFunctionF> selFunction;
     std::unique_ptr<TQYFullDisplay> fullDisplay;
+    std::unique_ptr<TOptionScr> optionScr;
     std::unique_ptr<TSystemSetup> systemSetup;
+    std::unique_ptr<TTrkMapEdit> trkMapEdit;
+    std::unique_ptr<TRecordTracksF> recordTracks;
+    std::unique_ptr<TPopUpF> popUp;
     std::unique_ptr<TKeypadF> keypad;
+    std::unique_ptr<TSysRec> sysRec;
+    std::unique_ptr<TPasswordF> passwordF;
+    std::unique_ptr<TFramePopups> popups;
     std::unique_ptr<Tcuelistf> cuelistf;
     std::unique_ptr<TConform> conform;
     std::unique_ptr<TVariSpeedF> variSpeed;
@@ -78,20 +93,43 @@ struct Forms {
         fullDisplay = std::make_unique<TQYFullDisplay>();
         VistrelForms().QYFullDisplay = fullDisplay.get();
         InstallFullDisplaySeams(*fullDisplay);
+        // System Details opens Desktop Setup and the main window's quick panel.
+        fullDisplay->Seams.ShowDesktopSetup = [] {
+            if (SettingsFile)
+                SettingsFile->ShowDesktopSetup();
+        };
+        fullDisplay->Seams.MasterPopup = [master = masterDisplay.get()] { master->popup(); };
         {
             TRefreshSeams seams = masterDisplay->Refresh().CurrentSeams();
             seams.details = fullDisplay.get();
             masterDisplay->Refresh().SetSeams(seams);
         }
         selFunction->Dispatcher().Seams().details = fullDisplay.get();
+        optionScr = std::make_unique<TOptionScr>(fullDisplay.get(), &masterDisplay->MidiOutputs());
+        VistrelForms().OptionScr = optionScr.get();
         systemSetup = std::make_unique<TSystemSetup>(masterDisplay.get());
         VistrelForms().SystemSetup = systemSetup.get();
         selFunction->Dispatcher().Seams().systemSetup = systemSetup.get();
         ConnectSystemSetup(*systemSetup, *fullDisplay);
+        trkMapEdit = std::make_unique<TTrkMapEdit>();
+        VistrelForms().TrkMapEdit = trkMapEdit.get();
+        recordTracks = std::make_unique<TRecordTracksF>();
+        VistrelForms().RecordTracksF = recordTracks.get();
+        popUp = std::make_unique<TPopUpF>();
+        VistrelForms().PopUpF = popUp.get();
         keypad = std::make_unique<TKeypadF>();
         VistrelForms().KeypadF = keypad.get();
+        sysRec = std::make_unique<TSysRec>();
+        VistrelForms().SysRec = sysRec.get();
+        passwordF = std::make_unique<TPasswordF>(options::SettingsOptionsPassword());
+        VistrelForms().PasswordF = passwordF.get();
+        ConnectOptionWindows(*optionScr, *passwordF, *masterDisplay, *fullDisplay);
+        popups =
+            std::make_unique<TFramePopups>(*masterDisplay, *fullDisplay, *selFunction, *trkMapEdit,
+                                           *recordTracks, *popUp, *keypad, *sysRec);
         selFunction->Dispatcher().SetKeypad(keypad.get());
         selFunction->Dispatcher().Seams().desktops = &StoreDesktopList();
+        selFunction->Dispatcher().Seams().masterPanels = masterDisplay.get();
         selFunction->Dispatcher().GetDesktopNames();
         cuelistf = std::make_unique<Tcuelistf>();
         VistrelForms().cuelistf = cuelistf.get();
@@ -167,6 +205,7 @@ int RunVistrel(int argc, char** argv) {
         }
         ApplyAllSettings();
         forms.masterDisplay->show();
+        forms.optionScr->RestoreMidiDevices();
         SendTestKeys(forms.masterDisplay.get());
         const SessionEnd sessionEnd(forms.masterDisplay.get());
         qy::platform::trace("Vistrel: running");

@@ -40,6 +40,30 @@ std::optional<QString> TQYDialogService::AskString(QWidget* form, int iconType,
     return answer.text;
 }
 
+namespace {
+
+std::optional<QString> askFile(const TQYDialogAnswer& answer) {
+    if (answer.modalResult != mrOk || answer.text.isEmpty())
+        return std::nullopt;
+    return answer.text;
+}
+
+} // namespace
+
+std::optional<QString> TQYDialogService::AskOpenFile(QWidget* form, const QString& caption,
+                                                     const QString& proposed, const QString& filter,
+                                                     const QString& defaultExt) {
+    return askFile(Execute(
+        {TQYDlgPage::OpenFile, form, dtDefault, caption, proposed, QString(), filter, defaultExt}));
+}
+
+std::optional<QString> TQYDialogService::AskSaveFile(QWidget* form, const QString& caption,
+                                                     const QString& proposed, const QString& filter,
+                                                     const QString& defaultExt) {
+    return askFile(Execute(
+        {TQYDlgPage::SaveFile, form, dtDefault, caption, proposed, QString(), filter, defaultExt}));
+}
+
 TQYDialogService& QYDlg() {
     if (g_service) {
         return *g_service;

@@ -21,7 +21,7 @@ inline constexpr int dtDefault = 0; // information, questions, plain prompts
 inline constexpr int dtNoEntry = 1; // refusals
 inline constexpr int dtLock = 2;    // password prompts (masks a string entry)
 
-enum class TQYDlgPage { Standard, Query, StringEntry };
+enum class TQYDlgPage { Standard, Query, StringEntry, OpenFile, SaveFile };
 
 // One use of the dialog: which page, over which form (none: at the pointer), and its texts.
 struct TQYDialogRequest {
@@ -31,6 +31,10 @@ struct TQYDialogRequest {
     QString caption;
     QString text; // message or prompt
     QString defaultText;
+    // File pages: the proposed file is text (its folder is where the dialog starts), the
+    // filter as "Track Map Files (*.qyl *.QYL)" and the extension added to a bare name.
+    QString filter;
+    QString defaultExt;
 };
 
 struct TQYDialogAnswer {
@@ -52,6 +56,14 @@ public:
     // The string entry that tells a Cancel apart: nothing unless OK.
     std::optional<QString> AskString(QWidget* form, int iconType, const QString& caption,
                                      const QString& prompt, const QString& defaultText);
+    // The open dialog (the file must exist) and the save dialog (which asks before replacing a
+    // file): the chosen file, nothing when cancelled.
+    std::optional<QString> AskOpenFile(QWidget* form, const QString& caption,
+                                       const QString& proposed, const QString& filter,
+                                       const QString& defaultExt);
+    std::optional<QString> AskSaveFile(QWidget* form, const QString& caption,
+                                       const QString& proposed, const QString& filter,
+                                       const QString& defaultExt);
 
 protected:
     virtual TQYDialogAnswer Execute(const TQYDialogRequest& request) = 0;

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -146,6 +148,8 @@ void TQYDlg::Prepare(const TQYDialogRequest& request) {
         text = QRY_Text;
         break;
     case TQYDlgPage::StringEntry:
+    case TQYDlgPage::OpenFile:
+    case TQYDlgPage::SaveFile:
         Pages->setCurrentWidget(P_STRINGENTRY);
         image = STR_Image;
         text = STR_Text;
@@ -181,9 +185,29 @@ void TQYDlg::Prepare(const TQYDialogRequest& request) {
 }
 
 TQYDialogAnswer TQYDlg::Execute(const TQYDialogRequest& request) {
+    if (request.page == TQYDlgPage::OpenFile || request.page == TQYDlgPage::SaveFile)
+        return ExecuteFileDialog(request);
     Prepare(request);
     const int result = exec();
     return {result, STR_Edit->text()};
+}
+
+TQYDialogAnswer TQYDlg::ExecuteFileDialog(const TQYDialogRequest& request) {
+    const bool save = request.page == TQYDlgPage::SaveFile;
+    QFileDialog dialog(request.form, request.caption);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(request.filter);
+    dialog.setDefaultSuffix(request.defaultExt);
+    const QFileInfo proposed(request.text);
+    if (!request.text.isEmpty()) {
+        dialog.setDirectory(proposed.absolutePath());
+        if (!proposed.fileName().isEmpty())
+            dialog.selectFile(proposed.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {mrCancel, QString()};
+    return {mrOk, dialog.selectedFiles().front()};
 }
 
 void TQYDlg::showEvent(QShowEvent* event) {

@@ -75,6 +75,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The platform's open or save dialog for a file page.
+    static TQYDialogAnswer ExecuteFileDialog(const TQYDialogRequest& request);
     void layoutPage(QWidget* page, int pagesHeight, TQynButton* ok, TQynButton* cancel);
     int textHeight(QLabel* label) const;
 };

@@ -112,6 +112,15 @@ inline constexpr std::array FactoryDefaultKeys = {
     std::string_view{"FULL_ShowMCN33"},
     std::string_view{"FULL_ShowMCN34"},
     std::string_view{"FULL_ShowMCN35"},
+    // Master display layout and menus
+    std::string_view{"Master_Size"},   // timecode font size: the whole layout follows it
+    std::string_view{"horizontal"},    // parts side by side
+    std::string_view{"MasterName"},    // master name shown
+    std::string_view{"showhints"},     // status bar shown
+    std::string_view{"FullMenu"},      // View and Track Map menus shown
+    std::string_view{"smallfontsize"}, // font size of the system, macro and locate keys
+    std::string_view{"FShowFrames"},   // System Details shows frames in play
+    std::string_view{"filepath"},      // folder of track map files and the screen image
     // MIDI devices and the general-purpose output event window
     std::string_view{"midiin"},
     std::string_view{"in1enab"},
@@ -153,6 +162,8 @@ inline constexpr std::array FactoryDefaultKeys = {
     std::string_view{"gpodur_8"},
     std::string_view{"gpoevt_8"},
     std::string_view{"gpocomment_8"},
+    // Preferences
+    std::string_view{"LinkRecord"}, // kept for the operator
     // Varispeed calculator: the user presets' names and ratios (ratio x 2^32; empty: not set)
     std::string_view{"vsuname1"},
     std::string_view{"vsuser1"},
@@ -177,6 +188,8 @@ inline constexpr std::array FactoryDefaultKeys = {
     std::string_view{"showflag"},
     std::string_view{"showcomment"},
     std::string_view{"cuefont"},
+    // Track map of the master display's track-arm strip
+    std::string_view{"trackmap"}, // the display's copy of the logical track map (192 bytes)
 };
 
 } // namespace qy::settings

@@ -297,6 +297,58 @@ void IniFile::writeStrings(std::string_view section, std::span<const Entry> entr
     replaceFile(path_, doc.text());
 }
 
+void IniFile::eraseSection(std::string_view section) {
+    const auto content = load(path_);
+    if (!content)
+        return;
+    Document doc = parse(*content);
+    const std::size_t s = doc.findSection(section);
+    if (s == doc.lines.size())
+        return;
+    doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(s),
+                    doc.lines.begin() + static_cast<std::ptrdiff_t>(doc.sectionEnd(s)));
+    replaceFile(path_, doc.text());
+}
+
+bool IniFile::renameSection(std::string_view from, std::string_view to) {
+    checkName(to, "section", true);
+    const auto content = load(path_);
+    if (!content)
+        return false;
+    Document doc = parse(*content);
+    std::size_t s = doc.findSection(from);
+    if (s == doc.lines.size())
+        return false;
+    std::vector<Line> kept; // the keys of the section being replaced that the renamed one lacks
+    const std::size_t t = doc.findSection(to);
+    if (t != doc.lines.size() && t != s) {
+        const std::size_t tEnd = doc.sectionEnd(t);
+        for (std::size_t i = t + 1; i < tEnd; ++i) {
+            const Line& l = doc.lines[i];
+            if (l.kind == Line::Kind::Key && !l.name.empty() && !doc.findKey(from, l.name) &&
+                std::ranges::none_of(kept, [&](const Line& k) { return sameName(k.name, l.name); }))
+                kept.push_back(l);
+        }
+        doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(t),
+                        doc.lines.begin() + static_cast<std::ptrdiff_t>(tEnd));
+        if (t < s)
+            s -= tEnd - t;
+    }
+    doc.lines[s] = classify("[" + std::string(to) + "]", doc.lines[s].eol);
+    std::size_t at = doc.sectionEnd(s);
+    while (at > s + 1 && trim(doc.lines[at - 1].text).empty())
+        --at;
+    for (Line& l : kept) {
+        if (doc.lines[at - 1].eol.empty())
+            doc.lines[at - 1].eol = doc.eol;
+        if (l.eol.empty())
+            l.eol = doc.eol;
+        doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at++), std::move(l));
+    }
+    replaceFile(path_, doc.text());
+    return true;
+}
+
 std::string encodeIniValue(std::string_view value) {
     const bool quotedForm = value.size() >= 2 && value.front() == '"' && value.back() == '"';
     const bool needs = quotedForm ||

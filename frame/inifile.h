@@ -48,6 +48,12 @@ public:
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     // Several keys of one section in one replacement of the file.
     void writeStrings(std::string_view section, std::span<const Entry> entries);
+    // Removes a section, its header and its lines; nothing when it is absent.
+    void eraseSection(std::string_view section);
+    // Gives a section a new name where it stands, in one replacement of the file. A section
+    // that already has the new name is merged into it: its keys that the renamed one lacks are
+    // kept, and its own place in the file is removed. False when the section is absent.
+    bool renameSection(std::string_view from, std::string_view to);
 
 private:
     std::filesystem::path path_;

@@ -1,5 +1,6 @@
 #include "frame/qysettingsfile.h"
 
+#include "frame/desktop_file.h"
 #include "frame/settingsvalue.h"
 
 #include <algorithm>
@@ -14,13 +15,6 @@ bool equalNoCase(std::string_view a, std::string_view b) {
         return std::toupper(static_cast<unsigned char>(x)) ==
                std::toupper(static_cast<unsigned char>(y));
     });
-}
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
 }
 
 bool isFormKey(std::string_view key) {
@@ -46,7 +40,8 @@ void CopySection(const qy::IniFile& source, std::string_view sourceSection,
     auto entries = source.readSection(sourceSection);
     if (!includePassword)
         std::erase_if(entries, [](const auto& e) { return equalNoCase(e.first, PasswordKey); });
-    if (!entries.empty())
+    // A section without keys is still copied, so an empty desktop travels too.
+    if (!entries.empty() || source.sectionExists(sourceSection))
         destination.writeStrings(destinationSection, entries);
 }
 
@@ -203,15 +198,7 @@ void TQYSettingsFile::RefreshFactoryDefaults() {
 }
 
 const std::vector<std::string>& TQYSettingsFile::GetUserList() {
-    static constexpr std::string_view prefix = "USER\\";
-    userList_.clear();
-    for (const std::string& name : settings_.sections()) {
-        const auto at = upper(name).find(prefix);
-        if (at == std::string::npos)
-            continue;
-        std::string rest = name.substr(at + prefix.size());
-        userList_.push_back(rest.empty() ? name : std::move(rest));
-    }
+    userList_ = DesktopNames(settings_, true);
     return userList_;
 }
 

@@ -15,6 +15,8 @@
 #include <vector>
 
 class TQYForm;
+class QWidget;
+class QString;
 
 // Start-up must end at once: the reason has already been shown to the operator.
 class StartupAbort : public std::exception {
@@ -29,6 +31,11 @@ inline constexpr std::string_view CurrentSection = "Current";
 inline constexpr std::string_view FactorySection = "USER\\<FACTORY DEFAULT>";
 inline constexpr std::string_view FormKeyMarker = "<FORM>";
 inline constexpr std::string_view PasswordKey = "Pass";
+// The options password: kept in Current, never taken from a desktop.
+inline constexpr std::string_view OptionsPasswordKey = "Password";
+inline constexpr std::string_view UserPrefix = "USER\\";
+inline constexpr std::string_view FactoryDesktop = "<FACTORY DEFAULT>";
+inline constexpr std::string_view NotesKey = "Notes";
 inline constexpr std::int32_t MissingInteger = -65535;
 inline constexpr std::string_view MissingText = "INVALID";
 } // namespace qy::settings
@@ -81,6 +88,33 @@ public:
     const std::vector<std::string>& GetUserList();
     const std::vector<std::string>& UserList() const { return userList_; }
 
+    // Saved desktops: the sections "USER\"+name. "form" is the window over which prompts appear.
+    bool LoadUser(std::string_view name);
+    void SaveUser(QWidget* form, std::string_view name);
+    void SaveNewUser(QWidget* form);
+    void DeleteUser(QWidget* form, std::string_view name);
+    bool RenameUser(QWidget* form, std::string_view name);
+    bool IsUserLocked(std::string_view name);
+    bool SetUserPassword(QWidget* form, std::string_view name, const QString& prompt);
+    bool ClearUserPassword(QWidget* form, std::string_view name);
+    bool CheckUserPassword(QWidget* form, std::string_view name, const QString& prompt,
+                           const QString& caption);
+    bool UserExists(std::string_view name);
+    bool ConfirmOverwrite(QWidget* form, std::string_view name);
+    void SetLastUser(std::string_view name);
+    std::string LastUser();
+    std::string UserNotes(std::string_view name);
+    void SetUserNotes(std::string_view name, std::string_view notes);
+    // "Refresh Factory Defaults": the factory desktop copied again from the defaults file once
+    // its password (when it has one) is given; it becomes the last user.
+    bool RefreshFactoryDesktop(QWidget* form);
+    // Brings in the named desktops of an opened desktop file (prompts over form), and writes the
+    // named desktops into one; false when the export file belongs to another program.
+    void ImportUsers(QWidget* form, const qy::IniFile& file, const std::vector<std::string>& names);
+    bool ExportUsers(QWidget* form, qy::IniFile& file, const std::vector<std::string>& names);
+    // The Desktop Setup window, shown modally; its geometry is saved when it closes.
+    void ShowDesktopSetup();
+
     bool MultiDisplay() const { return multiDisplay_; }
     void SetMultiDisplay(bool flag);
 
@@ -101,6 +135,8 @@ public:
     void ShowMessage(const std::string& text) const { showMessage_(text); }
 
 private:
+    // Runs one change of the file; a failed write is shown and gives false.
+    template <typename F> bool guarded(F&& change);
     void write(std::string_view section, std::string_view key, std::string_view value);
     void missing(std::string_view key) const;
 

@@ -80,7 +80,7 @@ public:
     virtual void ShowDesktopSetup() {}
 };
 
-// The settings store's list of desktop names; loading and Desktop Setup do nothing here.
+// The saved desktops of the settings store: the list, loading one and the Desktop Setup window.
 TDesktopSeam& StoreDesktopList();
 
 // The settings the dispatcher and the chooser read and write; the program's one is the settings

@@ -33,6 +33,14 @@ public:
     std::vector<std::string> GetUserList() override {
         return SettingsFile != nullptr ? SettingsFile->GetUserList() : std::vector<std::string>{};
     }
+    void LoadUser(const std::string& name) override {
+        if (SettingsFile != nullptr)
+            SettingsFile->LoadUser(name);
+    }
+    void ShowDesktopSetup() override {
+        if (SettingsFile != nullptr)
+            SettingsFile->ShowDesktopSetup();
+    }
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "display/functions/function_dispatcher.h"
 #include "display/machines/row_tables.h"
 #include "display/machines/tally_pictures.h"
+#include "display/master/masterdisplay.h"
+#include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
 #include "frame/QYDialog.h"
 #include "frame/qysettingsfile.h"
@@ -152,9 +154,10 @@ void TQYFullDisplay::BuildMenus() {
     QMenu* help = MainMenu1->addMenu("Help");
     help->addAction("About", this, [this] { qy::ShowAbout(this); });
     QMenu* manual = help->addMenu("Manual");
+    // The main window opens manuals from the program's folder, or says they are not there.
     const auto openManual = [](const char* file) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/" +
-                                                      QString::fromLatin1(file)));
+        if (TMasterDisplay* master = VistrelForms().MasterDisplay)
+            master->openfile(file);
     };
     manual->addAction("English", this, [openManual] { openManual("qyserver.pdf"); });
     manual->addAction("French", this, [openManual] { openManual("qyserver_fr.pdf"); });
@@ -485,6 +488,14 @@ void TQYFullDisplay::PopupCommand(std::int8_t m, int item) {
         char name[16] = {};
         getQY_McnIDNamePChar(m, name);
         const QString current = QString::fromLatin1(name).left(6);
+        if (Seams.EnterAlias) {
+            const std::optional<std::string> entered = Seams.EnterAlias(current);
+            if (!entered)
+                break;
+            setQY_McnAlias(m, entered->c_str());
+            RefreshFullDisplay();
+            break;
+        }
         const QString entered =
             qy::ShowStringDlg(this, qy::dtDefault, "Alias", "Set Alias", current);
         if (entered == current)

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 // What System Details reaches in windows that are built elsewhere; an empty one does nothing.
@@ -28,6 +30,8 @@ struct TFullDisplaySeams {
     // Preferences on a page: its modal result.
     std::function<int(int)> ShowPreferences;
     std::function<void()> ShowDesktopSetup;
+    // The alias entry form: the new alias, or nothing when cancelled.
+    std::function<std::optional<std::string>(const QString& present)> EnterAlias;
     // The main window's quick popup, and its key handling of a released key.
     std::function<void()> MasterPopup;
     std::function<void()> ShowQuickPopupPanel;

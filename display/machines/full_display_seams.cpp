@@ -1,9 +1,6 @@
 #include "display/machines/full_display_seams.h"
 
 #include "display/machines/full_display.h"
-#include "frame/QYDialog.h"
-#include "frame/qysettingsfile.h"
-#include "frame/settingsstore.h"
 
 #include <QFileDialog>
 
@@ -24,13 +21,5 @@ void InstallFullDisplaySeams(TQYFullDisplay& window) {
     window.Seams.SaveFile = [&window](const QString& start, const QString& filter) {
         return QFileDialog::getSaveFileName(&window, "Save offsets", start, qtFilter(filter),
                                             nullptr, QFileDialog::DontConfirmOverwrite);
-    };
-    window.Seams.AskOptionsPassword = [&window] {
-        const std::string stored = SettingsFile
-                                       ? SettingsFile->ReadValue(qy::settings::CurrentSection,
-                                                                 qy::settings::PasswordKey, "")
-                                       : std::string();
-        return qy::CheckPasswordDlg(&window, "Password", "System Setup",
-                                    QString::fromStdString(stored));
     };
 }

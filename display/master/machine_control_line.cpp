@@ -81,7 +81,7 @@ TMachineControlLine::TMachineControlLine(QWidget* owner) : QObject(owner) {
     Timer1.setSingleShot(true);
     Timer1.setInterval(500);
     connect(&Timer1, &QTimer::timeout, this, &TMachineControlLine::Timer1Timer);
-    Layout(297, 12);
+    Layout(297, 12, 24);
 }
 
 TMachineControlLine::~TMachineControlLine() = default;
@@ -176,9 +176,10 @@ void TMachineControlLine::AddTallyFrame(TMacroKeyF* frame) {
     tallyFrames_.emplace_back(frame);
 }
 
-void TMachineControlLine::Layout(int width, int k) {
+void TMachineControlLine::Layout(int width, int k, int titleHeight) {
     layoutWidth_ = width;
     layoutUnit_ = k;
+    titleHeight_ = titleHeight;
     const int w = width;
     // The LCD line and the transport keys.
     const TMachineControlGeometry g = MachineControlGeometry(w);
@@ -209,7 +210,6 @@ void TMachineControlLine::Layout(int width, int k) {
 
     // The key rows and the strip.
     const TStripGeometry s = StripGeometry(k, w, kBankMarkerLeft);
-    const int titleHeight = std::max(k, 6) * 2;
     TrackArmLable->setGeometry(0, 0, w, titleHeight);
     Mlable->setFixedHeight(titleHeight);
     for (TOffsetF* row : {ArmF, MSelect}) {
@@ -278,7 +278,7 @@ void TMachineControlLine::FollowMachineCount() {
     const int wanted = std::clamp<int>(getQY_MaxMachine(), 0, TOffsetF::kMaxKeys);
     if (wanted == 0 || (wanted == MSelect->KeyCount() && wanted == ArmF->KeyCount()))
         return;
-    Layout(layoutWidth_, layoutUnit_);
+    Layout(layoutWidth_, layoutUnit_, titleHeight_);
     UpdateArmCaption();
     if (Resized)
         Resized();

@@ -61,8 +61,9 @@ public:
     std::vector<qy::TQynButton*> TransportKeys() const;
     // Key frames relit by tallyupdate when visible (macro, system, and any embedded one).
     void AddTallyFrame(TMacroKeyF* frame);
-    // Lays the parts out for a column width; k is the key unit (timecode font size / 4).
-    void Layout(int width, int k);
+    // Lays the parts out for a column width; k is the key unit (timecode font size / 4) and
+    // titleHeight the height of the "Machine Control" and track-arm titles.
+    void Layout(int width, int k, int titleHeight);
     // The setting "MShowFrames" as the main window holds it.
     void SetShowFrames(bool show) { showFrames_ = show; }
     // Long press: 250, 500 or 1000 ms.
@@ -121,4 +122,5 @@ private:
     bool showFrames_ = false;
     int layoutWidth_ = 297;
     int layoutUnit_ = 12;
+    int titleHeight_ = 24;
 };

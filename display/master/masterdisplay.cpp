@@ -5,6 +5,7 @@
 #include "display/vistrel_forms.h"
 #include <QKeyEvent>
 
+#include "display/machines/full_display.h"
 #include "display/master/MasterDisplayValues.h"
 #include "display/master/operator_error.h"
 #include "display/ninepin/nine_pin_window.h"
@@ -15,18 +16,16 @@
 #include "platform/trace.h"
 #include "qynserver/QYNServer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPalette>
+#include <QStatusBar>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
-
-constexpr int kTimecodeFontSize = 48;
-constexpr int kKeyUnit = kTimecodeFontSize / 4;
 
 QLabel* panelLabel(QWidget* parent, const QString& text, const QColor& background,
                    const QColor& foreground) {
@@ -41,7 +40,6 @@ QLabel* panelLabel(QWidget* parent, const QString& text, const QColor& backgroun
 
 QLabel* lamp(QWidget* parent, const QColor& colour) {
     QLabel* l = panelLabel(parent, {}, colour, colour);
-    l->setFixedSize(kTimecodeFontSize / 2, kTimecodeFontSize);
     l->setVisible(false);
     return l;
 }
@@ -96,6 +94,10 @@ TMasterDisplay::TMasterDisplay(QWidget* parent)
     };
     qyClient_->OnConnect = [this](QObject*) { refresh_->QYClientConnect(); };
     OnSettingsChange = [this](TQYForm&) { QYFormSettingsChange(); };
+    // The key rows always have keys: a model without machines gets four.
+    if (getQY_MaxMachine() == 0)
+        setQY_MaxMachine(4);
+    SetMasterFontSize(SettingsFile ? SettingsFile->ReadInteger("Master_Size") : fontSize_);
     Loaded();
 }
 
@@ -104,36 +106,25 @@ TMasterDisplay::~TMasterDisplay() {
 }
 
 void TMasterDisplay::BuildWindow() {
+    using namespace master_layout;
     const QColor navy(0, 0, 128);
     mastername = panelLabel(this, "Master Name", navy, Qt::white);
-    QFont nameFont("Tahoma");
-    nameFont.setBold(true);
-    mastername->setFont(nameFont);
     mastername->setAlignment(Qt::AlignCenter);
 
+    // The timecode panel's labels and lamps are placed by SetMasterFontSize.
     tcpanel = new QWidget(this);
     SysLockLed = lamp(tcpanel, QColor(0, 255, 0));
     SysRecLed = lamp(tcpanel, QColor(255, 0, 0));
-    QFont tcFont("Arial", kTimecodeFontSize);
-    auto* row = new QHBoxLayout(tcpanel);
-    row->setContentsMargins(4, 0, 4, 0);
-    row->setSpacing(0);
-    row->addWidget(SysLockLed);
-    row->addStretch();
     for (auto [label, text] : {std::pair{&Hrs, "00:"}, std::pair{&Mins, "00:"},
-                               std::pair{&Secs, "00."}, std::pair{&Frms, "00"}}) {
+                               std::pair{&Secs, "00."}, std::pair{&Frms, "00"}})
         *label = new QLabel(text, tcpanel);
-        (*label)->setFont(tcFont);
-        row->addWidget(*label);
-    }
-    row->addStretch();
-    row->addWidget(SysRecLed);
 
     // The key frames and the machine-control group with its track-arm strip.
     Syskey = new TMacroKeyF("Syskey", this);
     MacroKey = new TMacroKeyF("MacroKey", this);
     LocateKey = new TMacroKeyF("LocateKey", this);
     LocateKey->setToolTip("Right Click to Capture Timecode");
+    LocateKey->setStatusTip(LocateKey->toolTip());
     for (TMacroKeyF* frame : {Syskey, MacroKey, LocateKey}) {
         qy::TQYColors& c = *frame->MKey->Colors();
         c.SetColor(qy::TQYColors::Fill_Off, qy::clNavy);
@@ -148,126 +139,42 @@ void TMasterDisplay::BuildWindow() {
     line_->AddTallyFrame(MacroKey);
     for (TMacroKeyF* frame : {Syskey, MacroKey, LocateKey})
         connect(frame, &TMacroKeyF::KeyUpdTimer, line_, &TMachineControlLine::ArmFLablekeyUpdTimer);
-    line_->Resized = [this] { adjustSize(); };
+    line_->Resized = [this] { ResizeMasterDisplay(); };
     line_->SettingsChanged = [this] { QYFormSettingsChange(); };
     TCPos = line_->TCPos;
 
     ErrorDisplay = panelLabel(this, {}, QColor(255, 0, 0), Qt::white);
-    ErrorDisplay->setFont(QFont("Arial", kTimecodeFontSize / 2));
     ErrorDisplay->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ErrorDisplay->setVisible(false);
+    ErrorDisplay->setCursor(Qt::PointingHandCursor);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(2, 2, 2, 2);
-    column->setSpacing(0);
-    column->setSizeConstraint(QLayout::SetFixedSize);
-    column->addWidget(mastername);
-    column->addWidget(tcpanel);
-    for (QWidget* part :
-         {static_cast<QWidget*>(Syskey), static_cast<QWidget*>(MacroKey),
-          static_cast<QWidget*>(line_->Mlable), static_cast<QWidget*>(line_->MSelect),
-          line_->mpanel, static_cast<QWidget*>(LocateKey), line_->BasePanel})
-        column->addWidget(part);
-    column->addWidget(ErrorDisplay);
+    StatusBarx = new QStatusBar(this);
+    StatusBarx->setSizeGripEnabled(false);
+    QPalette bar = StatusBarx->palette();
+    bar.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    bar.setColor(QPalette::WindowText, Qt::black);
+    StatusBarx->setPalette(bar);
+    StatusBarx->setAutoFillBackground(true);
+
+    Parts = {mastername,     tcpanel,       Syskey,    MacroKey,         line_->Mlable,
+             line_->MSelect, line_->mpanel, LocateKey, line_->BasePanel, ErrorDisplay};
+    BuildMenus();
     SetTimecodeColour(qy::clGray);
-    const int w = ColumnWidth();
-    for (QWidget* part : {static_cast<QWidget*>(mastername), tcpanel,
-                          static_cast<QWidget*>(ErrorDisplay), static_cast<QWidget*>(Syskey),
-                          static_cast<QWidget*>(MacroKey), static_cast<QWidget*>(LocateKey)})
-        part->setFixedWidth(w);
-    line_->Layout(w, kKeyUnit);
-}
-
-// The width of the timecode with its lamps: the column every part shares.
-int TMasterDisplay::ColumnWidth() const {
-    return std::max(tcpanel->sizeHint().width(), 297);
 }
 
 void TMasterDisplay::SetupKeyFrames() {
     if (!SettingsFile)
         return;
-    MacroKey->SetupKeys(SettingsFile->ReadInteger("MKCol"), SettingsFile->ReadInteger("MKRow"),
-                        TMacroKeyF::kMacro);
-    Syskey->SetupKeys(SettingsFile->ReadInteger("SKCol"), 1, TMacroKeyF::kShortcut);
-    LocateKey->SetupKeys(SettingsFile->ReadInteger("LKCol"), SettingsFile->ReadInteger("LKRow"),
-                         TMacroKeyF::kLocate);
+    using master_layout::ClampKeyCells;
+    TQYSettingsFile& settings = *SettingsFile;
+    MacroKey->SetupKeys(ClampKeyCells(settings.ReadInteger("MKCol")),
+                        ClampKeyCells(settings.ReadInteger("MKRow")), TMacroKeyF::kMacro);
+    Syskey->SetupKeys(ClampKeyCells(settings.ReadInteger("SKCol")), 1, TMacroKeyF::kShortcut);
+    LocateKey->SetupKeys(ClampKeyCells(settings.ReadInteger("LKCol")),
+                         ClampKeyCells(settings.ReadInteger("LKRow")), TMacroKeyF::kLocate);
     const bool machineControl = !LocateKey->isHidden() || !MacroKey->isHidden() ||
                                 !line_->MSelect->isHidden() || !line_->mpanel->isHidden();
-    line_->Mlable->setVisible(machineControl && SettingsFile->ReadBool("MCLable"));
-}
-
-void TMasterDisplay::TogglePart(QWidget* part, const char* key) {
-    part->setVisible(part->isHidden());
-    if (SettingsFile) {
-        SettingsFile->WriteBool(key, !part->isHidden());
-        SetupKeyFrames();
-    }
-    ResizeMasterDisplay();
-}
-
-void TMasterDisplay::MachineControl1Click() {
-    QWidget* panel = line_->mpanel;
-    panel->setVisible(panel->isHidden());
-    if (SettingsFile)
-        SettingsFile->WriteBool("MControl", !panel->isHidden());
-    if (!panel->isHidden()) {
-        tallyupdate();
-        line_->UpdateMachineControl();
-    }
-    SetupKeyFrames();
-    ResizeMasterDisplay();
-}
-
-void TMasterDisplay::TrackArmNew1Click() {
-    TogglePart(line_->BasePanel, "NewTrackArm");
-}
-
-void TMasterDisplay::Macros1Click() {
-    TogglePart(MacroKey, "MKShow");
-}
-
-void TMasterDisplay::Locate1Click() {
-    TogglePart(LocateKey, "LKShow");
-}
-
-void TMasterDisplay::MachineSelect1Click() {
-    TogglePart(line_->MSelect, "MSelShow");
-}
-
-bool TMasterDisplay::TrackArmShown() const {
-    return !line_->BasePanel->isHidden();
-}
-bool TMasterDisplay::MachineControlShown() const {
-    return !line_->mpanel->isHidden();
-}
-bool TMasterDisplay::MacrosShown() const {
-    return !MacroKey->isHidden();
-}
-bool TMasterDisplay::LocateShown() const {
-    return !LocateKey->isHidden();
-}
-bool TMasterDisplay::MachineSelectShown() const {
-    return !line_->MSelect->isHidden();
-}
-
-void TMasterDisplay::SetGpoCountdown(std::int32_t ticks) {
-    refresh_->GpoCountdown = ticks;
-}
-
-void TMasterDisplay::System1Click() {
-    TogglePart(Syskey, "SKShow");
-}
-
-bool TMasterDisplay::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyRelease) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (widget && widget->window() == this && !key->isAutoRepeat()) {
-            HandleKeyUp(key->key(), key->modifiers());
-            return true;
-        }
-    }
-    return TQYForm::eventFilter(watched, event);
+    line_->Mlable->setVisible(machineControl && settings.ReadBool("MCLable"));
 }
 
 void TMasterDisplay::showEvent(QShowEvent* event) {
@@ -294,31 +201,53 @@ void TMasterDisplay::closeEvent(QCloseEvent* event) {
     TQYForm::closeEvent(event);
 }
 
-// The keys of this window that the settings change reads here.
+// Every part of the window restored from the settings, then laid out again.
 void TMasterDisplay::QYFormSettingsChange() {
     if (!SettingsFile)
         return;
-    lockedColour_ = static_cast<qy::TColor>(SettingsFile->ReadColour("tccolour"));
-    line_->BasePanel->setVisible(SettingsFile->ReadBool("NewTrackArm"));
-    line_->mpanel->setVisible(SettingsFile->ReadBool("MControl"));
-    MacroKey->setVisible(SettingsFile->ReadBool("MKShow"));
-    LocateKey->setVisible(SettingsFile->ReadBool("LKShow"));
-    line_->MSelect->setVisible(SettingsFile->ReadBool("MSelShow"));
-    Syskey->setVisible(SettingsFile->ReadBool("SKShow"));
+    using namespace master_layout;
+    TQYSettingsFile& settings = *SettingsFile;
+    updatefont();
+    Details1->setChecked(Details().Visible());
+    lockedColour_ = static_cast<qy::TColor>(settings.ReadColour("tccolour"));
+    Horizontal1->setChecked(settings.ReadBool("horizontal"));
+    const struct {
+        Part part;
+        QAction* item;
+        const char* key;
+    } toggles[] = {
+        {pBasePanel, TrackArm1, "NewTrackArm"},    {pMpanel, MachineControlItem, "MControl"},
+        {pMacroKey, MacrosItem, "MKShow"},         {pLocateKey, LocateItem, "LKShow"},
+        {pMSelect, MachineSelectItem, "MSelShow"}, {pSyskey, SystemItem, "SKShow"}};
+    for (const auto& t : toggles) {
+        const bool shown = settings.ReadBool(t.key);
+        SetShown(t.part, shown);
+        t.item->setChecked(shown);
+    }
+    mastername->setVisible(settings.ReadBool("MasterName"));
+    StatusBarx->setVisible(settings.ReadBool("showhints"));
     for (qy::TQynButton* key : {line_->K_RWD, line_->K_RPlay, line_->K_Stop, line_->K_Play,
                                 line_->K_FWD, line_->K_RecOff, line_->K_RecOn})
         FunctionKeys().ShowFunction(key);
-    // Setting the frames up loads their keys.
-    SetupKeyFrames();
     tallyupdate();
     line_->UpdateMachineControl();
-    masterShowFrames_ = SettingsFile->ReadBool("MShowFrames");
+    const bool fullMenu = settings.ReadBool("FullMenu");
+    View1->menuAction()->setVisible(fullMenu);
+    TrackMap1->menuAction()->setVisible(fullMenu);
+    // Laying the window out sets the key frames up, which loads their keys.
+    SetMasterFontSize(settings.ReadInteger("Master_Size"));
+    // System Details shows frames in play as this window's preference says.
+    const bool framesInPlay = settings.ReadBool("FShowFrames");
+    if (TQYFullDisplay* details = VistrelForms().QYFullDisplay;
+        details && settings.ReadBool("FULL_ShowFramesInPlay") != framesInPlay)
+        details->SetShowFramesInPlay(framesInPlay);
+    masterShowFrames_ = settings.ReadBool("MShowFrames");
     line_->SetShowFrames(masterShowFrames_);
+    // The 9-pin port opens when its settings say so (closed again, silently, when it fails).
     if (Ts9inf* s9inf = VistrelForms().s9inf) {
         s9inf->MacroKeyF1->LoadKeys();
         s9inf->OpenPortFromSettings();
     }
-    ResizeMasterDisplay();
 }
 
 void TMasterDisplay::ShowTimecode(const std::string& hrs, const std::string& mins,
@@ -353,11 +282,6 @@ void TMasterDisplay::SetTCPosCaption(const std::string& caption) {
 
 void TMasterDisplay::SetErrorCaption(const std::string& caption) {
     ErrorDisplay->setText(QString::fromStdString(caption));
-}
-
-void TMasterDisplay::ResizeMasterDisplay() {
-    ErrorDisplay->setVisible(refresh_->LastError != 0);
-    adjustSize();
 }
 
 void TMasterDisplay::SetSysLockLed(bool visible) {
@@ -397,9 +321,6 @@ void TMasterDisplay::Errormess(std::uint8_t n) {
 void TMasterDisplay::SendMidiToOutputs(const std::uint8_t* data, std::size_t length) {
     midi_->SendMidiToOutputs(data, length);
 }
-
-// Compact mode belongs to the window's full layout, which is built with its menus.
-void TMasterDisplay::dominmax() {}
 
 void TMasterDisplay::SaveAllFormsAndClose() {
     if (SettingsFile)

@@ -4,17 +4,26 @@
 // Its client link receives the server's status updates, which drive the whole display through
 // the frame-edge refresh; this window shows the master name, the master timecode with its lamps,
 // the system, macro and locate keys, the machine-control group of the selected machine, the
-// track-arm strip and the error line, stacked in one column.
+// track-arm strip and the error line. The whole window is laid out from the timecode font size,
+// in one column or side by side; its menus open the other windows.
 #include "display/functions/function_seams.h"
 #include "display/functions/macro_key_frame.h"
 #include "display/master/FrameEdgeRefresh.h"
 #include "display/master/QYNModelReader.h"
 #include "display/master/machine_control_line.h"
+#include "display/master/master_layout.h"
 #include "display/midi/midi_outputs.h"
 #include "frame/QYClient.h"
 #include "frame/qyform.h"
 
 #include <QLabel>
+#include <array>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
 
 class TMasterDisplay : public TQYForm, public TMasterDisplayFace, public TMasterPanelsSeam {
     Q_OBJECT
@@ -33,11 +42,11 @@ public:
     void Locate1Click() override;
     void MachineSelect1Click() override;
     void System1Click();
-    bool TrackArmShown() const override;
-    bool MachineControlShown() const override;
-    bool MacrosShown() const override;
-    bool LocateShown() const override;
-    bool MachineSelectShown() const override;
+    bool TrackArmShown() const override { return Shown(master_layout::pBasePanel); }
+    bool MacrosShown() const override { return Shown(master_layout::pMacroKey); }
+    bool LocateShown() const override { return Shown(master_layout::pLocateKey); }
+    bool MachineSelectShown() const override { return Shown(master_layout::pMSelect); }
+    bool MachineControlShown() const override { return Shown(master_layout::pMpanel); }
     // Idle ticks until the 9-pin port's output lines return to rest.
     void SetGpoCountdown(std::int32_t ticks) override;
     // Every function key relit from the model.
@@ -62,6 +71,7 @@ public:
     void SetMasterName(const std::string& caption) override;
     bool MasterShowFrames() const override { return masterShowFrames_; }
     qy::TColor LockedColour() const override { return lockedColour_; }
+    void SetLockedColour(qy::TColor colour) { lockedColour_ = colour; }
     bool ReadBool(const std::string& key) const override;
     int ReadInteger(const std::string& key) const override;
     void Beep() override;
@@ -84,19 +94,85 @@ public:
     TMacroKeyF* Syskey = nullptr;
     TMacroKeyF* MacroKey = nullptr;
     TMacroKeyF* LocateKey = nullptr;
+    QStatusBar* StatusBarx = nullptr;
 
+    // Layout: the whole window follows the timecode font size.
+    void SetMasterFontSize(int n);
+    void updatefont();
+    void popup() override;
+    // The width W of one column of the layout.
+    int ColumnWidth = 0;
+    // False in compact mode.
+    bool FullMode() const override { return fullMode_; }
+    bool SavedDetailsVisible = false;
+    // The window's font size: the timecode's.
+    int MasterFontSize() const { return fontSize_; }
+    // The parts of the layout by their place in it.
+    std::array<QWidget*, master_layout::PartCount> Parts{};
+
+    // Menus
+    QMenuBar* MainMenu = nullptr;
+    QMenu* Opt1 = nullptr;
+    QMenu* View1 = nullptr;
+    QMenu* TrackMap1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* Details1 = nullptr;
+    QAction* TrackArm1 = nullptr;
+    QAction* MacrosItem = nullptr;
+    QAction* LocateItem = nullptr;
+    QAction* MachineSelectItem = nullptr;
+    QAction* MachineControlItem = nullptr;
+    QAction* SystemItem = nullptr;
+    QAction* Horizontal1 = nullptr;
+    void Details1Click();
+    void SmallerFont1Click();
+    void BiggerFont1Click();
+    void Horizontal1Click();
+    void SetPX41Click();
+    void SaveScreenImage1Click();
+    void Manuals1Click();
+    void OnlineSupport1Click();
+    void openfile(const std::string& name);
+    void HrsClick();
+    void ErrorDisplay1Click();
+
+    // Windows this one opens that are reached through the program's start-up: Preferences
+    // (page), the quick popup panel (its modal result), the track map menu (the index of its
+    // item: refresh, open, save, save as, clear), and the open action for documents and
+    // programs (the path; false when it could not be started).
+    std::function<void(int page)> ShowPreferences;
+    std::function<int()> ShowQuickPopup;
+    std::function<void(int item)> TrackMapMenu;
+    std::function<bool(const std::string& path)> OpenDocument;
+    std::function<bool(const std::string& path)> StartProgram;
+    // The desktop's picture for Save Screen Image.
+    std::function<QImage()> GrabScreen;
+    // The manual chooser of "All Manuals": the chosen file, or empty.
+    std::function<QString(const QString& folder)> ChooseManual;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void BuildWindow();
+    void BuildMenus();
     void QYFormSettingsChange();
+    // The key frames with their columns and rows from the settings; the machine-control title.
     void SetupKeyFrames();
-    void TogglePart(QWidget* part, const char* key);
-    int ColumnWidth() const;
+    void TogglePart(master_layout::Part part, QAction* item, const char* key);
+    bool Shown(master_layout::Part part) const;
+    void SetShown(master_layout::Part part, bool shown);
+    TDetailsSeam& Details() const;
+    // Left button: the window is dragged as by a title bar; right button: the quick panel.
+    void HrsMouseDown(QMouseEvent* event);
+    // The border and the menu bar above the layout.
+    int LayoutTop() const;
 
     QYNModelReader model_;
     TQYClient* qyClient_;
@@ -106,4 +182,6 @@ private:
     bool masterShowFrames_ = false;
     qy::TColor lockedColour_ = 0;
     bool shown_ = false;
+    bool fullMode_ = true;
+    int fontSize_ = master_layout::MinFontSize;
 };

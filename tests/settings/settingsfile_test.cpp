@@ -314,9 +314,10 @@ TEST(ShippedDefaults, CoverEveryFallingBackKey) {
         EXPECT_NE(*value, "INVALID") << key;
         EXPECT_NE(*value, "-65535") << key;
         // A MIDI device name, an event comment, a locate point or a varispeed user ratio is empty
-        // until the operator gives one.
+        // until the operator gives one; an empty file folder is the program's folder.
         const bool mayBeEmpty = key.starts_with("midi") || key.starts_with("gpocomment_") ||
-                                key.starts_with("Locate") || key.starts_with("vsuser");
+                                key.starts_with("Locate") || key.starts_with("vsuser") ||
+                                key == "filepath";
         EXPECT_TRUE(mayBeEmpty || !value->empty()) << key;
     }
 }

@@ -1,0 +1,223 @@
+#include "display/frame_popups.h"
+
+#include "display/cues/cuelistu.h"
+#include "display/functions/selfunction_form.h"
+#include "display/machines/full_display.h"
+#include "display/master/masterdisplay.h"
+#include "display/ninepin/nine_pin_window.h"
+#include "display/setup/track_map.h"
+#include "display/vistrel_forms.h"
+#include "frame/QYDialog.h"
+#include "frame/popup_form.h"
+#include "frame/popup_place.h"
+#include "frame/record_tracks_form.h"
+#include "frame/settingsstore.h"
+#include "frame/sys_rec_form.h"
+#include "frame/trk_map_edit.h"
+
+#include <QCursor>
+
+namespace {
+
+// "Auto Of" of the function keys: the record tracks popup's offset setter.
+class TRecordTracksOffset : public TRecordTracksSeam {
+public:
+    explicit TRecordTracksOffset(TRecordTracksF& form) : form_(form) {}
+    void SetOffset(std::int8_t machine, std::int32_t frames) override {
+        form_.SetOffsetFor(machine, frames);
+    }
+
+private:
+    TRecordTracksF& form_;
+};
+
+// The arm-type functions: the system record dialog's "Track Arm Type" as if clicked.
+class TSysRecArmType : public TSysRecSeam {
+public:
+    explicit TSysRecArmType(TSysRec& form) : form_(form) {}
+    int ArmType() const override { return form_.armtype->ItemIndex(); }
+    void SetArmType(int v) override {
+        form_.armtype->SetItemIndex(v);
+        form_.Logic().armtypeClick(v);
+    }
+
+private:
+    TSysRec& form_;
+};
+
+class TQuickPopupShown : public TQuickPopupSeam {
+public:
+    explicit TQuickPopupShown(TPopUpF& form) : form_(form) {}
+    bool Visible() const override { return form_.isVisible(); }
+    void SetVisible(bool on) override { form_.setVisible(on); }
+
+private:
+    TPopUpF& form_;
+};
+
+// What the quick popup's keys reach.
+class TMasterPopUpHost : public TPopUpHost {
+public:
+    TMasterPopUpHost(TMasterDisplay& master, TQYFullDisplay& details, TTrackMapEditor& trackMap)
+        : master_(master), details_(details), trackMap_(trackMap) {}
+    bool DetailsVisible() const override { return details_.isVisible(); }
+    void Details1Click() override { details_.ToggleVisible(); }
+    bool TrackArmShown() const override { return master_.TrackArmShown(); }
+    void TrackArmNew1Click() override { master_.TrackArmNew1Click(); }
+    bool MacrosShown() const override { return master_.MacrosShown(); }
+    void Macros1Click() override { master_.Macros1Click(); }
+    bool LocateShown() const override { return master_.LocateShown(); }
+    void Locate1Click() override { master_.Locate1Click(); }
+    bool MachineSelectShown() const override { return master_.MachineSelectShown(); }
+    void MachineSelect1Click() override { master_.MachineSelect1Click(); }
+    bool MachineControlShown() const override { return master_.MachineControlShown(); }
+    void MachineControl1Click() override { master_.MachineControl1Click(); }
+    bool NinePinVisible() const override {
+        return VistrelForms().s9inf && VistrelForms().s9inf->Visible();
+    }
+    void SetNinePinVisible(bool on) override {
+        if (Ts9inf* w = VistrelForms().s9inf)
+            w->SetVisible(on);
+    }
+    bool CueListVisible() const override {
+        return VistrelForms().cuelistf && VistrelForms().cuelistf->Visible();
+    }
+    void SetCueListVisible(bool on) override {
+        if (Tcuelistf* w = VistrelForms().cuelistf)
+            w->SetVisible(on);
+    }
+    void TrackMapItem(int item) override { trackMap_.MenuItem(item); }
+    void OffsetsItem(int item) override {
+        switch (item) {
+        case 0:
+            details_.Refresh1Click();
+            break;
+        case 1:
+            details_.Load1Click();
+            break;
+        case 2:
+            details_.SaveClick();
+            break;
+        case 3:
+            details_.Save1Click();
+            break;
+        default:
+            break;
+        }
+    }
+    int MasterFontSize() const override { return master_.MasterFontSize(); }
+    void SetMasterFontSize(int n) override { master_.SetMasterFontSize(n); }
+    void updatefont() override { master_.updatefont(); }
+    int HrsFontSize() const override { return master_.Hrs->font().pointSize(); }
+    void tallyupdate() override { master_.tallyupdate(); }
+
+private:
+    TMasterDisplay& master_;
+    TQYFullDisplay& details_;
+    TTrackMapEditor& trackMap_;
+};
+
+} // namespace
+
+struct TFramePopups::Impl {
+    TMasterDisplay& master;
+    TTrkMapEdit& trkMapEdit;
+    TRecordTracksF& recordTracks;
+    TPopUpF& popup;
+    TSysRec& sysRec;
+    TTrackMapEditor trackMap;
+    TRecordTracksOffset offset{recordTracks};
+    TSysRecArmType armType{sysRec};
+    TQuickPopupShown popupShown{popup};
+    TMasterPopUpHost host;
+    TSelFunctionF* functions = nullptr;
+    TQYFullDisplay* details = nullptr;
+    std::function<void(TQYForm&)> previousSettingsChange;
+
+    Impl(TMasterDisplay& m, TQYFullDisplay& details, TTrkMapEdit& edit, TRecordTracksF& record,
+         TPopUpF& pop, TSysRec& sys)
+        : master(m), trkMapEdit(edit), recordTracks(record), popup(pop), sysRec(sys),
+          trackMap(*m.MachineControl().TrkPanel, [&m] { return m.QYClient().Control().Handle(); }),
+          host(m, details, trackMap) {}
+
+    TTrkMapChoice AskEntry(int track, int port) {
+        trkMapEdit.setWindowTitle(QString::number(track));
+        trkMapEdit.PortSelect->setCurrentIndex(port <= 5 ? port : -1);
+        trkMapEdit.move(QCursor::pos());
+        const int result = trkMapEdit.exec();
+        return {result, trkMapEdit.PortSelect->currentIndex(), trkMapEdit.FromTrack(),
+                trkMapEdit.ToTrack()};
+    }
+
+    void ShowRecordTracks(int tag) {
+        if (tag > 0) {
+            recordTracks.SetTag(tag);
+            recordTracks.exec();
+        } else {
+            sysRec.exec();
+        }
+        // The settings change that follows brings the stored track map back to the unit.
+        trackMap.ReadStoredMap();
+    }
+};
+
+TFramePopups::TFramePopups(TMasterDisplay& master, TQYFullDisplay& details,
+                           TSelFunctionF& functions, TTrkMapEdit& trkMapEdit,
+                           TRecordTracksF& recordTracks, TPopUpF& popup, TKeypadF& keypad,
+                           TSysRec& sysRec)
+    : impl_(std::make_unique<Impl>(master, details, trkMapEdit, recordTracks, popup, sysRec)) {
+    Impl& d = *impl_;
+    d.trackMap.Owner = &master;
+    d.trackMap.AskEntry = [&d](int track, int port) { return d.AskEntry(track, port); };
+    QObject::connect(master.MachineControl().TrkPanel, &TQYTrackPanel::OnRightClick, &master,
+                     [&d](qy::TQynButton* led) { d.trackMap.ChangeMap(led->Tag()); });
+    master.MachineControl().ShowRecordTracks = [&d](int tag) { d.ShowRecordTracks(tag); };
+    // Every settings change of the main window writes the stored map to the model and the unit.
+    d.functions = &functions;
+    d.details = &details;
+    d.previousSettingsChange = master.OnSettingsChange;
+    master.OnSettingsChange = [&d](TQYForm& form) {
+        if (d.previousSettingsChange)
+            d.previousSettingsChange(form);
+        // The system record dialog's arm type follows the setting (shown without sending).
+        if (SettingsFile)
+            d.sysRec.armtype->SetItemIndex(SettingsFile->ReadInteger("Armtype"));
+        d.trackMap.ReadStoredMap();
+    };
+    // The "Track Map" menu and the quick popup of the main window.
+    master.TrackMapMenu = [&d](int item) { d.trackMap.MenuItem(item); };
+    master.ShowQuickPopup = [this] { return ShowQuickPopup(); };
+    recordTracks.SetKeypad(&keypad);
+    popup.SetHost(&d.host);
+    TSysRecord& sys = sysRec.Logic();
+    sys.RefreshTracks = [&master] { master.MachineControl().RefreshTracks(); };
+    sys.ResizeMasterDisplay = [&master] { master.ResizeMasterDisplay(); };
+    TFunctionSeams& seams = functions.Dispatcher().Seams();
+    seams.recordTracks = &d.offset;
+    seams.sysRec = &d.armType;
+    seams.quickPopup = &d.popupShown;
+    details.Seams.ShowQuickPopupPanel = [this] { ShowQuickPopup(); };
+    details.Seams.MasterPopup = [&master] { master.popup(); };
+}
+
+TFramePopups::~TFramePopups() {
+    Impl& d = *impl_;
+    d.master.OnSettingsChange = d.previousSettingsChange;
+    d.master.MachineControl().ShowRecordTracks = nullptr;
+    d.master.TrackMapMenu = nullptr;
+    d.master.ShowQuickPopup = nullptr;
+    TFunctionSeams& seams = d.functions->Dispatcher().Seams();
+    seams.recordTracks = nullptr;
+    seams.sysRec = nullptr;
+    seams.quickPopup = nullptr;
+    d.details->Seams.ShowQuickPopupPanel = nullptr;
+    d.details->Seams.MasterPopup = nullptr;
+}
+
+TTrackMapEditor& TFramePopups::TrackMap() {
+    return impl_->trackMap;
+}
+
+int TFramePopups::ShowQuickPopup() {
+    return impl_->popup.exec();
+}

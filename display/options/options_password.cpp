@@ -1,0 +1,51 @@
+#include "display/options/options_password.h"
+
+#include "frame/QYPassword.h"
+#include "frame/settingsstore.h"
+#include "platform/trace.h"
+
+#include <stdexcept>
+
+namespace options {
+
+TOptionsPassword::TOptionsPassword(Store store) : store_(std::move(store)) {}
+
+bool TOptionsPassword::IsSet() const {
+    return store_.Read && !store_.Read().empty();
+}
+
+bool TOptionsPassword::Check(const QString& entry) {
+    if (!store_.Read)
+        return false;
+    const QString stored = QString::fromStdString(store_.Read());
+    if (stored.isEmpty() || !qy::PasswordMatches(entry, stored))
+        return false;
+    if (!qy::IsPasswordHash(stored) && store_.Write) {
+        try {
+            store_.Write(qy::StorePassword(entry).toStdString());
+        } catch (const std::runtime_error& e) {
+            // The old value stays; the operator typed the right password all the same.
+            qy::platform::trace(std::string("options password not rehashed: ") + e.what());
+        }
+    }
+    return true;
+}
+
+TOptionsPassword SettingsOptionsPassword() {
+    return TOptionsPassword(
+        {[] {
+             return SettingsFile ? SettingsFile->ReadValue(qy::settings::AppSection,
+                                                           OptionsPasswordSetting, "")
+                                 : std::string();
+         },
+         [](const std::string& value) {
+             if (SettingsFile)
+                 SettingsFile->WriteValue(qy::settings::AppSection, OptionsPasswordSetting, value);
+         }});
+}
+
+std::string AliasText(const QString& entry) {
+    return entry.left(6).toLatin1().toStdString();
+}
+
+} // namespace options

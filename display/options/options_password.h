@@ -1,0 +1,40 @@
+#pragma once
+// The options password: kept under "OptionsPassword" in the section "App" of the settings file,
+// global to the installation and never part of a desktop. It is stored as a salted slow hash;
+// a scrambled value left by an older file is still recognised and is replaced by a hash the
+// first time it is typed correctly.
+#include <QString>
+#include <functional>
+#include <string>
+
+namespace options {
+
+inline constexpr const char* OptionsPasswordSetting = "OptionsPassword";
+
+class TOptionsPassword {
+public:
+    // Where the stored text lives (the settings file in the program, a string in tests).
+    struct Store {
+        std::function<std::string()> Read;
+        std::function<void(const std::string&)> Write;
+    };
+
+    explicit TOptionsPassword(Store store);
+
+    // Whether a password is set (an empty or missing value means none).
+    bool IsSet() const;
+    // Whether the entry is the options password; an older scrambled value is then stored again
+    // as a hash.
+    bool Check(const QString& entry);
+
+private:
+    Store store_;
+};
+
+// The options password of the program's settings file.
+TOptionsPassword SettingsOptionsPassword();
+
+// An alias as the model keeps it: at most 6 characters, each one byte of the 8-bit code page.
+std::string AliasText(const QString& entry);
+
+} // namespace options

@@ -1,0 +1,33 @@
+#pragma once
+// Saved desktops as sections of an INI file: their names, and the checks a desktop file passes
+// before anything of it is read.
+#include "frame/inifile.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qy::settings {
+
+// The largest desktop file taken for import or export.
+inline constexpr std::uintmax_t MaxDesktopFileSize = 4 * 1024 * 1024;
+
+// The section of a desktop.
+std::string UserSection(std::string_view name);
+
+// The desktop names of a file's sections, in file order: every section whose upper-cased name
+// contains "USER\" gives the text after that prefix. A section of just the prefix gives its own
+// name when keepBarePrefix is set and is skipped otherwise.
+std::vector<std::string> DesktopNames(const IniFile& file, bool keepBarePrefix);
+
+// A name a desktop can have: not empty, no "]", no line breaks, no blanks at either end.
+bool IsValidDesktopName(std::string_view name);
+
+// Nothing when the file (which need not exist) can be read as a desktop file: a regular file
+// of at most MaxDesktopFileSize bytes, text without NUL bytes, every line blank, a comment, a
+// section header or a key line. Otherwise the message for the operator, naming the file.
+std::optional<std::string> CheckDesktopFile(const IniFile& file);
+
+} // namespace qy::settings

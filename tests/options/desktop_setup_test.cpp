@@ -1,0 +1,127 @@
+// The Desktop Setup window over a real settings file, offscreen, with the dialogs and the file
+// choosers answered by the test.
+#include "display/options/desktop_setup_form.h"
+#include "frame/QYDialogFake.h"
+#include "frame/desktop_file.h"
+#include "frame/settingsstore.h"
+#include "tests/client/qt_app.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qy::settings;
+
+class DesktopSetup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testApp();
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path().toStdString();
+        std::ofstream(folder / "Vistrel.def")
+            << "[APP]\nExe=Vistrel\n[USER\\<FACTORY DEFAULT>]\ntext=factory\n";
+        SettingsFile = std::make_unique<TQYSettingsFile>(
+            folder / "Vistrel", [](const std::string&) {}, "https://example.test");
+    }
+    void TearDown() override {
+        form.reset();
+        ReleaseSettingsFile();
+    }
+    void open() {
+        form = std::make_unique<TQYSettingsForm>();
+        form->ChooseImportFile = [this](const QString&) { return chosen; };
+        form->ChooseExportFile = [this](const QString&) { return chosen; };
+    }
+    QStringList listed() const {
+        QStringList names;
+        for (int i = 0; i < form->UserListBox->count(); ++i)
+            names << form->UserListBox->item(i)->text();
+        return names;
+    }
+
+    QTemporaryDir dir;
+    fs::path folder;
+    QString chosen;
+    qy::TQYFakeDialogs dialogs;
+    std::unique_ptr<TQYSettingsForm> form;
+};
+
+TEST_F(DesktopSetup, TheInternalPageSelectsTheLastUser) {
+    SettingsFile->SettingsIni().writeString(UserSection("Day"), NotesKey, "two\nlines");
+    SettingsFile->SetLastUser("day");
+    open();
+    EXPECT_EQ(listed(), (QStringList{"<FACTORY DEFAULT>", "Day"}));
+    ASSERT_EQ(form->SelectedNames(), std::vector<std::string>{"Day"});
+    EXPECT_EQ(form->SelUserName->text(), "Day");
+    EXPECT_EQ(form->Locked->text(), "Protect");
+    EXPECT_TRUE(form->RenameKey->isEnabled());
+    form->ClearSelection();
+    EXPECT_FALSE(form->RenameKey->isEnabled());
+    EXPECT_TRUE(form->SelUserName->text().isEmpty());
+}
+
+TEST_F(DesktopSetup, ExportNeedsADesktopBesideTheFactoryOne) {
+    open();
+    form->ShowExport();
+    EXPECT_EQ(form->EXP_Label->text(), "There are no saved settings to export.");
+    form->SelectAll();
+    EXPECT_FALSE(form->ExportKey->isEnabled());
+
+    SettingsFile->SettingsIni().writeString(UserSection("Day"), "text", "day");
+    form->ShowInternal();
+    form->ShowExport();
+    EXPECT_EQ(form->EXP_Label->text(), "Select settings to export.");
+    form->SelectAll();
+    EXPECT_TRUE(form->ExportKey->isEnabled());
+    chosen = QString::fromStdString((folder / "out.ini").string());
+    form->ExportClick();
+    const qy::IniFile out(folder / "out.ini");
+    EXPECT_EQ(out.read(AppSection, "Exe"), "VISTREL");
+    EXPECT_EQ(DesktopNames(out, false), (std::vector<std::string>{"<FACTORY DEFAULT>", "Day"}));
+    EXPECT_EQ(SettingsFile->ReadSectionPath(AppSection, "PATH_Export"), folder.string() + "/");
+}
+
+TEST_F(DesktopSetup, ImportRefusesFilesWholeAndListsDesktops) {
+    open();
+    form->ShowImport();
+    struct Case {
+        std::string text;
+        QString message; // empty: the file is listed
+    };
+    const Case cases[] = {
+        {"\x7F"
+         "ELF binary\n",
+         "is not a desktop settings file."},
+        {"[App]\nExe=QYServer\n[USER\\Day]\nx=1\n",
+         "Imported settings are for a different application"},
+        {"[App]\nExe=Vistrel\n[USER\\]\nx=1\n[USER\\Day]\ntext=in\n", ""},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(folder / "in.ini", std::ios::binary | std::ios::trunc) << c.text;
+        chosen = QString::fromStdString((folder / "in.ini").string());
+        const auto asked = dialogs.Requests().size();
+        form->BrowseClick();
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(dialogs.Requests().size(), asked);
+            EXPECT_EQ(listed(), QStringList{"Day"}); // a bare "USER\" section is skipped
+        } else {
+            ASSERT_EQ(dialogs.Requests().size(), asked + 1);
+            EXPECT_TRUE(dialogs.Requests().back().text.endsWith(c.message));
+            EXPECT_TRUE(listed().isEmpty());
+        }
+    }
+    form->SelectAll();
+    EXPECT_TRUE(form->ImportKey->isEnabled());
+    form->ImportClick();
+    EXPECT_EQ(SettingsFile->SettingsIni().read(UserSection("Day"), "text"), "in");
+    EXPECT_EQ(listed(), (QStringList{"<FACTORY DEFAULT>", "Day"})); // back on the Internal page
+}
+
+} // namespace

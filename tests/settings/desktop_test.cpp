@@ -1,0 +1,307 @@
+// Saved desktops on a real settings file, with the dialogs answered by a script.
+#include "frame/QYDialogFake.h"
+#include "frame/QYPassword.h"
+#include "frame/desktop_file.h"
+#include "storefixture.h"
+
+#include <QStringList>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace qy::settings;
+using ::testing::ElementsAre;
+
+namespace {
+
+const std::string UnlockedDefaults = "[APP]\nExe=Vistrel\nLastUser=<FACTORY DEFAULT>\n\n"
+                                     "[USER\\<FACTORY DEFAULT>]\nnum=5\ntext=factory\n"
+                                     "Password=\n";
+
+class DesktopTest : public ::testing::Test, public StoreFixture {
+protected:
+    void SetUp() override {
+        writeFile(defPath, UnlockedDefaults);
+        store = makeStore();
+    }
+    std::string desktopKey(const std::string& name, const std::string& key) {
+        return store->SettingsIni().readString(UserSection(name), key, "<absent>");
+    }
+    std::string currentKey(const std::string& key) {
+        return store->SettingsIni().readString(CurrentSection, key, "<absent>");
+    }
+    // Saves the live values as a desktop through the "Save desktop settings" prompt.
+    void saveAs(const std::string& name) {
+        dialogs.Answer(qy::mrOk, QString::fromStdString(name));
+        store->SaveNewUser(nullptr);
+    }
+    void lock(const std::string& name, const QString& password) {
+        dialogs.Answer(qy::mrOk, password);
+        ASSERT_TRUE(store->SetUserPassword(nullptr, name, "Enter password to lock"));
+    }
+    QStringList texts() const {
+        QStringList t;
+        for (const auto& r : dialogs.Requests())
+            t << r.text;
+        return t;
+    }
+    qy::TQYFakeDialogs dialogs;
+    std::unique_ptr<TQYSettingsFile> store;
+};
+
+TEST_F(DesktopTest, SaveAndApplyCarryTheLiveValues) {
+    store->WriteString("text", "day");
+    store->WriteInteger("num", 7);
+    saveAs("Day");
+    EXPECT_EQ(desktopKey("Day", "text"), "day");
+    EXPECT_EQ(store->LastUser(), "Day");
+    EXPECT_THAT(store->GetUserList(), ElementsAre("<FACTORY DEFAULT>", "Day"));
+
+    store->WriteString("text", "night");
+    store->WriteString("onlylive", "kept");
+    store->SetUserNotes("Day", "two\nlines");
+    EXPECT_TRUE(store->LoadUser("DAY")); // names compare without case
+    EXPECT_EQ(store->ReadString("text"), "day");
+    EXPECT_EQ(store->ReadInteger("num"), 7);
+    EXPECT_EQ(currentKey("onlylive"), "kept"); // a key the desktop lacks keeps its value
+    EXPECT_EQ(currentKey("Notes"), "two\nlines");
+    EXPECT_EQ(store->LastUser(), "DAY");
+    EXPECT_FALSE(store->LoadUser("Gone"));
+
+    // Saving over a desktop keeps its password and the keys the live values lack.
+    store->SettingsIni().writeString(UserSection("Day"), "deskonly", "stays");
+    lock("Day", "pw");
+    dialogs.Answer(qy::mrOk, "pw");
+    store->SaveUser(nullptr, "Day");
+    EXPECT_EQ(desktopKey("Day", "deskonly"), "stays");
+    EXPECT_TRUE(qy::IsPasswordHash(QString::fromStdString(desktopKey("Day", "Pass"))));
+    EXPECT_EQ(currentKey("Pass"), "<absent>");
+}
+
+TEST_F(DesktopTest, CancelInTheNamePromptSavesNew) {
+    dialogs.Answer(qy::mrCancel);
+    store->SaveNewUser(nullptr);
+    EXPECT_TRUE(store->UserExists("New"));
+    // A second Cancel asks before overwriting "New"; declining saves nothing.
+    store->WriteString("text", "changed");
+    dialogs.Answer(qy::mrCancel);
+    dialogs.Answer(qy::mrCancel);
+    store->SaveNewUser(nullptr);
+    EXPECT_TRUE(texts().contains("Do you want to overwrite the existing \"New\"?"));
+    EXPECT_EQ(desktopKey("New", "text"), "<absent>");
+}
+
+TEST_F(DesktopTest, TheOptionsPasswordNeverComesFromADesktop) {
+    // A desktop holding "Password" (an older file, or the factory desktop) does not change
+    // whether the options are protected, whether it is loaded, imported or refreshed.
+    store->WriteString("Password", "operator-hash");
+    saveAs("Day");
+    EXPECT_EQ(desktopKey("Day", "Password"), "<absent>");
+    store->SettingsIni().writeString(UserSection("Day"), "Password", "");
+    store->SettingsIni().writeString(UserSection("Day"), "Pass", "");
+    ASSERT_TRUE(store->LoadUser("Day"));
+    EXPECT_EQ(currentKey("Password"), "operator-hash");
+    ASSERT_TRUE(store->RefreshFactoryDesktop(nullptr));
+    ASSERT_TRUE(store->LoadUser("<FACTORY DEFAULT>"));
+    EXPECT_EQ(currentKey("Password"), "operator-hash");
+    EXPECT_EQ(store->LastUser(), "<FACTORY DEFAULT>");
+}
+
+TEST_F(DesktopTest, ALockedDesktopNeedsItsPassword) {
+    saveAs("Day");
+    lock("Day", "pw");
+    EXPECT_TRUE(store->IsUserLocked("Day"));
+    EXPECT_FALSE(store->SetUserPassword(nullptr, "Day", "again")); // already locked
+    const std::string before = readFile(iniPath);
+
+    // Wrong or cancelled password: nothing is deleted, overwritten, renamed or unlocked.
+    dialogs.Answer(qy::mrOk, "wrong");
+    store->DeleteUser(nullptr, "Day");
+    dialogs.Answer(qy::mrCancel);
+    store->SaveUser(nullptr, "Day");
+    dialogs.Answer(qy::mrOk, "nope");
+    EXPECT_FALSE(store->RenameUser(nullptr, "Day"));
+    dialogs.Answer(qy::mrOk, "bad");
+    EXPECT_FALSE(store->ClearUserPassword(nullptr, "Day"));
+    EXPECT_EQ(readFile(iniPath), before);
+    EXPECT_EQ(texts().count("Incorrect Password"), 4);
+    EXPECT_TRUE(store->LoadUser("Day")); // loading asks nothing
+
+    dialogs.Answer(qy::mrOk, "pw");
+    EXPECT_TRUE(store->ClearUserPassword(nullptr, "Day"));
+    EXPECT_FALSE(store->IsUserLocked("Day"));
+    dialogs.Answer(qy::mrCancel); // an empty password locks nothing
+    EXPECT_FALSE(store->SetUserPassword(nullptr, "Day", "lock"));
+    store->DeleteUser(nullptr, "Day");
+    EXPECT_FALSE(store->UserExists("Day"));
+    EXPECT_EQ(store->LastUser(), "Day"); // deleting leaves the last user
+}
+
+TEST_F(DesktopTest, ASetPasswordThatCannotBeWrittenIsAFailure) {
+    saveAs("Day");
+    const auto size = std::filesystem::file_size(iniPath);
+    dialogs.Answer(qy::mrOk, "pw");
+    bool locked = true;
+    {
+        FileSizeLimit limit(size);
+        locked = store->SetUserPassword(nullptr, "Day", "lock");
+    }
+    EXPECT_FALSE(locked);
+    EXPECT_FALSE(store->IsUserLocked("Day"));
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(DesktopTest, RenameKeepsThePlaceInOneReplacement) {
+    saveAs("Day");
+    saveAs("Night");
+    store->SetUserNotes("Day", "morning");
+    lock("Day", "pw");
+    const std::string before = readFile(iniPath);
+
+    // Case-only renames and Cancel change nothing, byte for byte.
+    for (const QString& answer : {QString("DAY"), QString("day")}) {
+        dialogs.Answer(qy::mrOk, "pw");
+        dialogs.Answer(qy::mrOk, answer);
+        EXPECT_FALSE(store->RenameUser(nullptr, "Day"));
+    }
+    dialogs.Answer(qy::mrOk, "pw");
+    dialogs.Answer(qy::mrCancel, "ignored");
+    EXPECT_FALSE(store->RenameUser(nullptr, "Day"));
+    // Names a section cannot hold are refused.
+    for (const char* bad : {"", "a]b", " lead", "trail ", "two\nlines"}) {
+        dialogs.Answer(qy::mrOk, "pw");
+        dialogs.Answer(qy::mrOk, bad);
+        EXPECT_FALSE(store->RenameUser(nullptr, "Day")) << bad;
+        EXPECT_EQ(dialogs.Requests().back().text, "Invalid name") << bad;
+    }
+    EXPECT_EQ(readFile(iniPath), before);
+
+    dialogs.Answer(qy::mrOk, "pw");
+    dialogs.Answer(qy::mrOk, "Dawn");
+    ASSERT_TRUE(store->RenameUser(nullptr, "Day"));
+    EXPECT_THAT(store->UserList(), ElementsAre("<FACTORY DEFAULT>", "Dawn", "Night"));
+    EXPECT_EQ(desktopKey("Dawn", "Notes"), "morning");
+    EXPECT_TRUE(store->IsUserLocked("Dawn")); // the password goes with it
+    EXPECT_EQ(store->LastUser(), "Dawn");
+    EXPECT_EQ(dialogs.Requests()[dialogs.Requests().size() - 1].text,
+              "Enter a new name to replace \"Day\".");
+}
+
+TEST_F(DesktopTest, RenameOntoALockedDesktopAsksTwice) {
+    store->WriteString("text", "day");
+    saveAs("Day");
+    store->WriteString("text", "night");
+    saveAs("Night");
+    store->SettingsIni().writeString(UserSection("Night"), "nightonly", "1");
+    lock("Night", "npw");
+    const std::string before = readFile(iniPath);
+
+    dialogs.Answer(qy::mrOk, "Night");
+    dialogs.Answer(qy::mrCancel); // overwrite declined
+    EXPECT_FALSE(store->RenameUser(nullptr, "Day"));
+    dialogs.Answer(qy::mrOk, "Night");
+    dialogs.Answer(qy::mrOk);
+    dialogs.Answer(qy::mrOk, "wrong");
+    EXPECT_FALSE(store->RenameUser(nullptr, "Day"));
+    EXPECT_EQ(readFile(iniPath), before);
+
+    dialogs.Answer(qy::mrOk, "Night");
+    dialogs.Answer(qy::mrOk);
+    dialogs.Answer(qy::mrOk, "npw");
+    ASSERT_TRUE(store->RenameUser(nullptr, "Day"));
+    EXPECT_THAT(store->UserList(), ElementsAre("<FACTORY DEFAULT>", "Night"));
+    EXPECT_EQ(desktopKey("Night", "text"), "day"); // Day's values, at Day's place
+    // Keys only the replaced desktop had are kept, its password among them.
+    EXPECT_EQ(desktopKey("Night", "nightonly"), "1");
+    EXPECT_TRUE(store->IsUserLocked("Night"));
+}
+
+TEST_F(DesktopTest, RefreshFactoryDefaultsAsksForALockedFactoryDesktop) {
+    lock("<FACTORY DEFAULT>", "fpw");
+    store->SettingsIni().writeString(FactorySection, "num", "99");
+    dialogs.Answer(qy::mrOk, "wrong");
+    EXPECT_FALSE(store->RefreshFactoryDesktop(nullptr));
+    EXPECT_EQ(desktopKey("<FACTORY DEFAULT>", "num"), "99");
+    dialogs.Answer(qy::mrOk, "fpw");
+    EXPECT_TRUE(store->RefreshFactoryDesktop(nullptr));
+    EXPECT_EQ(desktopKey("<FACTORY DEFAULT>", "num"), "5");
+}
+
+TEST_F(DesktopTest, ExportWritesOwnerAndChosenDesktops) {
+    saveAs("Day");
+    saveAs("Night");
+    lock("Night", "npw");
+    qy::IniFile out(dir / "out.ini");
+    ASSERT_TRUE(store->ExportUsers(nullptr, out, {"Night"}));
+    EXPECT_EQ(out.read(AppSection, "Exe"), "VISTREL");
+    EXPECT_THAT(DesktopNames(out, false), ElementsAre("Night"));
+    EXPECT_TRUE(
+        qy::IsPasswordHash(QString::fromStdString(*out.read(UserSection("Night"), "Pass"))));
+    EXPECT_EQ(dialogs.Requests().size(), 3u); // exporting to a new file asked nothing
+
+    // Onto a file holding them: a question per desktop, a password only for a locked copy.
+    dialogs.Answer(qy::mrOk);        // overwrite Night? (Day is not in the file: not asked)
+    dialogs.Answer(qy::mrOk, "npw"); // the password of the file's copy
+    const std::size_t asked = dialogs.Requests().size();
+    ASSERT_TRUE(store->ExportUsers(nullptr, out, {"Day", "Night"}));
+    EXPECT_EQ(dialogs.Requests().size() - asked, 2u);
+    EXPECT_EQ(dialogs.Requests()[asked].text, "Overwrite existing \"Night\"?");
+    EXPECT_EQ(dialogs.Requests()[asked + 1].text, "Enter Password to Overwrite Night");
+    EXPECT_THAT(DesktopNames(out, false), ElementsAre("Night", "Day"));
+
+    qy::IniFile foreign(dir / "foreign.ini");
+    writeFile(foreign.path(), "[App]\nExe=QYServer\n");
+    EXPECT_FALSE(store->ExportUsers(nullptr, foreign, {"Day"}));
+    EXPECT_EQ(readFile(foreign.path()), "[App]\nExe=QYServer\n");
+    EXPECT_EQ(dialogs.Requests().back().text,
+              "File contains settings for a different application.");
+}
+
+TEST_F(DesktopTest, ImportBringsDesktopsWithTheirPasswords) {
+    qy::IniFile in(dir / "in.ini");
+    writeFile(in.path(), "[App]\nExe=VISTREL\n[USER\\]\nx=1\n[USER\\Day]\ntext=imported\n"
+                         "Pass=" +
+                             qy::StorePassword("ipw").toStdString() + "\n[Other]\ny=2\n");
+    EXPECT_FALSE(CheckDesktopFile(in));
+    EXPECT_THAT(DesktopNames(in, false), ElementsAre("Day"));
+    EXPECT_THAT(DesktopNames(in, true), ElementsAre("USER\\", "Day"));
+    store->ImportUsers(nullptr, in, {"Day"});
+    EXPECT_EQ(desktopKey("Day", "text"), "imported");
+    EXPECT_TRUE(store->IsUserLocked("Day"));
+
+    // Replacing the locked desktop: the overwrite question and the password of the one held.
+    writeFile(in.path(), "[App]\nExe=Vistrel\n[USER\\Day]\ntext=second\n");
+    dialogs.Answer(qy::mrOk);
+    dialogs.Answer(qy::mrOk, "wrong");
+    store->ImportUsers(nullptr, in, {"Day"});
+    EXPECT_EQ(desktopKey("Day", "text"), "imported");
+    dialogs.Answer(qy::mrOk);
+    dialogs.Answer(qy::mrOk, "ipw");
+    store->ImportUsers(nullptr, in, {"Day"});
+    EXPECT_EQ(desktopKey("Day", "text"), "second");
+    EXPECT_EQ(dialogs.Requests().back().text, "Enter Password to Overwrite \"Day\".");
+}
+
+TEST(DesktopFileCheck, RefusesFilesThatAreNotDesktopFiles) {
+    TempDir dir;
+    qy::IniFile f(dir / "f.ini");
+    EXPECT_FALSE(CheckDesktopFile(f)); // a file still to be written
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"[App]\r\nExe=Vistrel\r\n; note\r\n\r\n[USER\\A]\r\nk=v\r\n", true},
+        {"just some words\n", false},
+        {std::string("[App]\nExe=Vistrel\0\n", 20), false},
+        {"[unclosed\n", false},
+        {"[App]\n" + std::string(MaxDesktopFileSize, 'x') + "=1\n", false},
+    };
+    for (const auto& [text, good] : cases) {
+        writeFile(f.path(), text);
+        const auto refused = CheckDesktopFile(f);
+        EXPECT_EQ(!refused, good) << text.substr(0, 30);
+        if (refused)
+            EXPECT_NE(refused->find(f.path().string()), std::string::npos);
+    }
+    std::filesystem::create_directory(dir / "folder.ini");
+    EXPECT_TRUE(CheckDesktopFile(qy::IniFile(dir / "folder.ini")));
+}
+
+} // namespace
