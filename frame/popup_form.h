@@ -4,26 +4,16 @@
 // it with a result the master display acts on (4 Preferences, 5 Desktop Setup, 6 System Setup).
 // Every key calls the window's own handler through TPopUpHost; opening it sends nothing.
 #include "frame/QynButton.h"
+#include "frame/master_view_toggles.h"
 
 #include <QDialog>
 #include <QPushButton>
 
 // What the quick panel reaches in the master display and the other windows.
-class TPopUpHost {
+class TPopUpHost : public TMasterViewToggles {
 public:
-    virtual ~TPopUpHost() = default;
     virtual bool DetailsVisible() const { return false; }
     virtual void Details1Click() {}
-    virtual bool TrackArmShown() const { return false; }
-    virtual void TrackArmNew1Click() {}
-    virtual bool MacrosShown() const { return false; }
-    virtual void Macros1Click() {}
-    virtual bool LocateShown() const { return false; }
-    virtual void Locate1Click() {}
-    virtual bool MachineSelectShown() const { return false; }
-    virtual void MachineSelect1Click() {}
-    virtual bool MachineControlShown() const { return false; }
-    virtual void MachineControl1Click() {}
     virtual bool NinePinVisible() const { return false; }
     virtual void SetNinePinVisible(bool) {}
     virtual bool CueListVisible() const { return false; }

@@ -4,6 +4,7 @@
 // from it and start-up hands its object to the dispatcher (TFunctionSeams, null = not there).
 // System Details, the cue list and the 9-pin port's output lines use the master display's seams.
 #include "display/master/MasterDisplaySeams.h"
+#include "frame/master_view_toggles.h"
 
 #include <cstdint>
 #include <string>
@@ -50,19 +51,8 @@ public:
 
 // The master display's panel toggles (its menu handlers), its quick popup and the countdown of
 // the 9-pin port's output lines.
-class TMasterPanelsSeam {
+class TMasterPanelsSeam : public TMasterViewToggles {
 public:
-    virtual ~TMasterPanelsSeam() = default;
-    virtual bool TrackArmShown() const { return false; }
-    virtual void TrackArmNew1Click() {}
-    virtual bool MachineControlShown() const { return false; }
-    virtual void MachineControl1Click() {}
-    virtual bool MacrosShown() const { return false; }
-    virtual void Macros1Click() {}
-    virtual bool LocateShown() const { return false; }
-    virtual void Locate1Click() {}
-    virtual bool MachineSelectShown() const { return false; }
-    virtual void MachineSelect1Click() {}
     // Compact mode is the master display's FullMode false.
     virtual bool FullMode() const { return true; }
     virtual void dominmax() {}
