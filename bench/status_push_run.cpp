@@ -3,13 +3,20 @@
 // (mode 0, format A, as the display program connects) time-stamp their SVM_FRAMEEDGE handler.
 // Reports, over a measuring window after a warm-up:
 //   - the time from the unit's write of each system-status frame to the last client having
-//     handled its update (median, 99th percentile, maximum), frames matched by master position;
+//     handled its update, and to the first (median, 99th percentile, maximum), frames matched by
+//     master position;
 //   - the CPU use of the server and of the unit (from /proc/<pid>/stat) and their wake-ups (the
 //     voluntary context switches of all their threads, from /proc/<pid>/task/*/status).
 //
-// usage: measure_status_push [seconds] [warm-up seconds]      (defaults 20 and 3)
+// With --floor, a bare server takes QYServer's place: a loop with no event framework that reads
+// the same stream, asks for status as the link does, and sends each system-status frame's update
+// to 8 bare client processes over socket pairs, collecting their answers as the push does. Its
+// figures are the least this machine's kernel allows for the push, to judge QYServer's against.
+//
+// usage: measure_status_push [--floor] [seconds] [warm-up seconds]      (defaults 20 and 3)
 // The programs are taken from QY_BIN_DIR, else from this program's folder.
 
+#include "model/linkframe.h"
 #include "platform/winmsg/winmsg.h"
 #include "qynserver/QYNServer.h"
 #include "qynserver/svm_messages.h"
@@ -18,11 +25,19 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <limits>
 #include <map>
+#include <optional>
+#include <poll.h>
 #include <sstream>
+#include <string_view>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <termios.h>
 
 using namespace qy::e2e;
 using Clock = std::chrono::steady_clock;
@@ -48,16 +63,19 @@ struct ClientStamps {
     std::array<Stamp, kStamps> ring{};
 };
 
+void stamp(ClientStamps& stamps, std::uint32_t position) {
+    const std::uint32_t n = stamps.count.load(std::memory_order_relaxed);
+    stamps.ring[n % kStamps] = {position & 0xFFFFFFu, nowNs()};
+    stamps.count.store(n + 1, std::memory_order_release);
+}
+
 // A client process: connects once the server's window exists and stamps every update.
 [[noreturn]] void runClient(ClientStamps& stamps) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     const qy::winmsg::HWND hwnd =
         qy::winmsg::createWindow([&stamps](const qy::winmsg::Message& m) -> std::int32_t {
-            if (m.msg != qy::SVM_FRAMEEDGE)
-                return 1;
-            const std::uint32_t n = stamps.count.load(std::memory_order_relaxed);
-            stamps.ring[n % kStamps] = {m.wParam & 0xFFFFFFu, nowNs()};
-            stamps.count.store(n + 1, std::memory_order_release);
+            if (m.msg == qy::SVM_FRAMEEDGE)
+                stamp(stamps, m.wParam);
             return 1;
         });
     while (QYServer_ConnectClient(hwnd, 0, 0, 4, 0) != 1)
@@ -65,6 +83,75 @@ struct ClientStamps {
     QYServer_ClientName(hwnd, "measuring client");
     for (;;)
         qy::winmsg::processEvents(-1);
+}
+
+// A bare client: answers every record on its socket at once, stamping the position it carries.
+[[noreturn]] void runBareClient(int fd, ClientStamps& stamps) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    std::array<std::uint8_t, 32> record{};
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        poll(&p, 1, -1);
+        if (recv(fd, record.data(), record.size(), 0) <= 0)
+            _exit(0);
+        std::uint32_t position = 0;
+        std::memcpy(&position, record.data(), sizeof position);
+        stamp(stamps, position);
+        send(fd, record.data(), record.size(), 0);
+    }
+}
+
+// The bare server: the system calls the push cannot do without, and nothing else.
+[[noreturn]] void runBareServer(const std::string& device, const std::vector<int>& clients) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const int port = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (port < 0)
+        _exit(1);
+    termios raw{};
+    tcgetattr(port, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(port, TCSANOW, &raw);
+    qy::LinkFrameRing ring;
+    qy::LinkFrame frame;
+    unsigned frames = 0;
+    std::array<std::uint8_t, 256> bytes{};
+    std::array<std::uint8_t, 32> record{};
+    std::vector<pollfd> answers(clients.size());
+    for (;;) {
+        pollfd p{port, POLLIN, 0};
+        if (poll(&p, 1, -1) <= 0)
+            continue;
+        const ssize_t n = read(port, bytes.data(), qy::LinkFrameRing::Capacity - ring.pending());
+        if (n <= 0 || !ring.store(std::span(bytes.data(), static_cast<std::size_t>(n))))
+            continue;
+        while (ring.extract(frame)) {
+            // The status request (02 A0 85 01 28), as the link asks for it every 32nd frame.
+            if (++frames % 32 == 0) {
+                const std::array<std::uint8_t, 5> request{0x02, 0xA0, 0x85, 0x01, 0x28};
+                (void)!write(port, request.data(), request.size());
+            }
+            if (frame.cmd2() != 0xA0 || frame.dataCount() < 5 || frame[2] != 0x80)
+                continue;
+            const std::uint32_t position =
+                static_cast<std::uint32_t>(frame[4]) << 16 | frame[5] << 8 | frame[6];
+            std::memcpy(record.data(), &position, sizeof position);
+            for (std::size_t i = 0; i < clients.size(); ++i) {
+                send(clients[i], record.data(), record.size(), MSG_DONTWAIT);
+                answers[i] = {clients[i], POLLIN, 0};
+            }
+            for (std::size_t left = clients.size(); left > 0;) {
+                if (poll(answers.data(), answers.size(), 2000) <= 0)
+                    break;
+                for (pollfd& a : answers) {
+                    if (a.fd >= 0 && a.revents != 0) {
+                        recv(a.fd, record.data(), record.size(), MSG_DONTWAIT);
+                        a.fd = -1;
+                        --left;
+                    }
+                }
+            }
+        }
+    }
 }
 
 // CPU time (ticks) and voluntary context switches of a process, all threads.
@@ -112,6 +199,11 @@ double percentile(const std::vector<double>& sorted, double q) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool floor = argc > 1 && std::string_view(argv[1]) == "--floor";
+    if (floor) {
+        --argc;
+        ++argv;
+    }
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     const int warmUp = argc > 2 ? std::max(0, std::atoi(argv[2])) : 3;
     const std::string tag = std::to_string(getpid());
@@ -141,18 +233,48 @@ int main(int argc, char** argv) {
             return 1;
         }
         ProgramFolder folder("server");
-        const fs::path serverExe = folder.copy("QYServer");
-        if (!seedServerPort(folder / "QYServer.ini", kCom)) {
-            std::fputs("cannot set the server's port\n", stderr);
-            return 1;
-        }
-        Child server(serverExe, {});
-        // Forked before this process uses the message layer: each client has its own endpoint.
-        for (int i = 0; i < kClients; ++i) {
-            const pid_t pid = fork();
-            if (pid == 0)
-                runClient(stamps[i]);
-            clients.push_back(pid);
+        std::optional<Child> server;
+        pid_t serverPid = 0;
+        if (floor) {
+            // "COM17 /dev/pts/N": the unit's first line names the device.
+            const std::string first = unit.output().substr(0, unit.output().find('\n'));
+            const std::string device = first.substr(first.find(' ') + 1);
+            std::vector<int> ends;
+            for (int i = 0; i < kClients; ++i) {
+                std::array<int, 2> pair{};
+                if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair.data()) != 0)
+                    return 1;
+                const pid_t pid = fork();
+                if (pid == 0) {
+                    close(pair[0]);
+                    runBareClient(pair[1], stamps[i]);
+                }
+                close(pair[1]);
+                ends.push_back(pair[0]);
+                clients.push_back(pid);
+            }
+            serverPid = fork();
+            if (serverPid == 0)
+                runBareServer(device, ends);
+            clients.push_back(serverPid);
+            for (int fd : ends)
+                close(fd);
+        } else {
+            const fs::path serverExe = folder.copy("QYServer");
+            if (!seedServerPort(folder / "QYServer.ini", kCom)) {
+                std::fputs("cannot set the server's port\n", stderr);
+                return 1;
+            }
+            server.emplace(serverExe, std::vector<std::string>{});
+            serverPid = server->pid();
+            // Forked before this process uses the message layer: each client has its own
+            // endpoint.
+            for (int i = 0; i < kClients; ++i) {
+                const pid_t pid = fork();
+                if (pid == 0)
+                    runClient(stamps[i]);
+                clients.push_back(pid);
+            }
         }
         const bool streaming = waitUntil([&] {
             return std::all_of(stamps, stamps + kClients, [](const ClientStamps& s) {
@@ -161,36 +283,45 @@ int main(int argc, char** argv) {
         });
         if (!streaming) {
             std::fprintf(stderr, "the clients get no updates\nserver: %s\n",
-                         server.output().c_str());
+                         server ? server->output().c_str() : "(bare)");
             rc = 1;
         } else {
-            std::printf("server pid %d, unitsim pid %d\n", server.pid(), unit.pid());
+            std::printf("%s pid %d, unitsim pid %d\n", floor ? "bare server" : "server", serverPid,
+                        unit.pid());
             std::fflush(stdout);
             waitUntil([] { return false; }, std::chrono::seconds(warmUp));
             const std::string loadBefore = loadAverage();
             const std::size_t outputFrom = unit.output().size();
-            const Usage serverBefore = usageOf(server.pid());
+            const Usage serverBefore = usageOf(serverPid);
             const Usage unitBefore = usageOf(unit.pid());
             const std::int64_t from = nowNs();
             waitUntil([] { return false; }, std::chrono::seconds(seconds));
             const std::int64_t until = nowNs();
-            const Usage serverAfter = usageOf(server.pid());
+            const Usage serverAfter = usageOf(serverPid);
             const Usage unitAfter = usageOf(unit.pid());
             // Answers to the last frames may still be on their way.
             waitUntil([] { return false; }, std::chrono::milliseconds(500));
 
-            // The latest stamp of each position over all clients, and how many clients had it.
-            std::map<std::uint32_t, std::pair<std::int64_t, int>> handled;
+            // The earliest and latest stamps of each position over all clients, and how many
+            // clients had it.
+            struct Handled {
+                std::int64_t first = std::numeric_limits<std::int64_t>::max();
+                std::int64_t last = 0;
+                int count = 0;
+            };
+            std::map<std::uint32_t, Handled> handled;
             for (int i = 0; i < kClients; ++i) {
                 const std::uint32_t n = stamps[i].count.load(std::memory_order_acquire);
                 for (std::uint32_t k = n > kStamps ? n - kStamps : 0; k < n; ++k) {
                     const Stamp& s = stamps[i].ring[k % kStamps];
-                    auto& [latest, count] = handled[s.position];
-                    latest = std::max(latest, s.ns);
-                    ++count;
+                    Handled& h = handled[s.position];
+                    h.first = std::min(h.first, s.ns);
+                    h.last = std::max(h.last, s.ns);
+                    ++h.count;
                 }
             }
             std::vector<double> latencies;
+            std::vector<double> firstLatencies;
             int written = 0;
             for (const std::string& line : linesStartingWith(unit.output(), "S ", outputFrom)) {
                 std::istringstream in(line);
@@ -201,8 +332,10 @@ int main(int argc, char** argv) {
                     continue;
                 ++written;
                 const auto it = handled.find(position);
-                if (it != handled.end() && it->second.second == kClients)
-                    latencies.push_back(static_cast<double>(it->second.first - ns) / 1000.0);
+                if (it != handled.end() && it->second.count == kClients) {
+                    latencies.push_back(static_cast<double>(it->second.last - ns) / 1000.0);
+                    firstLatencies.push_back(static_cast<double>(it->second.first - ns) / 1000.0);
+                }
             }
             const double span = static_cast<double>(until - from) / 1e9;
             std::printf("load average before: %s\n", loadBefore.c_str());
@@ -210,18 +343,24 @@ int main(int argc, char** argv) {
                         "clients\n",
                         span, written, latencies.size(), kClients);
             if (!latencies.empty()) {
-                std::ranges::sort(latencies);
-                std::printf("unit's write to the last client handled (us): median %.0f, p99 %.0f, "
-                            "max %.0f\n",
-                            percentile(latencies, 0.5), percentile(latencies, 0.99),
-                            latencies.back());
+                const auto line = [](const char* which, std::vector<double>& values) {
+                    std::ranges::sort(values);
+                    std::printf("unit's write to the %s client handled (us): median %.0f, "
+                                "p99 %.0f, max %.0f\n",
+                                which, percentile(values, 0.5), percentile(values, 0.99),
+                                values.back());
+                };
+                line("last", latencies);
+                // Against the last client's figures: how much of the time is the server's way to
+                // the first client, how much the clients' spread.
+                line("first", firstLatencies);
             }
             const auto show = [span](const char* name, const Usage& a, const Usage& b) {
                 std::printf("%-8s CPU %.2f %% of a core, %.1f wake-ups a second\n", name,
                             100.0 * (b.cpuSeconds - a.cpuSeconds) / span,
                             static_cast<double>(b.wakeUps - a.wakeUps) / span);
             };
-            show("server", serverBefore, serverAfter);
+            show(floor ? "bare" : "server", serverBefore, serverAfter);
             show("unitsim", unitBefore, unitAfter);
             std::printf("load average after: %s\n", loadAverage().c_str());
             if (latencies.empty())
