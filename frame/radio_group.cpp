@@ -14,6 +14,14 @@ TRadioGroup::TRadioGroup(QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, &TRadioGroup::FocusChanged);
 }
 
+TRadioGroup::TRadioGroup(QWidget* parent, const QString& caption, const QStringList& items,
+                         int columns)
+    : TRadioGroup(parent) {
+    SetCaption(caption);
+    SetItems(items);
+    SetColumns(columns);
+}
+
 void TRadioGroup::SetItems(const QStringList& items) {
     for (QRadioButton* b : items_) {
         buttons_->removeButton(b);

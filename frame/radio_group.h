@@ -13,6 +13,8 @@ class TRadioGroup : public QGroupBox {
     Q_OBJECT
 public:
     explicit TRadioGroup(QWidget* parent = nullptr);
+    // A titled group of the items, `columns` to a row.
+    TRadioGroup(QWidget* parent, const QString& caption, const QStringList& items, int columns = 1);
 
     int Tag = 0;
 

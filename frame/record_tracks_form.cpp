@@ -14,16 +14,6 @@
 
 namespace {
 
-// A titled radio group of the items, `columns` to a row.
-TRadioGroup* radioGroup(QWidget* parent, const QString& title, const QStringList& items,
-                        int columns = 1) {
-    auto* group = new TRadioGroup(parent);
-    group->SetCaption(title);
-    group->SetItems(items);
-    group->SetColumns(columns);
-    return group;
-}
-
 qy::TQynButton* tallyKey(QWidget* parent, const QString& caption, qy::TColor litFill) {
     auto* key = new qy::TQynButton(parent);
     key->SetCaption(caption);
@@ -88,11 +78,11 @@ void TRecordTracksF::BuildWindow() {
         panelRow->addWidget(w);
     Panel1->setVisible(false);
 
-    RecordTracks = radioGroup(this, "Record Tracks",
-                              {"Off", "Analogue", "8 Track", "16 Track", "24 Track", "48 Track",
-                               "64 Track", "80 Track", "96 Track"},
-                              2);
-    Analogue = radioGroup(this, "Analogue", {"Disable", "A1 - A2", "A1 - A2 + V", "Assemble"});
+    RecordTracks = new TRadioGroup(this, "Record Tracks",
+                                   {"Off", "Analogue", "8 Track", "16 Track", "24 Track",
+                                    "48 Track", "64 Track", "80 Track", "96 Track"},
+                                   2);
+    Analogue = new TRadioGroup(this, "Analogue", {"Disable", "A1 - A2", "A1 - A2 + V", "Assemble"});
     auto* groups = new QHBoxLayout;
     groups->addWidget(RecordTracks);
     groups->addWidget(Analogue, 0, Qt::AlignTop);

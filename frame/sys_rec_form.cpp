@@ -7,26 +7,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// A titled radio group of the items, `columns` to a row.
-TRadioGroup* radioGroup(QWidget* parent, const QString& title, const QStringList& items,
-                        int columns = 1) {
-    auto* group = new TRadioGroup(parent);
-    group->SetCaption(title);
-    group->SetItems(items);
-    group->SetColumns(columns);
-    return group;
-}
-
-} // namespace
-
 TSysRec::TSysRec(QWidget* parent) : QDialog(parent, Qt::Tool) {
     setModal(true);
     setWindowTitle("SysRec");
-    armtype =
-        radioGroup(this, "Track Arm Type",
-                   {"0= System", "1= Follow Selected Mcn", "2= Follow Record Enabled", "3=Macro"});
+    armtype = new TRadioGroup(
+        this, "Track Arm Type",
+        {"0= System", "1= Follow Selected Mcn", "2= Follow Record Enabled", "3=Macro"});
     auto* panel = new QWidget(this);
     banktype = new qy::TQynButton(panel);
     banktype->SetCaption("Banks");
@@ -39,11 +25,11 @@ TSysRec::TSysRec(QWidget* parent) : QDialog(parent, Qt::Tool) {
     panelRow->setContentsMargins(0, 0, 0, 0);
     panelRow->addWidget(banktype);
     panelRow->addWidget(OKButton);
-    NumBanks = radioGroup(this, "No. of Banks",
-                          {"1 Bank", "2 Banks", "3 Banks", "4 Banks", "5 Banks", "6 Banks"});
-    banksize1 =
-        radioGroup(this, "Bank Size",
-                   {"8  Tracks", "16 Tracks", "24 Tracks", "32 Tracks", "40 Tracks", "48 Tracks"});
+    NumBanks = new TRadioGroup(this, "No. of Banks",
+                               {"1 Bank", "2 Banks", "3 Banks", "4 Banks", "5 Banks", "6 Banks"});
+    banksize1 = new TRadioGroup(
+        this, "Bank Size",
+        {"8  Tracks", "16 Tracks", "24 Tracks", "32 Tracks", "40 Tracks", "48 Tracks"});
     NumBanks->setVisible(false);
     banksize1->setVisible(false);
     auto* groups = new QHBoxLayout;
