@@ -125,7 +125,8 @@ void stamp(ClientStamps& stamps, std::uint32_t position) {
         if (n <= 0 || !ring.store(std::span(bytes.data(), static_cast<std::size_t>(n))))
             continue;
         while (ring.extract(frame)) {
-            // The status request (02 A0 85 01 28), as the link asks for it every 32nd frame.
+            // The status request (02 A0 85 01 28), every 32nd frame, as the link sends it while the
+            // unit talks and its queue is empty.
             if (++frames % 32 == 0) {
                 const std::array<std::uint8_t, 5> request{0x02, 0xA0, 0x85, 0x01, 0x28};
                 (void)!write(port, request.data(), request.size());
