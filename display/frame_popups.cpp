@@ -180,8 +180,7 @@ TFramePopups::TFramePopups(TMasterDisplay& master, TQYFullDisplay& details,
         if (d.previousSettingsChange)
             d.previousSettingsChange(form);
         // The system record dialog's arm type follows the setting (shown without sending).
-        if (SettingsFile)
-            d.sysRec.armtype->SetItemIndex(SettingsFile->ReadInteger("Armtype"));
+        d.sysRec.armtype->SetItemIndex(TSysRecord::ArmTypeIndex());
         d.trackMap.ReadStoredMap();
     };
     // The "Track Map" menu and the quick popup of the main window.

@@ -28,11 +28,9 @@ int TSysRecord::BankSizeIndex() {
     return within(getQY_RdyKeyLength() / 8 - 1, kSizeChoices);
 }
 
+// The setting, which the arm keys and the start-up follow, not the unit's byte.
 int TSysRecord::ArmTypeIndex() {
-    std::uint8_t value = 0;
-    std::uint8_t* p = &value;
-    getQY_UnitData(&p, kArmTypeByte, 0, 1);
-    return within(value, kArmTypes);
+    return SettingsFile ? within(SettingsFile->ReadInteger("Armtype"), kArmTypes) : -1;
 }
 
 void TSysRecord::Rebuild() {

@@ -16,7 +16,8 @@ public:
     std::function<void()> RefreshTracks;
     std::function<void()> ResizeMasterDisplay;
 
-    // The group indices of the model's values; -1 for a value no item shows.
+    // The group indices of the model's banks and of the setting "Armtype"; -1 for a value no item
+    // shows.
     static int NumBanksIndex();
     static int BankSizeIndex();
     static int ArmTypeIndex();

@@ -263,17 +263,20 @@ protected:
     int rebuilt = 0;
 };
 
+// The banks come from the model; the arm type is the setting "Armtype" that the arm keys and
+// the start-up follow, whatever unit byte 29 holds.
 TEST_F(SystemRecord, ShowsTheModelsValuesAndSendsNothing) {
     struct Case {
-        std::uint8_t banks, size, arm;
+        std::uint8_t banks, size;
+        int armType;
         int banksIndex, sizeIndex, armIndex;
     };
     for (const Case& c : {Case{2, 16, 3, 2, 1, 3}, Case{5, 48, 0, 5, 5, 0},
-                          Case{6, 0, 4, -1, -1, -1}, Case{200, 56, 255, -1, -1, -1}}) {
+                          Case{6, 0, 4, -1, -1, -1}, Case{200, 56, -1, -1, -1, -1}}) {
         setQY_SystemRdyLength(c.banks);
         setQY_RdyKeyLength(c.size);
-        SetUnitByte(29, c.arm);
-        SettingsFile->WriteInteger("Armtype", 1);
+        SetUnitByte(29, 1);
+        SettingsFile->WriteInteger("Armtype", c.armType);
         received.clear();
         Open();
         EXPECT_EQ(form.NumBanks->ItemIndex(), c.banksIndex);
