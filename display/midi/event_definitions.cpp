@@ -125,6 +125,12 @@ void TEventDefinitions::SendDefinition(int row) {
     send_(message);
 }
 
+void TEventDefinitions::sendgpodef() {
+    if (SendGpoCount < kDefinitions)
+        ++SendGpoCount;
+    SendDefinition(SendGpoCount);
+}
+
 TEventDefinition TSettingsEventStore::Read(int n) {
     TEventDefinition d;
     if (!SettingsFile)

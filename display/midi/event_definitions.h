@@ -55,6 +55,8 @@ public:
     bool EditCell(int row, int column);
     // Sends the saved definition of row 1..8 to the MIDI outputs.
     void SendDefinition(int row);
+    // The test key: definitions 1, 2, ... 8 on successive presses, then 8 again.
+    void sendgpodef();
 
     const TEventDefinition& Definition(int row) const { return rows_.at(row - 1); }
     // Frames per second of the generator's standard: 25, 24, otherwise 30.
@@ -74,6 +76,7 @@ private:
     CommentPrompt editComment_;
     Sender send_;
     std::array<TEventDefinition, kDefinitions> rows_{};
+    int SendGpoCount = 0;
 };
 
 // The definitions in the display program's settings store (nothing while it is not made).

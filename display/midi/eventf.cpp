@@ -125,8 +125,7 @@ void Teventf::kcancelClick() {
 }
 
 void Teventf::Button1Click() {
-    const int row = Grid1->currentRow();
-    defs_->SendDefinition(row >= 1 ? row : 1);
+    defs_->sendgpodef();
 }
 
 std::optional<std::string> TKeypadEvents::EditTimecode(const std::string& caption,

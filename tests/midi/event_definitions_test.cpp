@@ -198,11 +198,16 @@ TEST(EventWindow, GridEditsAreSavedByOkAndUndoneByCancel) {
     EXPECT_EQ(window.Grid1->item(2, 3)->text(), " ");
     EXPECT_EQ(window.Grid1->item(2, 8)->text(), "");
 
-    // The test key sends the selected row.
+    // The test key sends definitions 1, 2, ... 8 on successive presses, then 8 again, whatever
+    // row is selected.
     window.Grid1->setCurrentCell(6, 1);
-    window.Button1Click();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0][4], 6);
+    std::vector<int> numbers;
+    for (int press = 0; press < 10; ++press) {
+        window.Button1Click();
+        ASSERT_EQ(sent.size(), std::size_t(press + 1));
+        numbers.push_back(sent.back()[4]);
+    }
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 8, 8}));
 }
 
 // The event window's edits through the real keypad: it gets the caption, the cell's time as a
