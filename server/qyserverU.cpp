@@ -101,6 +101,9 @@ TQYServerF::TQYServerF(std::filesystem::path programFile, ServerMessages& messag
     buildDebugPage();
     buildRunClientsPage();
     buildTray();
+    TrayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    trayWatch_.setInterval(2000);
+    connect(&trayWatch_, &QTimer::timeout, this, [this] { CheckTray(); });
 
     lines_ = std::make_unique<DisplayLines>(
         [this](const DisplayLineState& state) {
@@ -523,15 +526,43 @@ bool TQYServerF::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TQYServerF::Show1Click() {
-    if (isVisible()) {
-        Show1->setText("Show");
+bool TQYServerF::WindowShown() const {
+    return isVisible() && !isMinimized();
+}
+
+// Hidden only where the tray icon can bring the window back; elsewhere it stays on the desktop,
+// minimised.
+void TQYServerF::ConcealWindow() {
+    Show1->setText("Show");
+    if (TrayAvailable && TrayAvailable()) {
         hide();
+        trayWatch_.start();
+    } else {
+        showMinimized();
+    }
+}
+
+void TQYServerF::CheckTray() {
+    if (!trayWatch_.isActive())
+        return; // not hidden in the tray
+    if (isVisible()) {
+        trayWatch_.stop();
+    } else if (!(TrayAvailable && TrayAvailable())) {
+        trayWatch_.stop();
+        showMinimized();
+    }
+}
+
+void TQYServerF::Show1Click() {
+    if (WindowShown()) {
+        ConcealWindow();
     } else {
         Show1->setText("Hide");
         Tabs->setCurrentWidget(TabStatus);
         setWindowState(Qt::WindowNoState);
         show();
+        raise();
+        activateWindow();
     }
 }
 
@@ -547,8 +578,7 @@ void TQYServerF::FirstFrameReceived() {
     if (!firstFrame_)
         return;
     firstFrame_ = false;
-    hide();
-    Show1->setText("Show");
+    ConcealWindow();
 }
 
 void TQYServerF::StartBlockTransfer(std::uint32_t word, std::uint32_t requester) {

@@ -13,6 +13,7 @@
 #include "server/settings_record.h"
 #include "server/trayicon.h"
 
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <filesystem>
@@ -80,8 +81,13 @@ public:
     // A chosen port that does not open (empty: it has opened since).
     void PortOpenFailed(const QString& reason);
 
-    // The frame pipeline: the first valid frame hides the window.
+    // The frame pipeline: the first valid frame hides the window (minimises it where no tray
+    // icon can bring it back).
     void FirstFrameReceived();
+    // Whether the desktop has a notification area for the tray icon.
+    std::function<bool()> TrayAvailable;
+    // A hidden window whose tray icon can no longer be shown comes back minimised.
+    void CheckTray();
     // Transfers and Sony direct commands, called by the client command processing and the
     // frame pipeline.
     void StartBlockTransfer(std::uint32_t word, std::uint32_t requester);
@@ -152,6 +158,9 @@ private:
     void tell(const QString& text);
     // Files found unreadable at start-up are kept beside them; one message says so.
     void keepUnreadableFiles(bool settingsUnreadable);
+    // Shown: visible and not minimised.
+    bool WindowShown() const;
+    void ConcealWindow();
 
     std::filesystem::path programFile_;
     std::filesystem::path settingsFile_;
@@ -168,6 +177,8 @@ private:
     TProgressDlg7 progress_;
     std::unique_ptr<BlockTransfer> transfer_;
     bool firstFrame_ = true;
+    // While the window is hidden: whether a tray icon can still bring it back.
+    QTimer trayWatch_;
     // FormCreate has come to reading the model file; until then no save writes it.
     bool modelFileRead_ = false;
     bool shutDown_ = false;

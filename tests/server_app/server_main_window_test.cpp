@@ -168,6 +168,7 @@ TEST_F(MainWindow, StoredOptionsAreShownAndNothingIsSaved) {
 }
 
 TEST_F(MainWindow, ShowingTheWindowSetsMaxMachineFive) {
+    window->TrayAvailable = [] { return true; };
     window->FormCreate();
     setQY_MaxMachine(12);
     window->Show1Click();
@@ -179,6 +180,39 @@ TEST_F(MainWindow, ShowingTheWindowSetsMaxMachineFive) {
     window->Show1Click();
     window->FirstFrameReceived();
     EXPECT_TRUE(window->isVisible()) << "only the first frame hides it";
+}
+
+// Without a notification area there is no icon to bring a hidden window back: where the window
+// would hide, it is minimised and stays on the desktop. A tray that goes away later brings a
+// hidden window back the same way.
+TEST_F(MainWindow, WithoutATrayTheWindowIsMinimisedInsteadOfHidden) {
+    bool tray = false;
+    window->TrayAvailable = [&] { return tray; };
+    window->FormCreate();
+    window->Show1Click();
+    window->FirstFrameReceived();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isMinimized()) << "the first frame minimises the window";
+    EXPECT_EQ(window->Show1->text(), "Show");
+
+    window->Show1Click();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_EQ(window->Show1->text(), "Hide");
+    window->Show1Click(); // the "Hide" key
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isMinimized());
+
+    tray = true;
+    window->Show1Click();
+    window->Show1Click();
+    ASSERT_FALSE(window->isVisible()) << "with a tray icon the window hides";
+    window->CheckTray();
+    EXPECT_FALSE(window->isVisible()) << "hidden while the tray is there";
+    tray = false;
+    window->CheckTray();
+    EXPECT_TRUE(window->isVisible()) << "the tray went away: the window comes back minimised";
+    EXPECT_TRUE(window->isMinimized());
 }
 
 TEST_F(MainWindow, StatusAndClientsPagesShowTheLinkAndTheSlots) {
