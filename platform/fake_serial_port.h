@@ -51,6 +51,11 @@ public:
         deliver(std::span<const std::uint8_t>(bytes.begin(), bytes.size()));
     }
     std::size_t waiting() const { return input_.size(); }
+    // The device goes away: the port closes itself and says why.
+    void vanish(const std::string& reason) {
+        open_ = false;
+        notifyLost(reason);
+    }
 
     bool failOpen = false;
     std::string openError = "cannot open";

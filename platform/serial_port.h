@@ -41,14 +41,24 @@ public:
 
     void setDataAvailable(DataAvailable callback) { dataAvailable_ = std::move(callback); }
 
+    // Called on the owner's thread when the port has closed itself because its device went
+    // away (an adapter unplugged, the far end of a pseudo-terminal closed), with why.
+    using Lost = std::function<void(const std::string& reason)>;
+    void setLost(Lost callback) { lost_ = std::move(callback); }
+
 protected:
     void notifyDataAvailable(std::size_t count) {
         if (dataAvailable_)
             dataAvailable_(count);
     }
+    void notifyLost(const std::string& reason) {
+        if (lost_)
+            lost_(reason);
+    }
 
 private:
     DataAvailable dataAvailable_;
+    Lost lost_;
 };
 
 } // namespace qy::platform

@@ -45,7 +45,11 @@ LinkFrame statusRequestFrame() {
 }
 
 SerialLink::SerialLink(platform::SerialPort& port, Hooks hooks)
-    : port_(port), hooks_(std::move(hooks)) {
+    : port_(port), hooks_(std::move(hooks)),
+      reopener_(port_, ReopenTicks, [this](const std::string& reason) {
+          if (hooks_.openFailed)
+              hooks_.openFailed(reason);
+      }) {
     port_.setDataAvailable([this](std::size_t count) { TriggerAvail(count); });
 }
 
@@ -55,7 +59,7 @@ SerialLink::~SerialLink() {
 
 void SerialLink::Start(int portNumber) {
     OpenPortNumber(portNumber);
-    reopenCountdown_ = ReopenTicks;
+    reopener_.Restart();
 }
 
 bool SerialLink::EnqueueFrame(const LinkFrame& frame) {
@@ -76,17 +80,7 @@ bool SerialLink::SendFrame(LinkFrame& frame) {
 }
 
 bool SerialLink::OpenPort() {
-    const bool opened = port_.open();
-    if (!opened)
-        port_.close();
-    // No port chosen is no failure.
-    const std::string error = opened || port_.portNumber() == 0 ? std::string() : port_.errorText();
-    if (error != openError_) {
-        openError_ = error;
-        if (hooks_.openFailed)
-            hooks_.openFailed(error);
-    }
-    return opened;
+    return reopener_.Open();
 }
 
 int SerialLink::OpenPortNumber(int number) {
@@ -130,15 +124,8 @@ void SerialLink::tick() {
         if (hooks_.updateLinkStatus)
             hooks_.updateLinkStatus();
     }
-    if (selectionShown_)
-        return;
-    if (reopenCountdown_ < 0) {
-        if (port_.portNumber() != 0)
-            OpenPort();
-        reopenCountdown_ = ReopenTicks;
-    } else {
-        --reopenCountdown_;
-    }
+    if (!selectionShown_)
+        reopener_.Tick();
 }
 
 void SerialLink::TriggerAvail(std::size_t count) {

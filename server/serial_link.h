@@ -5,6 +5,7 @@
 // the Qt timer and window around it are in s9f.h.
 
 #include "model/linkframe.h"
+#include "platform/port_reopen.h"
 #include "platform/serial_port.h"
 
 #include <array>
@@ -115,10 +116,9 @@ private:
     std::uint8_t statusFrameCount_ = 0;
     std::uint8_t grace_ = 0;
     int state_ = PortClosed;
-    std::int32_t reopenCountdown_ = 0;
+    platform::PortReopener reopener_;
     bool selectionShown_ = false;
     bool writable_ = true;
-    std::string openError_;
     Counters counters_;
 };
 

@@ -25,6 +25,9 @@ void writeBool(const char* key, bool value) {
 }
 
 constexpr int kKeyFrameWidth = 4 * 64 + 3;
+// A vanished port is tried again every (kReopenTicks + 2) ticks: about every three seconds.
+constexpr int kReopenTickMs = 500;
+constexpr int kReopenTicks = 4;
 
 // A row of letters, each over its column of the macro keys.
 QWidget* keyLetters(const char* letters, QWidget* parent) {
@@ -56,11 +59,21 @@ Ts9inf::Ts9inf(std::unique_ptr<qy::platform::SerialPort> port, QWidget* parent)
     host_ = std::make_unique<TNinePinModelHost>([this](int key) { FireMacroKey(key); });
     receiver_ = std::make_unique<TNinePinPort>(*serial_, *host_);
     lines_ = std::make_unique<TNinePinOutputLines>(*serial_, [] { return readBool("gpouthigh"); });
+    serial_->setLost([this](const std::string& reason) { PortLost(reason); });
+    reopener_ = std::make_unique<qy::platform::PortReopener>(
+        *serial_, kReopenTicks, [](const std::string& reason) {
+            if (!reason.empty())
+                qy::platform::trace("9-pin port: " + reason);
+        });
+    reopenTimer_.setInterval(kReopenTickMs);
+    connect(&reopenTimer_, &QTimer::timeout, this, [this] { ReopenTick(); });
     BuildWindow();
     Loaded();
 }
 
 Ts9inf::~Ts9inf() {
+    reopenTimer_.stop();
+    serial_->setLost({});
     receiver_.reset();
     serial_->close();
 }
@@ -173,22 +186,50 @@ void Ts9inf::RefreshGpMenus() {
     Mom1->setChecked(!latch);
 }
 
-void Ts9inf::ShowPortState(bool failed) {
-    const std::string name = qy::platform::comName(receiver_->PortNumber());
-    portstate->setText(failed ? QString::fromStdString(name + " cannot be opened") : QString());
-    portstate->setVisible(failed);
-    if (failed)
-        qy::platform::trace("9-pin port: " + name + " cannot be opened");
+void Ts9inf::ShowPortState(const std::string& problem) {
+    portstate->setText(QString::fromStdString(problem));
+    portstate->setVisible(!problem.empty());
+    if (!problem.empty())
+        qy::platform::trace("9-pin port: " + problem);
     else if (receiver_->IsOpen())
-        qy::platform::trace("9-pin port: " + name + " open");
+        qy::platform::trace("9-pin port: " + qy::platform::comName(receiver_->PortNumber()) +
+                            " open");
 }
 
 bool Ts9inf::OpenPort(int number) {
+    reopenTimer_.stop();
     const bool open = receiver_->Open(number);
-    ShowPortState(!open && receiver_->PortNumber() != 0);
+    const bool failed = !open && receiver_->PortNumber() != 0;
+    ShowPortState(failed ? qy::platform::comName(receiver_->PortNumber()) + " cannot be opened"
+                         : std::string());
     if (open)
         lines_->Rest();
     return open;
+}
+
+void Ts9inf::PortLost(const std::string& reason) {
+    const bool reopen = readBool("s9inopen");
+    ShowPortState(qy::platform::comName(receiver_->PortNumber()) + " went away (" + reason + ")" +
+                  (reopen ? "; trying to reopen it" : ""));
+    QYFormShow();
+    if (reopen) {
+        reopener_->Restart();
+        reopenTimer_.start();
+    }
+}
+
+void Ts9inf::ReopenTick() {
+    if (receiver_->IsOpen() || !readBool("s9inopen")) {
+        reopenTimer_.stop();
+        return;
+    }
+    reopener_->Tick();
+    if (!receiver_->IsOpen())
+        return;
+    reopenTimer_.stop();
+    ShowPortState({});
+    lines_->Rest();
+    QYFormShow();
 }
 
 void Ts9inf::OpenPortFromSettings() {
@@ -213,7 +254,7 @@ void Ts9inf::com1Click() {
 void Ts9inf::comopenClick() {
     if (receiver_->IsOpen()) {
         receiver_->Close();
-        ShowPortState(false);
+        ShowPortState({});
     } else {
         OpenPort(receiver_->PortNumber());
     }

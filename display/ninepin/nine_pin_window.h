@@ -9,12 +9,14 @@
 #include "display/ninepin/output_lines.h"
 #include "frame/QynButton.h"
 #include "frame/qyform.h"
+#include "platform/port_reopen.h"
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -60,6 +62,9 @@ public:
     void High1Click();
     void Low1Click();
     void QYFormKeyUp(QKeyEvent* event);
+    // One tick of the reopen timer: while "s9inopen" is on, a port whose device went away is
+    // tried again every few seconds.
+    void ReopenTick();
 
     QPushButton* com1 = nullptr;
     qy::TQynButton* comopen = nullptr;
@@ -80,7 +85,10 @@ protected:
 private:
     void BuildWindow();
     bool OpenPort(int number);
-    void ShowPortState(bool failed);
+    // The window's red line: why the port is not open (empty: it is, or was closed on purpose).
+    void ShowPortState(const std::string& problem);
+    // The port closed itself: its device went away.
+    void PortLost(const std::string& reason);
     void RefreshGpMenus();
     void StoreGpSetting(const char* key, bool value);
 
@@ -88,4 +96,6 @@ private:
     std::unique_ptr<TNinePinModelHost> host_;
     std::unique_ptr<TNinePinPort> receiver_;
     std::unique_ptr<TNinePinOutputLines> lines_;
+    std::unique_ptr<qy::platform::PortReopener> reopener_;
+    QTimer reopenTimer_;
 };

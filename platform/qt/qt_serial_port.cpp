@@ -38,13 +38,19 @@ QtSerialPort::QtSerialPort() {
     QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] {
         notifyDataAvailable(static_cast<std::size_t>(port_.bytesAvailable()));
     });
-    // A device that goes away (adapter unplugged, peer gone) closes the port; the owner reopens
-    // it later.
-    QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
-                     [this](QSerialPort::SerialPortError e) {
-                         if (e == QSerialPort::ResourceError && port_.isOpen())
-                             port_.close();
-                     });
+    // A device that goes away (adapter unplugged, peer gone) closes the port and says why; the
+    // owner reopens it later. A line that hung up reads as a read error, again and again: it is
+    // gone as well.
+    QObject::connect(
+        &port_, &QSerialPort::errorOccurred, &port_, [this](QSerialPort::SerialPortError e) {
+            const bool gone = e == QSerialPort::ResourceError || e == QSerialPort::ReadError;
+            if (!gone || !port_.isOpen())
+                return;
+            const std::string reason = port_.errorString().toStdString();
+            port_.close();
+            port_.clearError();
+            notifyLost(reason);
+        });
 }
 
 QtSerialPort::~QtSerialPort() {

@@ -36,14 +36,16 @@ inline std::string hex(std::span<const std::uint8_t> bytes) {
 class NinePinMaster {
 public:
     explicit NinePinMaster(int com) {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        // Neither end is inherited by the programs the test starts, so that closing them here
+        // takes the line away.
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
             throw std::runtime_error("pseudo-terminal");
         const char* name = ::ptsname(master_);
         if (!name)
             throw std::runtime_error("pseudo-terminal name");
         // The slave stays open in raw mode, so the line neither echoes nor hangs up.
-        slave_ = ::open(name, O_RDWR | O_NOCTTY);
+        slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (slave_ < 0)
             throw std::runtime_error("pseudo-terminal slave");
         termios t{};

@@ -118,6 +118,52 @@ TEST_F(NinePinWindow, APortThatCannotBeOpenedSaysSoAndIsNotKeptOpen) {
     EXPECT_FALSE(window->portstate->isVisibleTo(window.get()));
 }
 
+// A port whose device goes away shows closed with the reason; while "s9inopen" stays on it is
+// tried again every few seconds until it opens. A click on the (unlit) key opens it; when that
+// fails, "s9inopen" goes off and the tries stop.
+TEST_F(NinePinWindow, AVanishedPortShowsClosedAndIsReopened) {
+    SettingsFile->WriteBool("s9inopen", true);
+    SettingsFile->WriteInteger("S9inport", 5);
+    window->OpenPortFromSettings();
+    ASSERT_TRUE(window->comopen->Lit());
+    serial->failOpen = true;
+    serial->vanish("Input/output error");
+    EXPECT_FALSE(window->comopen->Lit());
+    EXPECT_TRUE(window->com1->isEnabled());
+    EXPECT_TRUE(window->portstate->isVisibleTo(window.get()));
+    EXPECT_EQ(window->portstate->text(),
+              "COM5 went away (Input/output error); trying to reopen it");
+    const int attempts = serial->openAttempts;
+    for (int i = 0; i < 30; ++i)
+        window->ReopenTick();
+    EXPECT_GT(serial->openAttempts, attempts + 1) << "tried again and again";
+    EXPECT_LT(serial->openAttempts, attempts + 15) << "not at every tick";
+    EXPECT_TRUE(SettingsFile->ReadBool("s9inopen"));
+
+    serial->failOpen = false;
+    const auto rests = serial->dtr.size();
+    for (int i = 0; i < 30 && !serial->isOpen(); ++i)
+        window->ReopenTick();
+    EXPECT_TRUE(serial->isOpen());
+    EXPECT_EQ(serial->portNumber(), 5);
+    EXPECT_TRUE(window->comopen->Lit());
+    EXPECT_FALSE(window->com1->isEnabled());
+    EXPECT_FALSE(window->portstate->isVisibleTo(window.get()));
+    EXPECT_EQ(serial->dtr.size(), rests + 1) << "the output lines rest again";
+
+    serial->vanish("Input/output error");
+    serial->failOpen = true;
+    window->comopenClick();
+    EXPECT_FALSE(SettingsFile->ReadBool("s9inopen"));
+    EXPECT_EQ(window->portstate->text(), "COM5 cannot be opened");
+    const int afterClick = serial->openAttempts;
+    serial->failOpen = false;
+    for (int i = 0; i < 30; ++i)
+        window->ReopenTick();
+    EXPECT_EQ(serial->openAttempts, afterClick) << "no more tries once switched off";
+    EXPECT_FALSE(serial->isOpen());
+}
+
 TEST_F(NinePinWindow, FramesAreAnsweredFromTheModelAndFireTheMacroKeys) {
     SettingsFile->WriteInteger("s9inid", 1);
     const std::uint8_t numbers[24] = {0, 0, 0, 42};
