@@ -46,7 +46,10 @@ QtSerialPort::QtSerialPort() {
             const bool gone = e == QSerialPort::ResourceError || e == QSerialPort::ReadError;
             if (!gone || !port_.isOpen())
                 return;
-            const std::string reason = port_.errorString().toStdString();
+            // A read that finds the end of the line leaves no error number to tell.
+            const std::string reason = e == QSerialPort::ReadError
+                                           ? std::string("the line hung up")
+                                           : port_.errorString().toStdString();
             port_.close();
             port_.clearError();
             notifyLost(reason);
