@@ -15,8 +15,6 @@
 #include "frame/sys_rec_form.h"
 #include "frame/trk_map_edit.h"
 
-#include <QCursor>
-
 namespace {
 
 // "Auto Of" of the function keys: the record tracks popup's offset setter.
@@ -143,7 +141,7 @@ struct TFramePopups::Impl {
     TTrkMapChoice AskEntry(int track, int port) {
         trkMapEdit.setWindowTitle(QString::number(track));
         trkMapEdit.PortSelect->setCurrentIndex(port <= 5 ? port : -1);
-        trkMapEdit.move(QCursor::pos());
+        qy::PlaceAtPointer(trkMapEdit);
         const int result = trkMapEdit.exec();
         return {result, trkMapEdit.PortSelect->currentIndex(), trkMapEdit.FromTrack(),
                 trkMapEdit.ToTrack()};

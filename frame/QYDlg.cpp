@@ -2,6 +2,7 @@
 
 #include "frame/QYEmblems.h"
 #include "frame/QynButton.h"
+#include "frame/popup_place.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -127,7 +128,9 @@ void TQYDlg::PlaceDialog(QWidget* form) {
     if (form) {
         frame = FormFrame(form);
     }
-    move(PlaceDialogPosition(frame, QCursor::pos(), frameGeometry().size()));
+    // Over the form or at the pointer, then wholly on the screen that holds its middle.
+    const QPoint at = PlaceDialogPosition(frame, QCursor::pos(), frameGeometry().size());
+    PlaceOnScreen(*this, at, frame ? frame->center() : QCursor::pos());
 }
 
 void TQYDlg::Prepare(const TQYDialogRequest& request) {

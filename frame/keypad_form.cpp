@@ -143,7 +143,7 @@ int TKeypadF::exec() {
 
 void TKeypadF::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    move(qy::PopupAtPointer(frameGeometry().size(), 50));
+    qy::PlaceAtPointer(*this, 50);
     if (Timecode.size() == std::size_t(TKeypadEntry::kLength))
         entry_.TakeTimecode(Timecode);
     else

@@ -185,7 +185,7 @@ void TPopUpF::Smaller() {
 void TPopUpF::showEvent(QShowEvent* event) {
     ShowViewStates();
     adjustSize();
-    move(qy::PopupAtPointer(sizeHint()));
+    qy::PlaceAtPointer(*this);
     QDialog::showEvent(event);
 }
 

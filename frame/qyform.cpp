@@ -1,6 +1,7 @@
 #include "frame/qyform.h"
 
 #include "frame/QYDialog.h"
+#include "frame/popup_place.h"
 #include "frame/settingsstore.h"
 
 #include <QCloseEvent>
@@ -305,8 +306,12 @@ void TQYSettingsFile::RestoreForm(TQYForm& form) {
         ShowTitleBar(form);
     const bool mayChangeVisibility =
         form.objectName() != "QYSettingsForm" && &form != TQYForm::MainForm();
-    form.ApplyRestorePlan(PlanRestore(*this, form.objectName().toStdString(), form.Snapshot(),
-                                      restoreDesktop(multiDisplay_), mayChangeVisibility));
+    const RestorePlan plan = PlanRestore(*this, form.objectName().toStdString(), form.Snapshot(),
+                                         restoreDesktop(multiDisplay_), mayChangeVisibility);
+    form.ApplyRestorePlan(plan);
+    // Wherever the keys put it, the operator must be able to reach the window's title bar.
+    if (!plan.state || *plan.state == FormState::Normal)
+        qy::KeepReachable(form, {plan.bounds.left, plan.bounds.top});
     if (form.AutoHideTitleBar())
         HideTitleBar(form);
 }

@@ -217,7 +217,7 @@ void TRecordTracksF::showEvent(QShowEvent* event) {
     Chase1->SetLit(logic_.Chasing());
     Chase1->setEnabled(!Master->Lit());
     ArrangeControls();
-    move(qy::PopupAtPointer(sizeHint()));
+    qy::PlaceAtPointer(*this);
     QDialog::showEvent(event);
 }
 

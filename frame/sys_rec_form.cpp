@@ -66,6 +66,6 @@ void TSysRec::showEvent(QShowEvent* event) {
     banksize1->setVisible(banktype->Lit());
     armtype->SetItemIndex(TSysRecord::ArmTypeIndex());
     adjustSize();
-    move(qy::PopupAtPointer(sizeHint()));
+    qy::PlaceAtPointer(*this);
     QDialog::showEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "server/s9f.h"
 
+#include "frame/popup_place.h"
 #include "platform/portmap.h"
 #include "platform/qt/program_launcher.h"
 #include "platform/qt/qt_serial_port.h"
@@ -10,13 +11,11 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace qy::server {
@@ -95,8 +94,9 @@ void Ts9f::armTimer() {
 void Ts9f::showEvent(QShowEvent* event) {
     link_.setSelectionWindowShown(true);
     adjustSize();
-    if (const QScreen* screen = QGuiApplication::screenAt(QCursor::pos()); screen)
-        move(placeAtCursor(QCursor::pos(), frameGeometry().size(), screen->availableGeometry()));
+    const QPoint pointer = QCursor::pos();
+    qy::PlaceOnScreen(
+        *this, placeAtCursor(pointer, frameGeometry().size(), qy::ScreenAreaAt(pointer)), pointer);
     link_.ClosePort();
     comPort_->clear();
     for (const auto& name : platform::listSerialPorts())

@@ -52,7 +52,7 @@ void TSelFunctionF::FillFunctionList() {
 
 void TSelFunctionF::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    move(qy::PopupAtPointer(frameGeometry().size()));
+    qy::PlaceAtPointer(*this);
     FillFunctionList();
     DescriptionList->setCurrentRow(ChooserRow);
 }

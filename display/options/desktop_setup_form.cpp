@@ -2,23 +2,21 @@
 
 #include "frame/QYDialog.h"
 #include "frame/desktop_file.h"
+#include "frame/popup_place.h"
 #include "frame/settingsstore.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -215,16 +213,8 @@ void TQYSettingsForm::ShowModal() {
 
 void TQYSettingsForm::showEvent(QShowEvent* event) {
     TQYForm::showEvent(event);
-    // The top left corner at the pointer, moved up or left when it would leave the desktop.
-    QPoint at = QCursor::pos();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QSize desk = screen->size();
-        if (at.y() + height() > desk.height())
-            at.ry() -= height() + 10;
-        if (at.x() + width() > desk.width())
-            at.rx() -= width() + 10;
-    }
-    move(at);
+    // The top left corner at the pointer, moved up or left when it would leave the screen.
+    qy::PlaceAtPointer(*this, 10, qy::PointerEdge::Flip);
 }
 
 void TQYSettingsForm::closeEvent(QCloseEvent* event) {

@@ -347,7 +347,7 @@ void TOptionScr::showEvent(QShowEvent* event) {
 }
 
 void TOptionScr::FormShow() {
-    move(qy::PopupAtPointer(sizeHint(), 10));
+    qy::PlaceAtPointer(*this, 10, qy::PointerEdge::Flip);
     for (const auto& [box, key] : StoredBoxes())
         box->setChecked(readBool(key));
     for (const auto& [list, layout] : LayoutLists())

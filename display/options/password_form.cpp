@@ -46,7 +46,7 @@ void TPasswordF::showEvent(QShowEvent* event) {
 }
 
 void TPasswordF::FormShow() {
-    move(qy::PopupAtPointer(size(), 10));
+    qy::PlaceAtPointer(*this, 10, qy::PointerEdge::Flip);
     setResult(0);
     Edit1->setFocus();
     if (aliasMode()) {

@@ -3,6 +3,7 @@
 #include "display/setup/choice_group_view.h"
 #include "display/setup/setup_files.h"
 #include "frame/QYDialog.h"
+#include "frame/popup_place.h"
 #include "frame/settingsstore.h"
 #include "platform/qt/documents.h"
 
@@ -13,7 +14,6 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -311,18 +311,8 @@ bool TSystemSetup::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSystemSetup::KeepOnDesktop() {
-    const QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    const QRect desktop = screen->availableGeometry();
-    QRect frame = frameGeometry();
-    if (frame.bottom() > desktop.bottom())
-        frame.moveTop(desktop.height() - frame.height());
-    if (frame.right() > desktop.right())
-        frame.moveLeft(desktop.width() - frame.width());
-    if (frame.left() < desktop.left())
-        frame.moveLeft(desktop.left());
-    move(frame.topLeft());
+    const QRect frame = frameGeometry();
+    qy::PlaceOnScreen(*this, frame.topLeft(), frame.center());
 }
 
 void TSystemSetup::FormResize() {

@@ -132,11 +132,37 @@ TEST_F(FormTest, RestoreClampsToTheScreen) {
     SettingsFile->WriteInteger("<FORM>Win_FTop", -100);
     SettingsFile->WriteInteger("<FORM>Win_FWidth", 50); // single border: its own size stays
     SettingsFile->RestoreForm(form);
-    EXPECT_EQ(form.pos(), QPoint(0, -40));
+    EXPECT_EQ(form.pos(), QPoint(0, 0)) << "the clamp's -40 would put the title bar above";
     EXPECT_EQ(form.width(), 600);
     SettingsFile->WriteInteger("<FORM>Win_FLeft", screen.width());
     SettingsFile->RestoreForm(form);
     EXPECT_EQ(form.x(), screen.width() - 600);
+}
+
+// Whatever "checkdisp" says, a window off every screen or with its title bar above the screen
+// comes back where the operator can reach it; the main window as well.
+TEST_F(FormTest, RestoredWindowsCanBeReached) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    SettingsFile->WriteBool("checkdisp", false);
+    Form main("Main", BorderStyle::None);
+    TQYForm::SetMainForm(&main);
+    Form cues("Cues");
+    struct Case {
+        int left, top;
+        QPoint expected;
+    };
+    for (const Case& c : {Case{40, 30, {40, 30}}, Case{0, -400, {0, 0}}, Case{60, -20, {60, 0}},
+                          Case{5000, 100, {screen.right() + 1 - 300, 100}}}) {
+        for (Form* f : {&main, &cues}) {
+            const std::string name = f->objectName().toStdString();
+            SettingsFile->WriteInteger("<FORM>" + name + "_FLeft", c.left);
+            SettingsFile->WriteInteger("<FORM>" + name + "_FTop", c.top);
+            SettingsFile->WriteInteger("<FORM>" + name + "_FWidth", 300);
+            SettingsFile->WriteInteger("<FORM>" + name + "_FHeight", 200);
+            SettingsFile->RestoreForm(*f);
+            EXPECT_EQ(f->pos(), c.expected) << name << " " << c.left << "," << c.top;
+        }
+    }
 }
 
 TEST_F(FormTest, MaximisedWindowIsRestoredMaximisedWithItsNormalBounds) {
