@@ -1,0 +1,91 @@
+#include "display/options/options_password_command.h"
+
+#include "display/options/options_password.h"
+#include "frame/QYPassword.h"
+#include "frame/inifile.h"
+#include "frame/qysettingsfile.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
+
+namespace options {
+
+namespace {
+
+constexpr std::string_view kSet = "--set-options-password";
+constexpr std::string_view kClear = "--clear-options-password";
+
+// Overwrites a typed password before its memory is given back.
+struct Wiped {
+    std::string text;
+    ~Wiped() { std::fill(text.begin(), text.end(), '\0'); }
+};
+
+} // namespace
+
+std::optional<TPasswordCommand> PasswordCommandOf(int argc, const char* const* argv) {
+    bool set = false, clear = false;
+    for (int i = 1; i < argc; ++i) {
+        set = set || argv[i] == kSet;
+        clear = clear || argv[i] == kClear;
+    }
+    if (set && clear)
+        return TPasswordCommand::Both;
+    if (set)
+        return TPasswordCommand::Set;
+    if (clear)
+        return TPasswordCommand::Clear;
+    return std::nullopt;
+}
+
+int RunPasswordCommand(TPasswordCommand command, const std::filesystem::path& programFile,
+                       const THiddenEntry& entry, std::ostream& report) {
+    if (command == TPasswordCommand::Both) {
+        report << "Vistrel: give one of " << kSet << " and " << kClear << "\n";
+        return 2;
+    }
+    std::string stored;
+    if (command == TPasswordCommand::Set) {
+        const auto first = entry("New options password: ");
+        const auto second = first ? entry("Type it again: ") : std::nullopt;
+        if (!second) {
+            report << "Vistrel: no terminal to read the password from; nothing changed\n";
+            return 1;
+        }
+        const Wiped a{*first}, b{*second};
+        if (a.text != b.text) {
+            report << "Vistrel: the two entries differ; nothing changed\n";
+            return 1;
+        }
+        if (a.text.empty()) {
+            report << "Vistrel: an empty password is not kept; " << kClear
+                   << " removes the password\n";
+            return 1;
+        }
+        try {
+            stored = qy::StorePassword(QString::fromStdString(a.text)).toStdString();
+        } catch (const std::runtime_error& e) {
+            report << "Vistrel: the password cannot be hashed: " << e.what() << "\n";
+            return 1;
+        }
+    }
+    try {
+        TQYSettingsFile settings(
+            programFile, [&](const std::string& text) { report << "Vistrel: " << text << "\n"; },
+            QY_PRODUCT_WEB_ADDRESS);
+        settings.SettingsIni().writeString(qy::settings::AppSection, OptionsPasswordSetting,
+                                           stored);
+        report << "Vistrel: the options password is " << (stored.empty() ? "cleared" : "set")
+               << " in " << settings.SettingsIni().path().string() << "\n";
+        return 0;
+    } catch (const StartupAbort&) {
+        // The reason has been reported.
+    } catch (const std::exception& e) {
+        report << "Vistrel: " << e.what() << "\n";
+    }
+    report << "Vistrel: nothing changed\n";
+    return 1;
+}
+
+} // namespace options
