@@ -186,11 +186,11 @@ int RunVistrel(int argc, char** argv) {
         return 0;
     }
     app.setQuitOnLastWindowClosed(false); // the program ends with its main window
-    app.setApplicationDisplayName("Splash");
+    qy::SetApplicationTitle("Splash");
     qy::platform::trace("Vistrel: splash");
     if (!qy::ShowSplash())
         return 0;
-    app.setApplicationDisplayName("Vistrel");
+    qy::SetApplicationTitle("Vistrel");
     const std::unique_ptr<TScriptedDialogs> scripted = TScriptedDialogs::FromEnvironment();
     if (scripted)
         qy::SetDialogService(scripted.get());

@@ -132,7 +132,9 @@ void TQYDlg::PlaceDialog(QWidget* form) {
 
 void TQYDlg::Prepare(const TQYDialogRequest& request) {
     PlaceDialog(request.form);
-    setWindowTitle(request.caption);
+    // The window system shows the application's name in place of an empty caption; a blank
+    // one shows nothing.
+    setWindowTitle(request.caption.isEmpty() ? QStringLiteral(" ") : request.caption);
 
     QLabel* image = nullptr;
     QLabel* text = nullptr;
