@@ -162,6 +162,8 @@ void TQYDlg::Prepare(const TQYDialogRequest& request) {
         const bool lock = request.iconType == dtLock;
         image->setPixmap(DialogIcon(lock ? dtLock : dtDefault));
         STR_Edit->setEchoMode(lock ? QLineEdit::Password : QLineEdit::Normal);
+    } else if (request.page == TQYDlgPage::Query && request.iconType == dtDefault) {
+        image->setPixmap(QuestionIcon());
     } else if (request.iconType >= dtDefault && request.iconType <= dtLock) {
         image->setPixmap(DialogIcon(request.iconType));
     }

@@ -239,6 +239,30 @@ TEST_F(DialogWindow, LockIconMasksTheEntryAndOtherIconTypesKeepTheLastImage) {
     EXPECT_EQ(dlg.STD_Image->pixmap().toImage(), DialogIcon(dtNoEntry).toImage());
 }
 
+// A question shows the question icon where a message and a prompt show the default one; a type
+// that names another icon shows that one.
+TEST_F(DialogWindow, QuestionsShowTheQuestionIcon) {
+    TQYDlg dlg;
+    struct Case {
+        TQYDlgPage page;
+        int iconType;
+        QLabel* TQYDlg::*image;
+        QImage shown;
+    };
+    const std::vector<Case> cases = {
+        {TQYDlgPage::Query, dtDefault, &TQYDlg::QRY_image, QuestionIcon().toImage()},
+        {TQYDlgPage::Standard, dtDefault, &TQYDlg::STD_Image, DialogIcon(dtDefault).toImage()},
+        {TQYDlgPage::StringEntry, dtDefault, &TQYDlg::STR_Image, DialogIcon(dtDefault).toImage()},
+        {TQYDlgPage::Query, dtNoEntry, &TQYDlg::QRY_image, DialogIcon(dtNoEntry).toImage()},
+    };
+    EXPECT_NE(QuestionIcon().toImage(), DialogIcon(dtDefault).toImage());
+    for (const Case& c : cases) {
+        dlg.Prepare({c.page, nullptr, c.iconType, QString(), QStringLiteral("Sure?"), QString()});
+        EXPECT_EQ((dlg.*c.image)->pixmap().toImage(), c.shown)
+            << "page " << int(c.page) << ", icon " << c.iconType;
+    }
+}
+
 namespace {
 
 // Runs an action once the program's dialog window is up (inside its modal loop).
