@@ -91,7 +91,7 @@ void TMacroKeyF::CreateKey(int n) {
 
 void TMacroKeyF::LayoutKeys(int margin) {
     const TMacroKeyLayout l =
-        LayoutMacroKeys(width(), columns_, rows_, margin, QFontInfo(font()).pixelSize());
+        LayoutMacroKeys(width(), columns_, rows_, margin, QFontInfo(font()).pixelSize(), rowGap_);
     setFixedHeight(l.FrameHeight);
     if (!keys_[1])
         return;
@@ -106,6 +106,11 @@ void TMacroKeyF::LayoutKeys(int margin) {
 }
 
 void TMacroKeyF::FrameResize() {
+    LayoutKeys(3);
+}
+
+void TMacroKeyF::SetRowGap(int pixels) {
+    rowGap_ = std::max(pixels, 0);
     LayoutKeys(3);
 }
 
