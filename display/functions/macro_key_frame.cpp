@@ -43,7 +43,9 @@ TMacroKeyF::TMacroKeyF(const QString& name, QWidget* parent) : QWidget(parent) {
     keys_[1] = MKey;
 }
 
+// Captions of narrow keys are drawn smaller rather than cut.
 void TMacroKeyF::Wire(TQynButton* key) {
+    key->SetFitCaption(true);
     connect(key, &TQynButton::OnClick, this, &TMacroKeyF::MKeyClick);
     connect(key, &TQynButton::OnRightClick, this, &TMacroKeyF::MKeyRightClick);
     connect(key, &TQynButton::OnUpdTimer, this, &TMacroKeyF::KeyUpdTimer);
