@@ -71,12 +71,6 @@ TQYVersionInfo LoadVersionInfo(const TQYVersionSource& source) {
     return info;
 }
 
-// The application's name, not its display name: the window system adds a display name to every
-// caption.
-void SetApplicationTitle(const QString& title) {
-    QCoreApplication::setApplicationName(title);
-}
-
 QString ProductWebAddress() {
     return QStringLiteral(QY_PRODUCT_WEB_ADDRESS);
 }

@@ -33,10 +33,6 @@ struct TQYVersionInfo {
 
 TQYVersionInfo LoadVersionInfo(const TQYVersionSource& source);
 
-// The application's title: "Splash" while the splash form shows, then the program's name. It
-// names the program; it is never added to a window's caption.
-void SetApplicationTitle(const QString& title);
-
 // The product's web address, a build setting.
 QString ProductWebAddress();
 // Opens the product's web address in the desktop's browser; a failure is not reported.

@@ -1,7 +1,6 @@
 // What the window manager is told about the program's windows, on a private X server: the
-// dialog window's caption is the one given, and none where none is given, whatever the
-// application's title.
-#include "frame/QYAppU.h"
+// dialog window's caption is the one given, and none where none is given (the window system
+// would show the application's name there).
 #include "frame/QYDialog.h"
 #include "frame/QYDlg.h"
 #include "tests/xwindows/x_app.h"
@@ -31,7 +30,6 @@ TEST(WindowCaptions, TheDialogShowsTheGivenCaptionOrNone) {
     qytest::XApp();
     if (!qytest::HaveX())
         GTEST_SKIP() << "Xvfb is not installed";
-    qy::SetApplicationTitle(QStringLiteral("Vistrel"));
     EXPECT_EQ(shownCaption([] { qy::ShowMessageDlg(QStringLiteral("qyserver.pdf  Not Found")); })
                   .trimmed()
                   .toStdString(),
