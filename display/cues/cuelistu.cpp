@@ -214,7 +214,8 @@ void Tcuelistf::BuildWindow() {
     grid->viewport()->installEventFilter(this);
     grid->installEventFilter(this);
     grid->horizontalHeader()->viewport()->installEventFilter(this);
-    connect(grid, &QTableView::doubleClicked, this, [this] { GotoinClick(); });
+    connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { gridSelectionChanged(); });
     // gridTopLeftChanged: the first visible column is always column 0.
     connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (value != 0)
@@ -579,27 +580,56 @@ void Tcuelistf::TraceGrid() const {
     }
 }
 
-void Tcuelistf::gridMouseDown(QMouseEvent* event) {
+// A press in the grid: the list's reaction, and for a plain left press on a cell also the view's
+// own, which anchors a drag that highlights a range. A shift press is left to the view, which
+// extends the highlighted range from its anchor.
+bool Tcuelistf::gridMouseDown(QMouseEvent* event) {
     const QModelIndex at = grid->indexAt(event->position().toPoint());
     const TCueButton button = event->button() == Qt::LeftButton    ? TCueButton::Left
                               : event->button() == Qt::RightButton ? TCueButton::Right
                                                                    : TCueButton::Middle;
+    const bool left = button == TCueButton::Left && at.isValid();
+    if (left && event->modifiers() & Qt::ShiftModifier)
+        return false;
     TCueMenu menu = TCueMenu::None;
     const QPoint global = event->globalPosition().toPoint() + QPoint(0, 20);
     run([&] {
-        if (at.isValid() && event->modifiers() & Qt::ShiftModifier && button == TCueButton::Left)
-            list_.grid.SetSelection(list_.grid.CurrentRow(), at.row() + 1);
-        else
-            menu = list_.gridMouseDown(at.isValid() ? at.row() + 1 : -1,
-                                       at.isValid() ? at.column() : -1, button);
+        menu = list_.gridMouseDown(at.isValid() ? at.row() + 1 : -1,
+                                   at.isValid() ? at.column() : -1, button);
     });
     if (menu == TCueMenu::Cue)
         cueMenu_->popup(global);
+    return left && event->type() == QEvent::MouseButtonPress;
+}
+
+// The operator highlighted rows in the view (a drag, a shift press, Ctrl+A): the list takes
+// them as its selection, the view's current row as its current row, without selecting it anew.
+void Tcuelistf::gridSelectionChanged() {
+    if (settingSelection_)
+        return;
+    const QModelIndexList rows = grid->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    const auto [top, bottom] = std::minmax_element(
+        rows.begin(), rows.end(),
+        [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    TCueGrid& g = list_.grid;
+    const QModelIndex current = grid->selectionModel()->currentIndex();
+    if (current.isValid())
+        g.SetRow(current.row() + 1, false);
+    g.SetSelection(top->row() + 1, bottom->row() + 1);
 }
 
 bool Tcuelistf::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid->viewport() && event->type() == QEvent::MouseButtonPress) {
-        gridMouseDown(static_cast<QMouseEvent*>(event));
+    if (watched == grid->viewport() && event->type() == QEvent::MouseButtonPress)
+        return !gridMouseDown(static_cast<QMouseEvent*>(event));
+    if (watched == grid->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        // The second press of a double click is a press too; a left one then locates.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        gridMouseDown(mouse);
+        if (mouse->button() == Qt::LeftButton &&
+            grid->indexAt(mouse->position().toPoint()).isValid())
+            GotoinClick();
         return true;
     }
     if (watched == grid->horizontalHeader()->viewport() &&
