@@ -123,6 +123,7 @@ TEST(CueListEndToEnd, MarkedCuesAreSavedAtTheEndAndReopenedAtTheNextStart) {
     Child again(vistrel, {}, env);
     ASSERT_TRUE(again.waitForText("cuelist: rows 3")) << again.output();
     ASSERT_TRUE(again.waitForText("Vistrel: running")) << again.output();
+    ASSERT_TRUE(again.waitForText("cuelist: row 3|")) << again.output(); // the last row traced
     EXPECT_EQ(withoutFootage(lastGrid(again.output())), withoutFootage(marked));
     again.signal(SIGTERM);
     EXPECT_EQ(again.waitForExit(), 0);
