@@ -168,7 +168,8 @@ void TQYDlg::Prepare(const TQYDialogRequest& request) {
         image->setPixmap(DialogIcon(request.iconType));
     }
 
-    text->setText(request.text);
+    // Texts end their lines with a carriage return, alone or before a line feed.
+    text->setText(QString(request.text).replace("\r\n", "\n").replace('\r', '\n'));
     if (request.page == TQYDlgPage::StringEntry) {
         const int promptHeight = textHeight(text);
         text->resize(kTextWidth, promptHeight);

@@ -217,6 +217,20 @@ TEST_F(DialogWindow, LongMessageWrapsWithinTheLabelWidth) {
     EXPECT_EQ(dlg.Pages->height(), 92);
 }
 
+TEST_F(DialogWindow, ACarriageReturnInATextBreaksTheLine) {
+    TQYDlg dlg;
+    const auto heightOf = [&](const char* text) {
+        dlg.Prepare({TQYDlgPage::Query, nullptr, dtDefault, QString(), QString::fromLatin1(text),
+                     QString()});
+        return dlg.QRY_Text->heightForWidth(QYDlgLayout::kTextWidth);
+    };
+    const int threeLines = heightOf("Cues:\n001, \n002.");
+    EXPECT_GT(threeLines, heightOf("Cues: 001, 002."));
+    for (const char* text : {"Cues:\r001, \r002.", "Cues:\r\n001, \r\n002."})
+        EXPECT_EQ(heightOf(text), threeLines) << text;
+    EXPECT_FALSE(dlg.QRY_Text->text().contains('\r'));
+}
+
 TEST_F(DialogWindow, LockIconMasksTheEntryAndOtherIconTypesKeepTheLastImage) {
     TQYDlg dlg;
     dlg.Prepare({TQYDlgPage::StringEntry, nullptr, dtLock, QString(), QStringLiteral("Password"),
