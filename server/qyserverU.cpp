@@ -526,6 +526,7 @@ void TQYServerF::TabsMouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers m
 // need; while the Debug tab is shown the names give way should the others need more room, so
 // that every column stays in sight.
 void TQYServerF::fitClientColumns() {
+    // Measured as the cells draw their texts: this grid has no headings drawn bold.
     const QFontMetrics metrics(ClientInfo->font());
     // A cell's text keeps a margin on either side, and the grid line takes a pixel.
     const int margin =
