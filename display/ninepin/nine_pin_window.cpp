@@ -130,6 +130,8 @@ void Ts9inf::BuildWindow() {
     QPalette p = portstate->palette();
     p.setColor(QPalette::WindowText, Qt::red);
     portstate->setPalette(p);
+    // A long reason takes more lines, not a wider window.
+    portstate->setWordWrap(true);
     portstate->setVisible(false);
     auto* row = new QHBoxLayout;
     row->addWidget(com1);

@@ -46,10 +46,10 @@ QtSerialPort::QtSerialPort() {
             const bool gone = e == QSerialPort::ResourceError || e == QSerialPort::ReadError;
             if (!gone || !port_.isOpen())
                 return;
-            // A read that finds the end of the line leaves no error number to tell.
-            const std::string reason = e == QSerialPort::ReadError
-                                           ? std::string("the line hung up")
-                                           : port_.errorString().toStdString();
+            // Said in words of its own: the error number left beside these is often not the
+            // one that ended the line.
+            const std::string reason =
+                e == QSerialPort::ReadError ? "the line hung up" : "the device is gone";
             port_.close();
             port_.clearError();
             notifyLost(reason);
