@@ -242,7 +242,9 @@ void TCueImport::parseedlline(std::string_view line) {
         cue.reel.set(f[1]);
     if (first > 2)
         cue.track.set(f[2]);
-    std::size_t i = 3;
+    // The transition and duration stand between the track and the first time; a line whose
+    // times start before the third field has none.
+    std::size_t i = std::min<std::size_t>(3, first);
     std::string transition;
     if (i < first) {
         transition = f[i++];
@@ -331,12 +333,14 @@ std::string decodeEntities(std::string_view s) {
             out += s[i];
             continue;
         }
-        const std::size_t semi = s.find(';', i);
-        if (semi == std::string_view::npos || semi - i > 12) {
+        // A reference ends within 12 characters: the search looks no further, so a text of
+        // many '&' without ';' costs time in its length only.
+        const std::size_t semi = s.substr(i, 13).find(';');
+        if (semi == std::string_view::npos) {
             out += s[i];
             continue;
         }
-        const std::string_view name = s.substr(i + 1, semi - i - 1);
+        const std::string_view name = s.substr(i + 1, semi - 1);
         static constexpr std::pair<std::string_view, char> named[] = {
             {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
         bool done = false;
@@ -360,7 +364,7 @@ std::string decodeEntities(std::string_view s) {
             out += s[i];
             continue;
         }
-        i = semi;
+        i += semi;
     }
     return out;
 }

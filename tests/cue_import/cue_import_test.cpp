@@ -115,6 +115,37 @@ TEST(CueImport, EdlTimesAreTheLastFourTimecodesWhateverTheTransition) {
     EXPECT_EQ(r.summary.comments, 5);
 }
 
+TEST(CueImport, EventLinesWithTheirTimecodesEarlyInTheLineImport) {
+    struct Case {
+        const char* line;
+        Row expected;
+    };
+    const Case cases[] = {
+        // A number and the four times: no reel, track or transition.
+        {"1 00:00:00:00 00:00:00:00 00:00:00:00 00:00:00:00",
+         {"1", "", "", "", "", "00:00:00:00", "00:00:00:00", "00:00:00:00", "00:00:00:00", ""}},
+        // A reel and no track or transition field.
+        {"001 AX 01:00:00:00 01:00:01:00 01:00:00:00 01:00:01:00",
+         {"001", "AX", "", "", "", "01:00:00:00", "01:00:01:00", "01:00:00:00", "01:00:01:00", ""}},
+        {"002 AX V 01:00:01:00 01:00:02:00 01:00:01:00 01:00:02:00 rest",
+         {"002", "AX", "V", "", "", "01:00:01:00", "01:00:02:00", "01:00:01:00", "01:00:02:00",
+          "rest"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const TCueImportResult r =
+            ImportCues(TCueImportKind::Edl, std::string(c.line) + "\r", "early.edl");
+        ASSERT_TRUE(r) << r.error;
+        ASSERT_EQ(r.cues.size(), 2u);
+        EXPECT_EQ(row(r.cues[1]), c.expected);
+    }
+    // With fewer than four times the line is a comment of the heading record.
+    const TCueImportResult few =
+        ImportCues(TCueImportKind::Edl, "1 00:00:00:00 00:00:01:00 00:00:02:00\r", "few.edl");
+    ASSERT_EQ(few.cues.size(), 1u);
+    EXPECT_EQ(few.cues[0].comment.get(), "1 00:00:00:00 00:00:01:00 00:00:02:00");
+}
+
 TEST(CueImport, TextOneTakesOneCuePerLineAndKeepsTheRestAsComment) {
     const TCueImportResult r = importFixture(TCueImportKind::Text1, "text1.txt");
     ASSERT_EQ(r.cues.size(), 4u);
@@ -179,6 +210,19 @@ TEST(CueImport, XmlPairsEachKeyWithTheValueRightAfterItAndDecodesEntities) {
     EXPECT_EQ(third.name.get(), "AKE1");
     EXPECT_EQ(row(r.cues[3]), Row{});
     EXPECT_EQ(r.summary.cues, 3);
+}
+
+TEST(CueImport, AmpersandsWithoutAnEndDecodeAsThemselvesUpToTheLargestFile) {
+    const std::string head = "<plist><array><dict><key>Dialog</key><string>";
+    const std::string tail = "</string></dict></array></plist>";
+    const std::string xml = head + std::string((16u << 20) - head.size() - tail.size(), '&') + tail;
+    const TCueImportResult r = ImportCues(TCueImportKind::Xml, xml, "amp.xml");
+    ASSERT_TRUE(r) << r.error;
+    ASSERT_EQ(r.cues.size(), 2u);
+    EXPECT_EQ(r.cues[0].comment.get(), std::string(255, '&'));
+    const TCueImportResult named =
+        ImportCues(TCueImportKind::Xml, head + "&&amp;&#233;&lt&;&#x41;" + tail, "amp.xml");
+    EXPECT_EQ(named.cues[0].comment.get(), "&&\xE9&lt&;A");
 }
 
 TEST(CueImport, CommentsCutAt255CharactersAreCounted) {
