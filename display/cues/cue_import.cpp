@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -42,10 +43,8 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-// The lines of a text: each ends at CR, LF or CR LF; a Ctrl-Z ends the text.
+// The lines of a text: each ends at CR, LF or CR LF.
 std::vector<std::string_view> textLines(std::string_view text) {
-    if (const auto eof = text.find('\x1A'); eof != std::string_view::npos)
-        text = text.substr(0, eof);
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -571,12 +570,35 @@ bool TCueImport::importxml(std::string_view text, std::string& error) {
     return true;
 }
 
+// A text list holds printable characters, tab, line ends and form feed, and may end with one
+// Ctrl-Z; the first other control byte found, with its offset, or nothing.
+std::optional<std::string> firstControlByte(std::string_view raw) {
+    if (raw.ends_with('\x1A'))
+        raw.remove_suffix(1);
+    for (std::size_t at = 0; at < raw.size(); ++at) {
+        const auto c = static_cast<unsigned char>(raw[at]);
+        if ((c >= 0x20 && c != 0x7F) || c == '\t' || c == '\r' || c == '\n' || c == '\f')
+            continue;
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "0x%02X", c);
+        const std::string name = c == 0      ? "NUL"
+                                 : c == 0x1B ? "Esc"
+                                 : c == 0x7F ? "Del"
+                                             : "Ctrl-" + std::string(1, static_cast<char>('@' + c));
+        return std::string(hex) + " (" + name + ") at offset " + std::to_string(at);
+    }
+    return std::nullopt;
+}
+
 TCueImportResult TCueImport::run(TCueImportKind kind, std::string_view raw) {
     TCueImportResult result;
-    if (raw.substr(0, raw.find('\x1A')).find('\0') != std::string_view::npos) {
-        result.error = fileName_ + " is not a text file.";
+    if (const auto control = firstControlByte(raw)) {
+        result.error =
+            fileName_ + " is not a text list: it holds the control byte " + *control + ".";
         return result;
     }
+    if (raw.ends_with('\x1A'))
+        raw.remove_suffix(1);
     const std::string text = ToCodePage(raw);
     if (kind == TCueImportKind::Xml) {
         if (!importxml(text, result.error))
