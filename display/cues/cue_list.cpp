@@ -230,6 +230,7 @@ bool TCueList::saveqylfile(const std::string& path) {
     CueListModified = false;
     setLastFile(target);
     SaveName = target;
+    SaveNameFromImport = false;
     Caption = target;
     return true;
 }
@@ -246,6 +247,7 @@ bool TCueList::opencuelist(const std::string& path) {
     if (ports_.settings)
         ports_.settings->WriteString("edldir", fs::path(path).parent_path().string());
     SaveName = path;
+    SaveNameFromImport = false;
     Caption = path;
     setLastFile(path);
     std::copy(file.cues.begin(), file.cues.end(), Cues.begin() + 1);
@@ -285,10 +287,19 @@ void TCueList::Open1Click() {
         opencuelist(*name);
 }
 
+bool TCueList::mayReplace(const std::string& path) {
+    std::error_code ec;
+    return !fs::exists(path, ec) ||
+           qy::ShowQueryDlg(nullptr, q(fs::path(path).filename().string() + " Exists Replace ?"),
+                            "Replace") == qy::mrOk;
+}
+
 bool TCueList::Save1Click() {
-    if (!SaveName.empty())
-        return saveqylfile(SaveName);
-    return saveAs1Click();
+    if (SaveName.empty())
+        return saveAs1Click();
+    if (SaveNameFromImport && !mayReplace(SaveName))
+        return false;
+    return saveqylfile(SaveName);
 }
 
 bool TCueList::saveAs1Click() {
@@ -299,10 +310,7 @@ bool TCueList::saveAs1Click() {
     if (!chosen)
         return false;
     const fs::path target = fs::path(*chosen).replace_extension(".qyl");
-    std::error_code ec;
-    if (fs::exists(target, ec) &&
-        qy::ShowQueryDlg(nullptr, q(target.filename().string() + " Exists Replace ?"), "Replace") !=
-            qy::mrOk)
+    if (!mayReplace(target.string()))
         return false;
     if (ports_.settings)
         ports_.settings->WriteString("edldir", target.parent_path().string());

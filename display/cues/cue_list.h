@@ -97,6 +97,9 @@ public:
     int FeetFilmRate = 0;
     // The name that Save uses; empty until a file is opened or saved.
     std::string SaveName;
+    // The name that Save uses was made by an import, not chosen by the operator: until a save
+    // to it succeeds, Save asks before it replaces a file of that name.
+    bool SaveNameFromImport = false;
     std::string Caption = "Cue List";
     std::array<std::string, 5> Status;
 
@@ -212,6 +215,8 @@ private:
     void readLoop();
     bool starOnly() const { return options.PrevNextStar && options.ShowStar; }
     void setLastFile(const std::string& path);
+    // The question before a save replaces an existing file; true when the save may go on.
+    bool mayReplace(const std::string& path);
     void importCommand(TCueImportKind kind, const char* folderKey, const char* filter);
 
     // The "lastfile" that the list last opened, saved or was told of by a settings change.

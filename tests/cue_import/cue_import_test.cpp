@@ -419,6 +419,33 @@ TEST_F(CueListImport, TheLastFileReopensAnEdlOnlyWhenTheSettingChanged) {
     EXPECT_TRUE(dialogs.Requests().empty());
 }
 
+TEST_F(CueListImport, TheFirstSaveOntoAnExistingFileNamedByAnImportAsks) {
+    const fs::path dir = fs::temp_directory_path() / ("cueimport-save-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    fs::copy_file(fixture("text1.txt"), dir / "reel.txt");
+    const fs::path existing = dir / "reel.qyl";
+    std::ofstream(existing) << "an earlier list";
+    files.answers.push_back((dir / "reel.txt").string());
+    list.Text11Click(1);
+    ASSERT_EQ(list.SaveName, existing.string());
+
+    dialogs.Answer(qy::mrCancel);
+    EXPECT_FALSE(list.Save1Click());
+    ASSERT_EQ(dialogs.Requests().size(), 2u); // the summary, then the question
+    EXPECT_EQ(dialogs.Requests()[1].text, "reel.qyl Exists Replace ?");
+    EXPECT_EQ(dialogs.Requests()[1].caption, "Replace");
+    EXPECT_EQ(fs::file_size(existing), 15u) << "Cancel keeps the file";
+
+    dialogs.Answer(qy::mrOk);
+    EXPECT_TRUE(list.Save1Click());
+    EXPECT_EQ(dialogs.Requests().size(), 3u);
+    EXPECT_EQ(fs::file_size(existing), 4 * kCueRecordSize);
+    list.CueListModified = true;
+    EXPECT_TRUE(list.Save1Click());
+    EXPECT_EQ(dialogs.Requests().size(), 3u) << "a name already saved to is not asked about";
+    fs::remove_all(dir);
+}
+
 // ---- the command-line tool
 
 namespace {
