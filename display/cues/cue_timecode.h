@@ -20,6 +20,7 @@ std::uint32_t FilmRate(int feetFilmRate);
 // "feet+ff" of a timecode text. A position before feet zero reads as a negative footage.
 std::string tc2feet(const std::string& text, std::uint8_t standard, std::uint32_t feetZero,
                     int feetFilmRate);
-// The timecode text of a footage text; nothing when it is not two decimal numbers around "+".
+// The timecode text of a footage text, negative ("-45+00") before feet zero; nothing when it is
+// not two decimal numbers around "+" or lies before timecode zero.
 std::optional<std::string> feet2tc(const std::string& feet, std::uint8_t standard,
                                    std::uint32_t feetZero, int feetFilmRate);
