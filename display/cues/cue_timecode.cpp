@@ -69,6 +69,16 @@ bool IsValidTimecode(const std::string& text, std::uint8_t standard) {
     return text.size() == 11 && CueText(CueFrames(text, standard), standard) == text;
 }
 
+std::optional<std::string> TimecodeEntryRefusal(const std::string& text, std::uint8_t standard,
+                                                const std::string& which) {
+    // An entry mask gives its blanks as '_' or ' ', or leaves them out.
+    if (text.size() != 11 || text.find_first_of(" _") != std::string::npos)
+        return "Enter the " + which + " timecode in full (hh:mm:ss:ff).";
+    if (!IsValidTimecode(text, standard))
+        return text + " is not a valid timecode.";
+    return std::nullopt;
+}
+
 std::string IncTimecode(const std::string& text, std::uint8_t standard) {
     std::uint8_t result[12] = {};
     inctcstr(lengthPrefixed(text).data(), standard, result);
