@@ -409,10 +409,11 @@ QWidget* Tcuelistf::BuildAddPanel() {
 
 void Tcuelistf::PullAddPanel() {
     TCueAddPanel& a = list_.add;
-    a.addnumber = addnumber->text().toStdString();
+    // Typed names and comments enter the list in the code page of its records.
+    a.addnumber = ToCodePage(addnumber->text().toStdString());
     a.addin = addin->text().toStdString();
     a.addout = addout->text().toStdString();
-    a.addcomment = addcomment->text().toStdString();
+    a.addcomment = ToCodePage(addcomment->text().toStdString());
     a.autonumber = autonumber->isChecked();
     list_.options.AddStar = addstar->isChecked();
 }
@@ -427,10 +428,10 @@ void Tcuelistf::ShowAddPanel() {
     for (QLineEdit* e : {addin, addout})
         if (e->inputMask() != mask)
             e->setInputMask(mask);
-    show(addnumber, a.addnumber);
+    show(addnumber, CodePageToUtf8(a.addnumber));
     show(addin, a.addin);
     show(addout, a.addout);
-    show(addcomment, a.addcomment);
+    show(addcomment, CodePageToUtf8(a.addcomment));
     autonumber->setChecked(a.autonumber);
     addnumber->setEnabled(!a.autonumber);
     addstar->setChecked(list_.options.AddStar);
@@ -530,7 +531,7 @@ void Tcuelistf::ShowState() {
     setWindowTitle(QString::fromStdString(list_.Caption));
     followcode->SetLitState(list_.FollowLit ? qy::kMaxLitState : 0);
     followcode->SetLit(list_.FollowLit);
-    loopnum->setText(QString::fromStdString(list_.loop.loopnum));
+    loopnum->setText(QString::fromStdString(CodePageToUtf8(list_.loop.loopnum)));
     loopin->setText(QString::fromStdString(list_.loop.loopin));
     loopout->setText(QString::fromStdString(list_.loop.loopout));
     loopnumber->setText(QString::fromStdString(list_.loop.loopnumber));
@@ -543,8 +544,9 @@ void Tcuelistf::ShowState() {
         lines << QString::fromStdString(CodePageToUtf8(l));
     if (Loopcomment->toPlainText() != lines.join('\n'))
         Loopcomment->setPlainText(lines.join('\n'));
+    // The panels show cue names and timecodes, code-page text.
     for (std::size_t i = 0; i < panels_.size(); ++i)
-        panels_[i]->setText(QString::fromStdString(list_.Status[i]));
+        panels_[i]->setText(QString::fromStdString(CodePageToUtf8(list_.Status[i])));
     ShowSelection();
 }
 
@@ -733,8 +735,13 @@ void Tcuelistf::ApplyView() {
     grid->verticalHeader()->setMinimumSectionSize(1);
     grid->horizontalHeader()->setMinimumSectionSize(1);
     grid->verticalHeader()->setDefaultSectionSize(layout.RowHeight);
+    // The "Cue" column is at least wide enough for a six-character name in the grid's font.
+    const int textMargin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid);
+    const int nameWidth = QFontMetrics(font).horizontalAdvance("00000W") + 2 * (textMargin + 1) + 1;
     for (int c = 0; c < cuecol::Shown; ++c) {
-        const int w = layout.ColumnWidths[static_cast<std::size_t>(c)];
+        int w = layout.ColumnWidths[static_cast<std::size_t>(c)];
+        if (c == cuecol::Name)
+            w = std::max(w, nameWidth);
         grid->setColumnHidden(c, w == 0);
         if (w > 0)
             grid->setColumnWidth(c, w);

@@ -123,7 +123,7 @@ TEST_F(CueViewsWindow, MenuItemsChangeTheGridAndAreKeptInTheSettings) {
     SettingsFile->WriteBool("showcuetc", true);
     cues->OnSettingsChange(*cues);
     EXPECT_EQ(cues->grid->verticalHeader()->defaultSectionSize(), 16);
-    EXPECT_EQ(cues->grid->columnWidth(cuecol::Name), 32);
+    EXPECT_GE(cues->grid->columnWidth(cuecol::Name), 32) << "and wide enough for its names";
     EXPECT_EQ(cues->grid->columnWidth(cuecol::In), 64);
     EXPECT_EQ(cues->grid->columnWidth(cuecol::Star), 12);
 }

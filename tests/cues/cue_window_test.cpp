@@ -204,3 +204,42 @@ TEST_F(CueListWindow, TypedInAndOutGoThroughTheKeypad) {
     cues->List().MarkOutRightClick();
     EXPECT_EQ(grid().Cell(cuecol::Out, 1), "") << "Abort changes nothing";
 }
+
+// Typed text enters the records in the code page and every name shown comes back out of it.
+TEST_F(CueListWindow, TypedTextGoesInThroughTheCodePageAndNamesShowWhole) {
+    cues->show();
+    cues->autonumber->click(); // off: the name is typed
+    cues->addnumber->setText("Zoë1");
+    cues->addcomment->setText("Zoë café");
+    cues->addin->setText("01:00:00:00");
+    cues->kadd2listClick();
+    EXPECT_EQ(grid().Cell(cuecol::Name, 1), "Zo\xEB"
+                                            "1");
+    EXPECT_EQ(grid().Cell(cuecol::Comment, 1), "Zo\xEB caf\xE9");
+    EXPECT_EQ(cues->addnumber->text(), "Zoë1") << "the field keeps the typed name";
+    cues->List().grid2cuelist();
+    EXPECT_EQ(Cues[1].comment.get(), "Zo\xEB caf\xE9");
+
+    // The loop update sends the cue: the streamer and keyboard status panels and the
+    // current-loop panel show its name.
+    cues->List().options.SelectWithLoopUpdate = true;
+    cues->List().grid.SetRow(1);
+    cues->GotoinClick(); // any operation shows the list's state
+    QStringList panels;
+    for (const QLabel* label : cues->StatusBar1->findChildren<QLabel*>())
+        panels << label->text();
+    const QString shown = panels.join('|');
+    EXPECT_TRUE(shown.contains("0da3 E0 Zoë1 ")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("0da0 E2 Zoë1 ")) << shown.toStdString();
+    EXPECT_EQ(cues->loopnum->text(), "Zoë1");
+
+    // The "Cue" column fits a six-character name in the grid's font at every size.
+    const int margin = cues->grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    for (int size : {8, 10, 14, 24}) {
+        SCOPED_TRACE(size);
+        cues->Views().SetFont(size);
+        cues->ApplyView();
+        const int text = QFontMetrics(cues->grid->font()).horizontalAdvance("00012A");
+        EXPECT_GE(cues->grid->columnWidth(cuecol::Name) - 1 - 2 * margin, text);
+    }
+}
