@@ -4,9 +4,12 @@
 #include "display/cues/conform_form.h"
 #include "display/master/MasterDisplayValues.h"
 #include "display/midi/eventf.h"
+#include "display/sessionend.h"
 #include "display/vistrel_forms.h"
 #include "frame/settingsstore.h"
 #include "frame/virtual_keys.h"
+#include "platform/program_files.h"
+#include "platform/runtime_dir.h"
 #include "platform/trace.h"
 
 #include <QCloseEvent>
@@ -119,6 +122,16 @@ Tcuelistf::Tcuelistf(QWidget* parent)
     setWindowTitle("Cue List");
     ports_ = {&commands_, &sender_, nullptr, files_.get(), settings_.get(), &loops_};
     list_.SetPorts(ports_);
+    // A recovery copy that finds no other place goes beside the program or to the runtime
+    // folder.
+    for (const auto folder : {+[] { return qy::platform::programDir().string(); },
+                              +[] { return qy::platform::runtimeDir(); }}) {
+        try {
+            list_.SpareFolders.push_back(folder());
+        } catch (const std::exception&) {
+            // A folder that cannot be named is no place for a copy.
+        }
+    }
     views_.SetSettings(settings_.get());
     views_.view.FontSize = std::clamp(font().pointSize(), TCueViews::kMinFont, TCueViews::kMaxFont);
     BuildWindow();
@@ -649,8 +662,14 @@ bool Tcuelistf::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == mainForm_ && event->type() == QEvent::Close) {
-        // The main window closes, so the program ends: a modified list is offered for saving.
-        list_.QYFormClose();
+        // The main window closes, so the program ends: a modified list is offered for saving,
+        // and when that fails the operator who closed the window may keep the program open.
+        bool ends = true;
+        run([&] { ends = list_.ProgramClosing(!SessionEnding()); });
+        if (!ends) {
+            event->ignore();
+            return true;
+        }
     }
     return TQYForm::eventFilter(watched, event);
 }

@@ -160,6 +160,29 @@ TEST_F(CueListWindow, ClosingTheProgramOffersAModifiedListForSaving) {
     EXPECT_EQ(dialogs.Requests()[0].text, "Current file modified, save?");
 }
 
+TEST_F(CueListWindow, ClosingTheProgramWhenTheSaveFailsOffersToStayOpen) {
+    SettingsFile->WriteValue(qy::settings::CurrentSection, "edldir", folder.string());
+    cues->List().SaveName = (folder / "gone" / "show.qyl").string(); // no such folder
+    update(250000);
+    broadcast(kMark);
+    display->show();
+    for (int a : {qy::mrOk, qy::mrOk, qy::mrOk}) // save, the failure, stay open
+        dialogs.Answer(a);
+    EXPECT_FALSE(display->close());
+    ASSERT_EQ(dialogs.Requests().size(), 3u);
+    EXPECT_EQ(dialogs.Requests()[2].caption, "Not Saved");
+    EXPECT_TRUE(display->isVisible());
+    EXPECT_TRUE(cues->List().CueListModified);
+
+    for (int a : {qy::mrOk, qy::mrOk, qy::mrCancel}) // this time: end with a recovery copy
+        dialogs.Answer(a);
+    EXPECT_TRUE(display->close());
+    EXPECT_EQ(dialogs.Requests().size(), 6u);
+    EXPECT_TRUE(fs::exists(folder / "show recovered.qyl"));
+    cues.reset();
+    EXPECT_EQ(dialogs.Requests().size(), 6u) << "taking the windows apart asks no more";
+}
+
 TEST_F(CueListWindow, InAndOutCaptureShowsTheInAndOutKeys) {
     cues->show();
     cues->resize(300, 400);
