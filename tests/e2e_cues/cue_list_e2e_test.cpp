@@ -6,7 +6,8 @@
 // copy, whether by a terminate request or by closing the window on a private X server.
 #include "display/cues/cue_list_file.h"
 #include "tests/e2e_support/processes.h"
-#include "tests/e2e_support/x_server.h"
+#include "tests/e2e_support/x_window_close.h"
+#include "tests/e2e_support/xvfb_server.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,20 @@ std::vector<std::string> lastGrid(const std::string& output) {
             start = bar + 1;
         }
         rows.push_back(row);
+    }
+    return rows;
+}
+
+// The rows without their footage cell, which the file does not keep: it is filled when a cue is
+// marked, and on opening only while Feet is shown.
+std::vector<std::string> withoutFootage(std::vector<std::string> rows) {
+    for (std::string& row : rows) {
+        std::size_t at = 0;
+        for (int bar = 0; bar < 4 && at != std::string::npos; ++bar)
+            at = row.find('|', at + (bar > 0));
+        const std::size_t end = at == std::string::npos ? at : row.find('|', at + 1);
+        if (end != std::string::npos)
+            row.erase(at + 1, end - at - 1);
     }
     return rows;
 }
@@ -163,7 +178,8 @@ TEST(CueListEndToEnd, MarkedCuesAreSavedAtTheEndAndReopenedAtTheNextStart) {
     Child again(vistrel, {}, env);
     ASSERT_TRUE(again.waitForText("cuelist: rows 3")) << again.output();
     ASSERT_TRUE(again.waitForText("Vistrel: running")) << again.output();
-    EXPECT_EQ(lastGrid(again.output()), marked);
+    ASSERT_TRUE(again.waitForText("cuelist: row 3|")) << again.output(); // the last row traced
+    EXPECT_EQ(withoutFootage(lastGrid(again.output())), withoutFootage(marked));
     again.signal(SIGTERM);
     EXPECT_EQ(again.waitForExit(), 0);
     EXPECT_EQ(again.output().find("dialog: "), std::string::npos)
@@ -215,11 +231,10 @@ TEST(CueListEndToEnd, AnEarlyTimecodeEdlOpensAndAFailedSaveAtTerminateKeepsAReco
 // Closing the main window (the window manager's close) when the list cannot be saved offers to
 // stay open; staying keeps the program and the list; the next close ends with a recovery copy.
 TEST(CueListEndToEnd, ClosingTheWindowWhenTheSaveFailsOffersToStayOpen) {
-    const auto xvfb = xvfbProgram();
-    if (!xvfb)
+    if (!XvfbServer::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    XServer x(*xvfb);
-    ASSERT_TRUE(x.ready()) << x.process().output();
+    const XvfbServer x;
+    ASSERT_FALSE(x.Display().empty()) << "Xvfb did not come up";
     const fs::path lists = fs::path(std::getenv("QY_RUNTIME_DIR")) / "close-lists";
     fs::remove_all(lists);
     fs::create_directories(lists);
@@ -231,21 +246,21 @@ TEST(CueListEndToEnd, ClosingTheWindowWhenTheSaveFailsOffersToStayOpen) {
     ASSERT_TRUE(session.ready());
     // Twice: save? OK, the failure, and stay open (OK), then not (Cancel).
     Child display(session.vistrel(), {},
-                  {"QY_TRACE=1", "QY_DIALOG_ANSWERS=1,1,1,1,1,2", "DISPLAY=" + x.display(),
+                  {"QY_TRACE=1", "QY_DIALOG_ANSWERS=1,1,1,1,1,2", "DISPLAY=" + x.Display(),
                    "QT_QPA_PLATFORM=xcb"});
     ASSERT_TRUE(display.waitForText("Vistrel: running")) << display.output();
     ASSERT_TRUE(display.waitForText("cuelist: row 1|001|")) << display.output();
     fs::remove_all(lists);
     ASSERT_TRUE(session.mark(display, 2)) << display.output();
 
-    ASSERT_TRUE(closeWindowOf(x.display(), display.pid()));
+    ASSERT_TRUE(closeWindowOf(x.Display(), display.pid()));
     ASSERT_TRUE(display.waitForText("dialog: Not Saved: The cue list could not be saved."))
         << display.output();
     EXPECT_NE(display.output().find("keeps the changes in a recovery copy. -> 1"),
               std::string::npos);
     ASSERT_TRUE(session.mark(display, 3)) << "still running with its list";
 
-    ASSERT_TRUE(closeWindowOf(x.display(), display.pid()));
+    ASSERT_TRUE(closeWindowOf(x.Display(), display.pid()));
     EXPECT_EQ(display.waitForExit(), 0) << display.output();
     const fs::path copy = session.folder() / "session recovered.qyl";
     ASSERT_TRUE(fs::exists(copy)) << display.output();

@@ -1,55 +1,18 @@
 #pragma once
-// End-to-end test support for programs that need real windows: a private X server (Xvfb) on a
-// display number it picks itself, and the polite close of a program's window (the window
-// manager's WM_DELETE_WINDOW message), so that the program's close handling runs as when the
-// operator closes the window.
-#include "tests/e2e_support/processes.h"
-
-#include <cctype>
+// End-to-end test support for programs with real windows (on a private X server): the polite
+// close of a program's window (the window manager's WM_DELETE_WINDOW message), so that the
+// program's close handling runs as when the operator closes the window.
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <sstream>
+#include <string>
+#include <sys/types.h>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace qy::e2e {
-
-// Xvfb on the PATH, or nothing.
-inline std::optional<fs::path> xvfbProgram() {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');)
-        if (!folder.empty() && ::access((fs::path(folder) / "Xvfb").c_str(), X_OK) == 0)
-            return fs::path(folder) / "Xvfb";
-    return std::nullopt;
-}
-
-class XServer {
-public:
-    explicit XServer(const fs::path& xvfb)
-        : process_(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}) {}
-    // Waits until the server has told its display number.
-    bool ready() {
-        return waitUntil([&] {
-                   for (const std::string& line : linesStartingWith(process_.output(), ""))
-                       if (!line.empty() &&
-                           std::all_of(line.begin(), line.end(),
-                                       [](unsigned char c) { return std::isdigit(c); })) {
-                           display_ = ":" + line;
-                           return true;
-                       }
-                   return !process_.running();
-               }) &&
-               !display_.empty();
-    }
-    // ":<n>", for DISPLAY.
-    const std::string& display() const { return display_; }
-    Child& process() { return process_; }
-
-private:
-    Child process_;
-    std::string display_;
-};
 
 namespace detail {
 
