@@ -157,14 +157,31 @@ TEST_F(MasterMenus, HorizontalAndTheMenusFollowTheSettings) {
     EXPECT_EQ(visibleMenus(), (std::vector<QString>{"Opt", "View", "Track Map", "Help"}));
 }
 
+// The functions of the visible keys of a key frame.
+std::vector<int> visibleFunctions(const TMacroKeyF& frame) {
+    std::vector<int> functions;
+    for (int n = 1; n <= TMacroKeyF::kMaxKeys; ++n)
+        if (const qy::TQynButton* key = frame.Key(n); key && key->isVisible() && key->Tag() != 0)
+            functions.push_back(key->Tag());
+    return functions;
+}
+
 TEST_F(MasterMenus, CompactModeHidesSystemDetailsAndBringsItBack) {
     make();
+    display->show();
+    // The factory system keys: Details, CueList, Locate, Mark and Popup.
+    const std::vector<int> systemKeys{39, 69, 7, 15, 45};
+    EXPECT_EQ(visibleFunctions(*display->Syskey), systemKeys);
     for (bool shown : {true, false}) {
         details.visible = shown;
         display->dominmax();
         EXPECT_FALSE(display->FullMode());
         EXPECT_FALSE(details.visible);
         EXPECT_TRUE(display->StatusBarx->isHidden());
+        // The timecode and the system keys stay, and the window holds them.
+        EXPECT_EQ(visibleFunctions(*display->Syskey), systemKeys);
+        for (QWidget* part : {display->tcpanel, static_cast<QWidget*>(display->Syskey)})
+            EXPECT_LE(part->geometry().bottom(), display->height());
         display->dominmax();
         EXPECT_TRUE(display->FullMode());
         EXPECT_EQ(details.visible, shown);

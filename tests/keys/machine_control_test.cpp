@@ -252,8 +252,8 @@ TEST_F(MasterDisplayKeys, TheWindowShowsThePartsTogglesThemAndTakesTheSpaceBar) 
     TMachineControlLine& line = display.MachineControl();
     EXPECT_FALSE(line.mpanel->isHidden()) << "factory \"MControl\" is on";
     EXPECT_FALSE(line.BasePanel->isHidden());
-    EXPECT_FALSE(display.MacroKey->isHidden());
-    EXPECT_TRUE(display.Syskey->isHidden()) << "factory \"SKShow\" is off";
+    EXPECT_TRUE(display.MacroKey->isHidden()) << "factory \"MKShow\" is off";
+    EXPECT_FALSE(display.Syskey->isHidden()) << "factory \"SKShow\" is on";
     EXPECT_EQ(display.TCPos, line.TCPos) << "the refresh writes the line's position";
 
     struct Toggle {
