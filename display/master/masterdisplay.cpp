@@ -10,6 +10,7 @@
 #include "display/master/operator_error.h"
 #include "display/ninepin/nine_pin_window.h"
 #include "frame/QYDialog.h"
+#include "frame/key_preview.h"
 #include "frame/settingsstore.h"
 #include "model/QYNModelU.h"
 #include "platform/midi/midi_device.h"
@@ -78,8 +79,10 @@ TMasterDisplay::TMasterDisplay(QWidget* parent)
     seams.trackStrip = line_;
     seams.machineControl = line_;
     refresh_ = std::make_unique<TFrameEdgeRefresh>(*this, model_, seams);
-    // The window sees every key released in it before its controls do.
+    // Mouse presses on the timecode and the titles, wherever they land in the window.
     qApp->installEventFilter(this);
+    // The window sees every key released in it before its controls do.
+    new TKeyPreview(*this, [this](QKeyEvent* key) { HandleKeyUp(key->key(), key->modifiers()); });
 
     // Mode 0 (a status update after every status frame), format A, four macro keys.
     qyClient_->ClientName = "QY Vistrel New";
