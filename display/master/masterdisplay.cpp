@@ -10,6 +10,7 @@
 #include "display/master/operator_error.h"
 #include "display/ninepin/nine_pin_window.h"
 #include "frame/QYDialog.h"
+#include "frame/hint.h"
 #include "frame/key_preview.h"
 #include "frame/settingsstore.h"
 #include "model/QYNModelU.h"
@@ -126,8 +127,7 @@ void TMasterDisplay::BuildWindow() {
     Syskey = new TMacroKeyF("Syskey", this);
     MacroKey = new TMacroKeyF("MacroKey", this);
     LocateKey = new TMacroKeyF("LocateKey", this);
-    LocateKey->setToolTip("Right Click to Capture Timecode");
-    LocateKey->setStatusTip(LocateKey->toolTip());
+    qy::SetHint(*LocateKey, "Right Click to Capture Timecode");
     for (TMacroKeyF* frame : {Syskey, MacroKey, LocateKey}) {
         qy::TQYColors& c = *frame->MKey->Colors();
         c.SetColor(qy::TQYColors::Fill_Off, qy::clNavy);
