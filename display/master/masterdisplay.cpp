@@ -97,6 +97,7 @@ TMasterDisplay::TMasterDisplay(QWidget* parent)
         refresh_->QYClientBroadcastMsg(w, l);
     };
     qyClient_->OnConnect = [this](QObject*) { refresh_->QYClientConnect(); };
+    qyClient_->OnServerSilent = [this](bool serverAnswers) { refresh_->LinkSilent(serverAnswers); };
     OnSettingsChange = [this](TQYForm&) { QYFormSettingsChange(); };
     // The key rows always have keys: a model without machines gets four.
     if (getQY_MaxMachine() == 0)
@@ -285,6 +286,7 @@ void TMasterDisplay::SetTCPosCaption(const std::string& caption) {
 
 void TMasterDisplay::SetErrorCaption(const std::string& caption) {
     ErrorDisplay->setText(QString::fromStdString(caption));
+    traceShown("error line ", caption);
 }
 
 void TMasterDisplay::SetSysLockLed(bool visible) {
