@@ -83,7 +83,7 @@ int TCueList::addcuerow(const std::string& in, const std::string& out) {
     TCueGrid::Row& row = grid.RowAt(r);
     row[cuecol::Name] = add.addnumber;
     row[cuecol::In] = in;
-    row[cuecol::InFeet] = options.ViewFeet ? tc2feet(in) : std::string();
+    row[cuecol::InFeet] = tc2feet(in);
     row[cuecol::Out] = out;
     row[cuecol::Comment] = add.addcomment;
     row[cuecol::Star] = options.AddStar ? "*" : "";
@@ -193,7 +193,7 @@ void TCueList::updloop() {
     CueRecord& cue = Cues[static_cast<std::size_t>(n)];
     cue.in.set(loop.loopin);
     cue.out.set(loop.loopout);
-    grid.SetCell(cuecol::In, n, loop.loopin);
+    setIn(n, loop.loopin);
     grid.SetCell(cuecol::Out, n, loop.loopout);
 }
 

@@ -120,6 +120,11 @@ std::string TCueList::tc2feet(const std::string& text) const {
     return ::tc2feet(text, Standard(), FeetZero, FeetFilmRate);
 }
 
+void TCueList::setIn(int row, const std::string& in) {
+    grid.SetCell(cuecol::InFeet, row, tc2feet(in));
+    grid.SetCell(cuecol::In, row, in);
+}
+
 // ---- records and rows
 
 void TCueList::clearRecordsFrom(int first) {
@@ -440,7 +445,10 @@ bool TCueList::typedEntry(int col, const char* caption) {
     const auto entry = ports_.keypad->EnterTimecode(caption, grid.Cell(col, r), Standard());
     if (!entry)
         return false;
-    grid.SetCell(col, r, *entry);
+    if (col == cuecol::In)
+        setIn(r, *entry);
+    else
+        grid.SetCell(col, r, *entry);
     CueListModified = true;
     return true;
 }
@@ -686,8 +694,7 @@ bool TCueList::InsertCue() {
     TCueGrid::Row& row = grid.RowAt(at);
     row[cuecol::Name] = name;
     row[cuecol::In] = LastMasterTc;
-    // The footage column is filled only while it is shown, as when the list is opened.
-    row[cuecol::InFeet] = options.ViewFeet ? tc2feet(LastMasterTc) : std::string();
+    row[cuecol::InFeet] = tc2feet(LastMasterTc);
     countrows();
     numberRows();
     grid.Changed();
@@ -713,7 +720,7 @@ void TCueList::moveIn(bool later) {
     if (in.empty())
         return;
     const std::string moved = later ? IncTimecode(in, Standard()) : DecTimecode(in, Standard());
-    grid.SetCell(cuecol::In, r, moved);
+    setIn(r, moved);
     if (r <= kMaxCues)
         Cues[static_cast<std::size_t>(r)].in.set(moved);
     CueListModified = true;

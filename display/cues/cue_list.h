@@ -195,6 +195,8 @@ public:
 
 private:
     std::uint32_t InFrames(int row) const;
+    // A row's In cell and, from it, its footage cell, whether or not Feet is shown.
+    void setIn(int row, const std::string& in);
     void moveIn(bool later);
     // Prev and Next are refused (error 43) while following without locating.
     bool refusedWhileFollowing();

@@ -43,6 +43,20 @@ std::vector<std::string> lastGrid(const std::string& output) {
     return rows;
 }
 
+// The rows without their footage cell, which the file does not keep: it is filled when a cue is
+// marked, and on opening only while Feet is shown.
+std::vector<std::string> withoutFootage(std::vector<std::string> rows) {
+    for (std::string& row : rows) {
+        std::size_t at = 0;
+        for (int bar = 0; bar < 4 && at != std::string::npos; ++bar)
+            at = row.find('|', at + (bar > 0));
+        const std::size_t end = at == std::string::npos ? at : row.find('|', at + 1);
+        if (end != std::string::npos)
+            row.erase(at + 1, end - at - 1);
+    }
+    return rows;
+}
+
 } // namespace
 
 TEST(CueListEndToEnd, MarkedCuesAreSavedAtTheEndAndReopenedAtTheNextStart) {
@@ -109,7 +123,8 @@ TEST(CueListEndToEnd, MarkedCuesAreSavedAtTheEndAndReopenedAtTheNextStart) {
     Child again(vistrel, {}, env);
     ASSERT_TRUE(again.waitForText("cuelist: rows 3")) << again.output();
     ASSERT_TRUE(again.waitForText("Vistrel: running")) << again.output();
-    EXPECT_EQ(lastGrid(again.output()), marked);
+    ASSERT_TRUE(again.waitForText("cuelist: row 3|")) << again.output(); // the last row traced
+    EXPECT_EQ(withoutFootage(lastGrid(again.output())), withoutFootage(marked));
     again.signal(SIGTERM);
     EXPECT_EQ(again.waitForExit(), 0);
     EXPECT_EQ(again.output().find("dialog: "), std::string::npos)

@@ -128,7 +128,7 @@ TEST(SystemEndToEnd, KeyboardShortcutsReachTheUnit) {
 }
 
 // The display shows when the link falls silent: killed, the server leaves the lock lamp out and
-// the error line saying so, and all comes back when it runs again; a stopped unit is named too.
+// the error line saying so, and all comes back when it runs again; a silent unit is named too.
 TEST(SystemEndToEnd, TheDisplayShowsASilentServerOrUnitAndRecovers) {
     SystemFolder system("silence");
     ASSERT_TRUE(system.ready());
@@ -155,12 +155,16 @@ TEST(SystemEndToEnd, TheDisplayShowsASilentServerOrUnitAndRecovers) {
     const std::size_t back = display.output().size();
     ASSERT_TRUE(display.waitForText("display: timecode ", back)) << "the timecode runs again";
 
+    // The unit falls silent (and speaks again) on SIGUSR1.
     mark = display.output().size();
-    system.unit.process().signal(SIGKILL);
-    system.unit.process().waitForExit();
+    system.unit.process().signal(SIGUSR1);
     EXPECT_TRUE(display.waitForText("display: error line   Unit not answering\n", mark))
         << display.output().substr(mark);
     EXPECT_TRUE(display.waitForText("display: lock lamp off\n", mark));
+    mark = display.output().size();
+    system.unit.process().signal(SIGUSR1);
+    EXPECT_TRUE(display.waitForText("display: lock lamp on\n", mark))
+        << display.output().substr(mark);
 
     serverRun->signal(SIGTERM);
     EXPECT_EQ(serverRun->waitForExit(), 0);
