@@ -92,7 +92,7 @@ struct Forms {
         VistrelForms().SelFunctionF = selFunction.get();
         fullDisplay = std::make_unique<TQYFullDisplay>();
         VistrelForms().QYFullDisplay = fullDisplay.get();
-        InstallFullDisplaySeams(*fullDisplay);
+        InstallFullDisplaySeams(*fullDisplay, *masterDisplay);
         // System Details opens Desktop Setup and the main window's quick panel.
         fullDisplay->Seams.ShowDesktopSetup = [] {
             if (SettingsFile)

@@ -57,6 +57,11 @@ void TCueList::kadd2listClick() {
             out = *outTc;
         }
     }
+    for (const auto& [text, which] : {std::pair{&in, "In"}, std::pair{&out, "Out"}})
+        if (const auto refusal = TimecodeEntryRefusal(*text, Standard(), which)) {
+            qy::ShowMessageDlg(QString::fromStdString(*refusal));
+            return;
+        }
     addCue(in, out);
 }
 

@@ -4,11 +4,14 @@
 #include "display/cues/conform_form.h"
 #include "display/master/MasterDisplayValues.h"
 #include "display/midi/eventf.h"
+#include "display/sessionend.h"
 #include "display/vistrel_forms.h"
 #include "frame/grid_column_fit.h"
 #include "frame/key_look.h"
 #include "frame/settingsstore.h"
 #include "frame/virtual_keys.h"
+#include "platform/program_files.h"
+#include "platform/runtime_dir.h"
 #include "platform/trace.h"
 
 #include <QCloseEvent>
@@ -117,6 +120,8 @@ void reserveWidth(QLabel* label, const QString& widest) {
 // The widest text that the cells of a grid column show, besides the column's title.
 QString widestCell(int col) {
     switch (col) {
+    case cuecol::Name:
+        return "00000W"; // six characters: five digits and a wide letter
     case cuecol::In:
     case cuecol::Out:
     case cuecol::Event:
@@ -145,6 +150,16 @@ Tcuelistf::Tcuelistf(QWidget* parent)
     setWindowTitle("Cue List");
     ports_ = {&commands_, &sender_, nullptr, files_.get(), settings_.get(), &loops_};
     list_.SetPorts(ports_);
+    // A recovery copy that finds no other place goes beside the program or to the runtime
+    // folder.
+    for (const auto folder : {+[] { return qy::platform::programDir().string(); },
+                              +[] { return qy::platform::runtimeDir(); }}) {
+        try {
+            list_.SpareFolders.push_back(folder());
+        } catch (const std::exception&) {
+            // A folder that cannot be named is no place for a copy.
+        }
+    }
     views_.SetSettings(settings_.get());
     views_.view.FontSize = std::clamp(font().pointSize(), TCueViews::kMinFont, TCueViews::kMaxFont);
     BuildWindow();
@@ -444,10 +459,11 @@ QWidget* Tcuelistf::BuildAddPanel() {
 
 void Tcuelistf::PullAddPanel() {
     TCueAddPanel& a = list_.add;
-    a.addnumber = addnumber->text().toStdString();
+    // Typed names and comments enter the list in the code page of its records.
+    a.addnumber = ToCodePage(addnumber->text().toStdString());
     a.addin = addin->text().toStdString();
     a.addout = addout->text().toStdString();
-    a.addcomment = addcomment->text().toStdString();
+    a.addcomment = ToCodePage(addcomment->text().toStdString());
     a.autonumber = autonumber->isChecked();
     list_.options.AddStar = addstar->isChecked();
 }
@@ -462,10 +478,10 @@ void Tcuelistf::ShowAddPanel() {
     for (QLineEdit* e : {addin, addout})
         if (e->inputMask() != mask)
             e->setInputMask(mask);
-    show(addnumber, a.addnumber);
+    show(addnumber, CodePageToUtf8(a.addnumber));
     show(addin, a.addin);
     show(addout, a.addout);
-    show(addcomment, a.addcomment);
+    show(addcomment, CodePageToUtf8(a.addcomment));
     autonumber->setChecked(a.autonumber);
     addnumber->setEnabled(!a.autonumber);
     addstar->setChecked(list_.options.AddStar);
@@ -565,7 +581,7 @@ void Tcuelistf::ShowState() {
     setWindowTitle(QString::fromStdString(list_.Caption));
     followcode->SetLitState(list_.FollowLit ? qy::kMaxLitState : 0);
     followcode->SetLit(list_.FollowLit);
-    loopnum->setText(QString::fromStdString(list_.loop.loopnum));
+    loopnum->setText(QString::fromStdString(CodePageToUtf8(list_.loop.loopnum)));
     loopin->setText(QString::fromStdString(list_.loop.loopin));
     loopout->setText(QString::fromStdString(list_.loop.loopout));
     loopnumber->setText(QString::fromStdString(list_.loop.loopnumber));
@@ -578,8 +594,9 @@ void Tcuelistf::ShowState() {
         lines << QString::fromStdString(CodePageToUtf8(l));
     if (Loopcomment->toPlainText() != lines.join('\n'))
         Loopcomment->setPlainText(lines.join('\n'));
+    // The panels show cue names and timecodes, code-page text.
     for (std::size_t i = 0; i < panels_.size(); ++i)
-        panels_[i]->setText(QString::fromStdString(list_.Status[i]));
+        panels_[i]->setText(QString::fromStdString(CodePageToUtf8(list_.Status[i])));
     ShowSelection();
 }
 
@@ -711,8 +728,14 @@ bool Tcuelistf::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == mainForm_ && event->type() == QEvent::Close) {
-        // The main window closes, so the program ends: a modified list is offered for saving.
-        list_.QYFormClose();
+        // The main window closes, so the program ends: a modified list is offered for saving,
+        // and when that fails the operator who closed the window may keep the program open.
+        bool ends = true;
+        run([&] { ends = list_.ProgramClosing(!SessionEnding()); });
+        if (!ends) {
+            event->ignore();
+            return true;
+        }
     }
     return TQYForm::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 #include "display/functions/function_keys.h"
 #include "display/functions/macro_key_layout.h"
 #include "display/master/MasterDisplayValues.h"
+#include "frame/hint.h"
 #include "frame/key_look.h"
 #include "frame/keypad_entry.h"
 #include "frame/settingsstore.h"
@@ -35,7 +36,7 @@ std::string positionText(std::int8_t m) {
 
 TMacroKeyF::TMacroKeyF(const QString& name, QWidget* parent) : QWidget(parent) {
     setObjectName(name);
-    setToolTip("Right Click to Define Macro");
+    qy::SetHint(*this, "Right Click to Define Macro");
     MKey = new TQynButton(this);
     MKey->SetCaption("M1");
     MKey->SetTag(0);

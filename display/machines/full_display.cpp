@@ -7,6 +7,7 @@
 #include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
 #include "frame/QYDialog.h"
+#include "frame/key_preview.h"
 #include "frame/qysettingsfile.h"
 #include "frame/settingsstore.h"
 #include "frame/timecode_entry.h"
@@ -90,6 +91,8 @@ TQYFullDisplay::TQYFullDisplay(QWidget* parent) : TQYForm("QYFullDisplay", paren
             FocusToSink();
     });
     OnSettingsChange = [this](TQYForm&) { QYFormSettingsChange(); };
+    // Every key released in the window goes to the main window's key handling.
+    new TKeyPreview(*this, [this](QKeyEvent* key) { QYFormKeyUp(key); });
     Loaded();
 }
 
@@ -334,10 +337,9 @@ void TQYFullDisplay::showEvent(QShowEvent* event) {
         OnSettingsChange(*this);
 }
 
-void TQYFullDisplay::keyReleaseEvent(QKeyEvent* event) {
+void TQYFullDisplay::QYFormKeyUp(QKeyEvent* event) {
     if (Seams.HandleKeyUp)
         Seams.HandleKeyUp(event->key(), event->modifiers());
-    TQYForm::keyReleaseEvent(event);
 }
 
 // The view options are written here and read back at the next settings change.

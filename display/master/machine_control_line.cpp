@@ -4,6 +4,7 @@
 #include "display/functions/macro_key_frame.h"
 #include "display/master/MasterDisplayValues.h"
 #include "display/master/machine_control_layout.h"
+#include "frame/hint.h"
 #include "frame/settingsstore.h"
 #include "model/QYNModelU.h"
 #include "qynserver/QYNServer.h"
@@ -64,6 +65,8 @@ TMachineControlLine::TMachineControlLine(QWidget* owner) : QObject(owner) {
     MSelect->Lablekey->Colors()->SetColor(TQYColors::Fill_Dim2, qy::clTeal);
     MSelect->Lablekey->Colors()->SetColor(TQYColors::Fill_Lit, qy::clLime);
     MSelect->Lablekey->SetTag(0);
+    qy::SetHint(*MSelect->Lablekey, "Generator Select");
+    MSelect->KeyHint = [](int m) { return QString("Mcn %1 Select").arg(QChar(64 + m)); };
     connect(MSelect, &TOffsetF::KeyClick, this, &TMachineControlLine::MSelectLablekeyClick);
     connect(MSelect, &TOffsetF::KeyRightClick, this, &TMachineControlLine::ArmFLablekeyRightClick);
     connect(MSelect, &TOffsetF::KeyUpdTimer, this, &TMachineControlLine::ArmFLablekeyUpdTimer);
@@ -154,6 +157,10 @@ void TMachineControlLine::BuildStrip(QWidget* owner) {
         c.SetColor(TQYColors::Text_Off + level, qy::clWhite);
     }
     arm->SetLitState(2);
+    qy::SetHint(*arm, "System Track Arming, Right Click for System Record");
+    ArmF->KeyHint = [](int m) {
+        return QString("Mcn %1 Track Arming, Right Click for Record Tracks").arg(QChar(64 + m));
+    };
     connect(ArmF, &TOffsetF::KeyClick, this, &TMachineControlLine::ArmFLablekeyClick);
     connect(ArmF, &TOffsetF::KeyRightClick, this, &TMachineControlLine::ArmFLablekeyRightClick);
     connect(ArmF, &TOffsetF::KeyUpdTimer, this, &TMachineControlLine::ArmFLablekeyUpdTimer);

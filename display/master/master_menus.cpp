@@ -224,14 +224,6 @@ bool TMasterDisplay::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this)
         return TQYForm::eventFilter(watched, event);
-    // The window sees every key released in it before its controls do.
-    if (event->type() == QEvent::KeyRelease) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->isAutoRepeat())
-            return TQYForm::eventFilter(watched, event);
-        HandleKeyUp(key->key(), key->modifiers());
-        return true;
-    }
     // Mouse-down on the timecode, the titles and the master name drags the window or opens the
     // quick panel; a click brings the windows forward; the error line clears the error.
     const bool timecode = widget == Hrs || widget == Mins || widget == Secs || widget == Frms;

@@ -2,6 +2,7 @@
 
 #include "display/functions/macro_key_layout.h"
 #include "display/ninepin/port_prompt.h"
+#include "frame/key_preview.h"
 #include "frame/settingsstore.h"
 #include "platform/portmap.h"
 #include "platform/qt/qt_serial_port.h"
@@ -68,6 +69,8 @@ Ts9inf::Ts9inf(std::unique_ptr<qy::platform::SerialPort> port, QWidget* parent)
     reopenTimer_.setInterval(kReopenTickMs);
     connect(&reopenTimer_, &QTimer::timeout, this, [this] { ReopenTick(); });
     BuildWindow();
+    // Every key released in the window goes to the main window's key handling.
+    new TKeyPreview(*this, [this](QKeyEvent* key) { QYFormKeyUp(key); });
     Loaded();
 }
 
@@ -156,11 +159,6 @@ void Ts9inf::FireMacroKey(int index) {
 void Ts9inf::showEvent(QShowEvent* event) {
     TQYForm::showEvent(event);
     QYFormShow();
-}
-
-void Ts9inf::keyReleaseEvent(QKeyEvent* event) {
-    QYFormKeyUp(event);
-    TQYForm::keyReleaseEvent(event);
 }
 
 void Ts9inf::QYFormKeyUp(QKeyEvent* event) {

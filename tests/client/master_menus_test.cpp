@@ -1,8 +1,12 @@
 // The master display's layout, menus and screen capture on the real window (offscreen), with
 // the server stood in for by a recording window and the dialogs answered by a script.
+#include "display/machines/full_display.h"
 #include "display/master/masterdisplay.h"
 #include "display/master/screen_image.h"
+#include "display/quick_popup_host.h"
+#include "display/setup/track_map.h"
 #include "frame/QYDialogFake.h"
+#include "frame/popup_form.h"
 #include "frame/settingsstore.h"
 #include "model/QYNModelU.h"
 #include "qynserver/QYNServer.h"
@@ -158,14 +162,31 @@ TEST_F(MasterMenus, HorizontalAndTheMenusFollowTheSettings) {
     EXPECT_EQ(visibleMenus(), (std::vector<QString>{"Opt", "View", "Track Map", "Help"}));
 }
 
+// The functions of the visible keys of a key frame.
+std::vector<int> visibleFunctions(const TMacroKeyF& frame) {
+    std::vector<int> functions;
+    for (int n = 1; n <= TMacroKeyF::kMaxKeys; ++n)
+        if (const qy::TQynButton* key = frame.Key(n); key && key->isVisible() && key->Tag() != 0)
+            functions.push_back(key->Tag());
+    return functions;
+}
+
 TEST_F(MasterMenus, CompactModeHidesSystemDetailsAndBringsItBack) {
     make();
+    display->show();
+    // The factory system keys: Details, CueList, Locate, Mark and Popup.
+    const std::vector<int> systemKeys{39, 69, 7, 15, 45};
+    EXPECT_EQ(visibleFunctions(*display->Syskey), systemKeys);
     for (bool shown : {true, false}) {
         details.visible = shown;
         display->dominmax();
         EXPECT_FALSE(display->FullMode());
         EXPECT_FALSE(details.visible);
         EXPECT_TRUE(display->StatusBarx->isHidden());
+        // The timecode and the system keys stay, and the window holds them.
+        EXPECT_EQ(visibleFunctions(*display->Syskey), systemKeys);
+        for (QWidget* part : {display->tcpanel, static_cast<QWidget*>(display->Syskey)})
+            EXPECT_LE(part->geometry().bottom(), display->height());
         display->dominmax();
         EXPECT_TRUE(display->FullMode());
         EXPECT_EQ(details.visible, shown);
@@ -187,6 +208,34 @@ TEST_F(MasterMenus, TheQuickPanelOpensWhatItsResultNames) {
     }
     EXPECT_EQ(preferences, 0);
     EXPECT_EQ(details.setups, 1);
+}
+
+// The quick popup on the running window: its size keys step the timecode one size up or down,
+// and its Manuals key opens the manual chooser before it closes.
+TEST_F(MasterMenus, TheQuickPopupStepsTheSizeAndOpensTheManuals) {
+    SettingsFile->WriteInteger("Master_Size", 40);
+    make();
+    TQYFullDisplay fullDisplay;
+    TTrackMapEditor trackMap(*display->MachineControl().TrkPanel, [] { return 0u; });
+    TMasterPopUpHost host(*display, fullDisplay, trackMap);
+    TPopUpF popup;
+    popup.SetHost(&host);
+    emit popup.QynButton5->OnClick(popup.QynButton5); // PgUp
+    EXPECT_EQ(display->MasterFontSize(), 41);
+    popup.Smaller();
+    popup.Smaller();
+    EXPECT_EQ(display->MasterFontSize(), 39);
+    EXPECT_EQ(SettingsFile->ReadInteger("Master_Size"), 39);
+
+    int chooserShown = 0;
+    display->ChooseManual = [&](const QString&) {
+        ++chooserShown;
+        return QString();
+    };
+    popup.show();
+    emit popup.BitBtn1->OnClick(popup.BitBtn1);
+    EXPECT_EQ(chooserShown, 1);
+    EXPECT_EQ(popup.result(), qy::mrOk);
 }
 
 // Width and height of a JPEG file as libjpeg decodes its header.

@@ -124,7 +124,7 @@ TEST_F(CueViewsWindow, MenuItemsChangeTheGridAndAreKeptInTheSettings) {
     SettingsFile->WriteBool("showcuetc", true);
     cues->OnSettingsChange(*cues);
     EXPECT_EQ(cues->grid->verticalHeader()->defaultSectionSize(), 16);
-    EXPECT_EQ(cues->grid->columnWidth(cuecol::Name), 32);
+    EXPECT_GE(cues->grid->columnWidth(cuecol::Name), 32) << "and wide enough for its names";
     EXPECT_GE(cues->grid->columnWidth(cuecol::In), 64) << "the font's share, or what it shows";
     EXPECT_LT(cues->grid->columnWidth(cuecol::In), 80);
     EXPECT_EQ(cues->grid->columnWidth(cuecol::Star), 12);

@@ -89,6 +89,36 @@ TEST_F(CueEntryTest, AddNumbersFillsTheEmptyRowAndSendsTheCue) {
     EXPECT_EQ(list.grid.Cell(cuecol::Name, 4), "004");
 }
 
+TEST_F(CueEntryTest, AddRefusesAnIncompleteOrInvalidTimecodeAndAddsNothing) {
+    struct Case {
+        bool outShown;
+        const char* in;
+        const char* out;
+        const char* says;
+    };
+    const Case cases[] = {
+        // What the In field gives for "012" typed into its mask.
+        {false, "01:2::", "", "Enter the In timecode in full (hh:mm:ss:ff)."},
+        {false, "012", "", "Enter the In timecode in full (hh:mm:ss:ff)."},
+        {false, "01:2_:__:__", "", "Enter the In timecode in full (hh:mm:ss:ff)."},
+        {false, "25:00:00:00", "", "25:00:00:00 is not a valid timecode."},
+        {true, "01:00:00:00", "01:00:1::", "Enter the Out timecode in full (hh:mm:ss:ff)."},
+        {true, "01:00:00:00", "01:00:10:25", "01:00:10:25 is not a valid timecode."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        list.options.ViewOut = c.outShown;
+        const std::size_t asked = dialogs.Requests().size();
+        addAt(c.in, c.out);
+        EXPECT_EQ(list.grid.RowCount(), 2);
+        EXPECT_EQ(list.grid.Cell(cuecol::Name, 1), "") << "nothing added";
+        EXPECT_TRUE(devices.sent.empty());
+        ASSERT_EQ(dialogs.Requests().size(), asked + 1);
+        EXPECT_EQ(dialogs.Requests().back().text.toStdString(), c.says);
+        EXPECT_EQ(list.add.addin, c.in) << "the entry stays to be mended";
+    }
+}
+
 TEST_F(CueEntryTest, FootageEntry) {
     list.EnterFeet1Click();
     EXPECT_EQ(list.add.addin, "0000+00");

@@ -193,6 +193,29 @@ TEST_F(CueListWindow, ClosingTheProgramOffersAModifiedListForSaving) {
     EXPECT_EQ(dialogs.Requests()[0].text, "Current file modified, save?");
 }
 
+TEST_F(CueListWindow, ClosingTheProgramWhenTheSaveFailsOffersToStayOpen) {
+    SettingsFile->WriteValue(qy::settings::CurrentSection, "edldir", folder.string());
+    cues->List().SaveName = (folder / "gone" / "show.qyl").string(); // no such folder
+    update(250000);
+    broadcast(kMark);
+    display->show();
+    for (int a : {qy::mrOk, qy::mrOk, qy::mrOk}) // save, the failure, stay open
+        dialogs.Answer(a);
+    EXPECT_FALSE(display->close());
+    ASSERT_EQ(dialogs.Requests().size(), 3u);
+    EXPECT_EQ(dialogs.Requests()[2].caption, "Not Saved");
+    EXPECT_TRUE(display->isVisible());
+    EXPECT_TRUE(cues->List().CueListModified);
+
+    for (int a : {qy::mrOk, qy::mrOk, qy::mrCancel}) // this time: end with a recovery copy
+        dialogs.Answer(a);
+    EXPECT_TRUE(display->close());
+    EXPECT_EQ(dialogs.Requests().size(), 6u);
+    EXPECT_TRUE(fs::exists(folder / "show recovered.qyl"));
+    cues.reset();
+    EXPECT_EQ(dialogs.Requests().size(), 6u) << "taking the windows apart asks no more";
+}
+
 TEST_F(CueListWindow, InAndOutCaptureShowsTheInAndOutKeys) {
     cues->show();
     cues->resize(300, 400);
@@ -236,6 +259,45 @@ TEST_F(CueListWindow, TypedInAndOutGoThroughTheKeypad) {
     QTimer::singleShot(0, &keypad, [&] { keypad.BitBtn1->click(); });
     cues->List().MarkOutRightClick();
     EXPECT_EQ(grid().Cell(cuecol::Out, 1), "") << "Abort changes nothing";
+}
+
+// Typed text enters the records in the code page and every name shown comes back out of it.
+TEST_F(CueListWindow, TypedTextGoesInThroughTheCodePageAndNamesShowWhole) {
+    cues->show();
+    cues->autonumber->click(); // off: the name is typed
+    cues->addnumber->setText("Zoë1");
+    cues->addcomment->setText("Zoë café");
+    cues->addin->setText("01:00:00:00");
+    cues->kadd2listClick();
+    EXPECT_EQ(grid().Cell(cuecol::Name, 1), "Zo\xEB"
+                                            "1");
+    EXPECT_EQ(grid().Cell(cuecol::Comment, 1), "Zo\xEB caf\xE9");
+    EXPECT_EQ(cues->addnumber->text(), "Zoë1") << "the field keeps the typed name";
+    cues->List().grid2cuelist();
+    EXPECT_EQ(Cues[1].comment.get(), "Zo\xEB caf\xE9");
+
+    // The loop update sends the cue: the streamer and keyboard status panels and the
+    // current-loop panel show its name.
+    cues->List().options.SelectWithLoopUpdate = true;
+    cues->List().grid.SetRow(1);
+    cues->GotoinClick(); // any operation shows the list's state
+    QStringList panels;
+    for (const QLabel* label : cues->StatusBar1->findChildren<QLabel*>())
+        panels << label->text();
+    const QString shown = panels.join('|');
+    EXPECT_TRUE(shown.contains("0da3 E0 Zoë1 ")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("0da0 E2 Zoë1 ")) << shown.toStdString();
+    EXPECT_EQ(cues->loopnum->text(), "Zoë1");
+
+    // The "Cue" column fits a six-character name in the grid's font at every size.
+    const int margin = cues->grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    for (int size : {8, 10, 14, 24}) {
+        SCOPED_TRACE(size);
+        cues->Views().SetFont(size);
+        cues->ApplyView();
+        const int text = QFontMetrics(cues->grid->font()).horizontalAdvance("00012A");
+        EXPECT_GE(cues->grid->columnWidth(cuecol::Name) - 1 - 2 * margin, text);
+    }
 }
 
 TEST_F(CueListWindow, ADoubleClickOnACueLocatesTheMasterToIt) {

@@ -2,8 +2,10 @@
 // A private X server for a test that needs a real one: Xvfb on a display number that it picks
 // itself (-displayfd), ended with the object. Display() is empty when Xvfb is not installed or
 // did not come up.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -54,6 +56,20 @@ public:
 
     // ":N", or empty.
     const std::string& Display() const { return display_; }
+
+    // Xvfb is on the PATH: a server that then does not come up is a failure, not a skip.
+    static bool Installed() {
+        const char* path = std::getenv("PATH");
+        std::string folders = path ? path : "";
+        for (std::size_t at = 0; at <= folders.size();) {
+            const std::size_t end = std::min(folders.find(':', at), folders.size());
+            const std::string folder = folders.substr(at, end - at);
+            if (!folder.empty() && access((folder + "/Xvfb").c_str(), X_OK) == 0)
+                return true;
+            at = end + 1;
+        }
+        return false;
+    }
 
 private:
     // Xvfb writes its display number and a newline once it accepts clients.

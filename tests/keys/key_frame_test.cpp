@@ -32,16 +32,16 @@ protected:
 } // namespace
 
 TEST_F(KeyFrame, SetsUpItsKeysAndHidesTheSurplusOfALargerSetUp) {
-    auto f = frame("MacroKey", 6, 4, TMacroKeyF::kMacro);
+    auto f = frame("Syskey", 6, 4, TMacroKeyF::kShortcut);
     EXPECT_EQ(f->Count(), 24);
     ASSERT_NE(f->Key(24), nullptr);
     EXPECT_EQ(f->Key(1), f->MKey) << "the template is key 1";
-    f->SetupKeys(0, 0, TMacroKeyF::kMacro);
+    f->SetupKeys(0, 0, TMacroKeyF::kShortcut);
     EXPECT_EQ(f->Columns(), 5);
     EXPECT_EQ(f->Rows(), 1);
     EXPECT_TRUE(f->Key(6)->isHidden());
     EXPECT_EQ(f->Key(2)->geometry(), QRect(3 + 59, 3, 57, f->Key(2)->height()));
-    // The shipped macro keys carry their functions' faces.
+    // The shipped system keys carry their functions' faces.
     EXPECT_EQ(f->Key(1)->Tag(), 0x27);
     EXPECT_EQ(f->Key(1)->Caption(), "F39");
     f->FreeKeys();
@@ -76,13 +76,13 @@ TEST_F(KeyFrame, LongCaptionsFitTheirKeys) {
 }
 
 TEST_F(KeyFrame, AssigningAFunctionSavesTheFrameAndTheShortcutTable) {
-    auto f = frame("Syskey", 5, 1, TMacroKeyF::kShortcut);
+    auto f = frame("MacroKey", 5, 1, TMacroKeyF::kMacro);
     QTest::mouseClick(f->Key(2), Qt::LeftButton);
     EXPECT_EQ(keys.clicked, std::vector<qy::TQynButton*>{f->Key(2)});
     keys.assignTag = 3;
     QTest::mouseClick(f->Key(2), Qt::RightButton);
     EXPECT_EQ(keys.assigned, std::vector<qy::TQynButton*>{f->Key(2)});
-    const auto saved = savedBytes("Syskey");
+    const auto saved = savedBytes("MacroKey");
     EXPECT_EQ(saved[1], 3);
     EXPECT_EQ(saved[0], 0);
     std::array<std::uint8_t, 100> shortcuts{};

@@ -6,6 +6,8 @@
 #include "qynserver/QYNServer.h"
 #include "tests/keys/keys_fixture.h"
 
+#include <QEnterEvent>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -299,8 +301,8 @@ TEST_F(MasterDisplayKeys, TheWindowShowsThePartsTogglesThemAndTakesTheSpaceBar) 
     TMachineControlLine& line = display.MachineControl();
     EXPECT_FALSE(line.mpanel->isHidden()) << "factory \"MControl\" is on";
     EXPECT_FALSE(line.BasePanel->isHidden());
-    EXPECT_FALSE(display.MacroKey->isHidden());
-    EXPECT_TRUE(display.Syskey->isHidden()) << "factory \"SKShow\" is off";
+    EXPECT_TRUE(display.MacroKey->isHidden()) << "factory \"MKShow\" is off";
+    EXPECT_FALSE(display.Syskey->isHidden()) << "factory \"SKShow\" is on";
     EXPECT_EQ(display.TCPos, line.TCPos) << "the refresh writes the line's position";
 
     struct Toggle {
@@ -331,5 +333,38 @@ TEST_F(MasterDisplayKeys, TheWindowShowsThePartsTogglesThemAndTakesTheSpaceBar) 
     QApplication::sendEvent(line.K_Play, &release);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0], command(BuildCardinal(0x8B, 2, 2, 0), 0));
+    TQYForm::SetMainForm(nullptr);
+}
+
+// With hints on, the status bar names the key or LED under the pointer, and empties when the
+// pointer leaves it.
+TEST_F(MasterDisplayKeys, TheStatusBarShowsTheHintOfTheKeyUnderThePointer) {
+    SettingsFile->WriteBool("showhints", true);
+    setQY_MaxMachine(4);
+    setQY_McnRecordTracks(2, 0x23); // two rows of tracks
+    TMasterDisplay display;
+    TQYForm::SetMainForm(&display);
+    ApplyFormSettings(display);
+    display.show();
+    TMachineControlLine& line = display.MachineControl();
+    ASSERT_NE(line.TrkPanel->Led(0), nullptr);
+    line.K_Play->setStatusTip("Play");
+    struct Case {
+        QWidget* control;
+        QString hint;
+    };
+    for (const Case& c :
+         {Case{line.K_Play, "Play"}, Case{line.MSelect->Lablekey, "Generator Select"},
+          Case{line.MSelect->Key(2), "Mcn B Select"},
+          Case{line.ArmF->Lablekey, "System Track Arming, Right Click for System Record"},
+          Case{line.ArmF->Key(1), "Mcn A Track Arming, Right Click for Record Tracks"},
+          Case{line.TrkPanel->Led(0), "Click or Drag to Arm Tracks"}}) {
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(c.control, &enter);
+        EXPECT_EQ(display.StatusBarx->currentMessage(), c.hint);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(c.control, &leave);
+        EXPECT_EQ(display.StatusBarx->currentMessage(), "") << c.hint.toStdString();
+    }
     TQYForm::SetMainForm(nullptr);
 }

@@ -4,6 +4,8 @@
 // program's place, the macro keys' assignment, faces, relight and long press.
 #include "display/functions/function_keys.h"
 #include "display/functions/selfunction_form.h"
+#include "display/machines/full_display.h"
+#include "display/machines/full_display_seams.h"
 #include "display/master/machine_control_line.h"
 #include "display/master/masterdisplay.h"
 #include "display/ninepin/nine_pin_window.h"
@@ -14,7 +16,9 @@
 #include "platform/fake_serial_port.h"
 #include "tests/frame/qt_app.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -229,8 +233,15 @@ public:
         t[58] = 0x71;
         return t;
     }
+    std::uint8_t GetTally() override {
+        released.push_back(Qt::Key_Space);
+        return 0;
+    }
+    void DoShortcut(int key, Qt::KeyboardModifiers) override { released.push_back(key); }
     std::vector<qy::TQynButton*> clicked, tallied;
     int chosen = 0;
+    // Keys that reached the main window's key handling (the space bar asks for the tally).
+    std::vector<int> released;
 };
 
 // The window wired into a master display and dispatcher as start-up does.
@@ -339,6 +350,35 @@ TEST_F(NinePinWindowInTheProgram, MacroKeysAreRelitWhileShownAndShareTheLongPres
     EXPECT_EQ(saved[2], 9);
     mouse(QEvent::MouseButtonRelease);
     EXPECT_EQ(keys.clicked.size(), 1u) << "a long press is no click";
+    window->hide();
+}
+
+// Keys released in System Details and in this window reach the main window's key handling
+// before the control with the focus sees them, so a focused button keeps the space bar's release
+// from nobody.
+TEST_F(NinePinWindowInTheProgram, KeysReleasedInSystemDetailsAndHereReachTheMainWindow) {
+    TQYFullDisplay details;
+    VistrelForms().QYFullDisplay = &details;
+    InstallFullDisplaySeams(details, *master);
+    details.show();
+    window->show();
+    struct Case {
+        QWidget* control;
+        int key;
+    };
+    for (const Case& c :
+         {Case{details.FocusSink, Qt::Key_F5}, Case{details.FocusSink, Qt::Key_Space},
+          Case{window->MacroKeyF1->Key(1), Qt::Key_F5},
+          Case{window->MacroKeyF1->Key(1), Qt::Key_Space}}) {
+        keys.released.clear();
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier);
+        QCoreApplication::sendEvent(c.control, &press);
+        QCoreApplication::sendEvent(c.control, &release);
+        EXPECT_EQ(keys.released, std::vector<int>{c.key})
+            << c.control->window()->objectName().toStdString() << " " << c.key;
+    }
+    details.hide();
     window->hide();
 }
 
