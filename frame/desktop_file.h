@@ -11,8 +11,8 @@
 
 namespace qy::settings {
 
-// The largest desktop file taken for import or export.
-inline constexpr std::uintmax_t MaxDesktopFileSize = 4 * 1024 * 1024;
+// The largest desktop file taken for import or export: as large as a settings file may be.
+inline constexpr std::uintmax_t MaxDesktopFileSize = MaxIniFileSize;
 
 // The section of a desktop.
 std::string UserSection(std::string_view name);
