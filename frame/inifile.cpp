@@ -389,7 +389,7 @@ void IniFile::writeStrings(std::string_view section, std::span<const Entry> entr
         doc.lines.push_back(classify("[" + std::string(section) + "]", doc.eol));
     }
     for (const Entry& e : entries) {
-        Line line = classify(e.first + "=" + encodeIniValue(e.second), doc.eol);
+        Line line = classify(iniKeyLine(e.first, e.second), doc.eol);
         const std::size_t end = doc.sectionEnd(s);
         auto it =
             std::find_if(doc.lines.begin() + static_cast<std::ptrdiff_t>(s) + 1,
@@ -503,6 +503,10 @@ std::string encodeIniValue(std::string_view value) {
     }
     out += '"';
     return out;
+}
+
+std::string iniKeyLine(std::string_view key, std::string_view value) {
+    return std::string(key) + "=" + encodeIniValue(value);
 }
 
 std::string decodeIniValue(std::string_view stored) {

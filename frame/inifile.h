@@ -83,5 +83,7 @@ private:
 // backslash escapes; every other value is stored unchanged.
 std::string encodeIniValue(std::string_view value);
 std::string decodeIniValue(std::string_view stored);
+// The line a key and its value are written as (without its line end).
+std::string iniKeyLine(std::string_view key, std::string_view value);
 
 } // namespace qy
