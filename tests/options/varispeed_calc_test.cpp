@@ -250,6 +250,21 @@ TEST_F(VariSpeed, RefusedPercentagesLeaveTheRatio) {
     EXPECT_EQ(calc.vsedit, "-99.9899"); // a step is 0.0001 of the ratio
 }
 
+// Once applied, the ratio is fixed: the percentage edit, disabled, has nothing to take.
+TEST_F(VariSpeed, AnAppliedRatioStaysFixed) {
+    unfixUserPreset();
+    calc.vsedit = "0.5";
+    act([&] { calc.vseditExit(); });
+    act([&] { calc.vsapplyClick(); });
+    const long double applied = calc.VsRatio;
+    calc.vsedit = "9";
+    act([&] { calc.vseditExit(); });
+    EXPECT_TRUE(calc.FixedLit);
+    EXPECT_FALSE(calc.VseditEnabled);
+    EXPECT_EQ(calc.VsRatio, applied);
+    EXPECT_EQ(calc.vsedit, "0.5000");
+}
+
 TEST_F(VariSpeed, ZeroSpansNeverDivide) {
     unfixUserPreset();
     calc.slavefinish = "02:00:03:15";
