@@ -271,7 +271,9 @@ bool TQYSettingsFile::ExportUsers(QWidget* form, qy::IniFile& file,
             return false;
     }
     if (!leftOut.isEmpty())
-        qy::ShowMessageDlg("Left out of the export, as a desktop file cannot hold them:\r" +
-                           leftOut.join("\r"));
+        qy::ShowMessageDlgEx(form, qy::dtDefault,
+                             "Left out of the export, as a desktop file cannot hold them:\r" +
+                                 leftOut.join("\r"),
+                             "Export desktop setup");
     return true;
 }
