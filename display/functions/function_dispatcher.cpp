@@ -2,6 +2,7 @@
 
 #include "display/master/MasterDisplayValues.h"
 #include "frame/QYDialog.h"
+#include "frame/key_look.h"
 #include "frame/keypad_form.h"
 #include "model/QYNModelU.h"
 #include "qynserver/QYNServer.h"
@@ -600,9 +601,8 @@ void TFunctionDispatcher::qykeytally(TQynButton* key) {
 void TFunctionDispatcher::SetTextColour(TQynButton* key) {
     if (key == nullptr)
         return;
-    const bool lime = key->Colors()->GetColor(qy::TQYColors::Fill_Lit) == qy::RGBColour(0, 255, 0);
     key->Colors()->SetColor(qy::TQYColors::Text_Lit,
-                            lime ? qy::RGBColour(0, 0, 0) : qy::RGBColour(255, 255, 255));
+                            qy::LitTextColour(key->Colors()->GetColor(qy::TQYColors::Fill_Lit)));
 }
 
 void TFunctionDispatcher::ShowFunction(TQynButton* key) {

@@ -43,7 +43,9 @@ TMacroKeyF::TMacroKeyF(const QString& name, QWidget* parent) : QWidget(parent) {
     keys_[1] = MKey;
 }
 
+// Captions of narrow keys are drawn smaller rather than cut.
 void TMacroKeyF::Wire(TQynButton* key) {
+    key->SetFitCaption(true);
     connect(key, &TQynButton::OnClick, this, &TMacroKeyF::MKeyClick);
     connect(key, &TQynButton::OnRightClick, this, &TMacroKeyF::MKeyRightClick);
     connect(key, &TQynButton::OnUpdTimer, this, &TMacroKeyF::KeyUpdTimer);
@@ -91,7 +93,7 @@ void TMacroKeyF::CreateKey(int n) {
 
 void TMacroKeyF::LayoutKeys(int margin) {
     const TMacroKeyLayout l =
-        LayoutMacroKeys(width(), columns_, rows_, margin, QFontInfo(font()).pixelSize());
+        LayoutMacroKeys(width(), columns_, rows_, margin, QFontInfo(font()).pixelSize(), rowGap_);
     setFixedHeight(l.FrameHeight);
     if (!keys_[1])
         return;
@@ -106,6 +108,11 @@ void TMacroKeyF::LayoutKeys(int margin) {
 }
 
 void TMacroKeyF::FrameResize() {
+    LayoutKeys(3);
+}
+
+void TMacroKeyF::SetRowGap(int pixels) {
+    rowGap_ = std::max(pixels, 0);
     LayoutKeys(3);
 }
 

@@ -27,7 +27,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
-#include <cstdio>
 
 using machines::TQYMcnBasicDisplayPanel;
 
@@ -49,12 +48,6 @@ QLabel* headerLabel(QWidget* parent, const QString& text, int x, int width = 0) 
         l->setAlignment(Qt::AlignCenter);
     }
     return l;
-}
-
-std::string keyFor(const char* pattern, int m) {
-    char key[32];
-    std::snprintf(key, sizeof key, pattern, m);
-    return key;
 }
 
 void trace(const std::string& text) {
@@ -186,7 +179,9 @@ void TQYFullDisplay::CreateMachinePanels() {
         for (QWidget* w : std::initializer_list<QWidget*>{row->McnName, row->PortID, row->Data})
             w->installEventFilter(this);
         row->Shown = m <= maxMachine;
-        if (SettingsFile && SettingsFile->ReadInteger(keyFor("<FORM>TAF%.2d_FVisible", m)) == 1)
+        const std::string visibleKey =
+            "<FORM>" + qy::TQYTrackArmForm::FormName(std::int8_t(m)).toStdString() + "_FVisible";
+        if (SettingsFile && SettingsFile->ReadInteger(visibleKey) == 1)
             row->ToggleTrackArmWindow(false);
     }
 }

@@ -147,7 +147,9 @@ void TMachineControlLine::BuildStrip(QWidget* owner) {
     c.SetColor(TQYColors::Fill_Dim1, kPaleRed);
     c.SetColor(TQYColors::Fill_Dim2, kPaleRed);
     c.SetColor(TQYColors::Fill_Lit, qy::clRed);
-    for (int level = 0; level < 4; ++level) {
+    // White on the red levels; the light grey off level keeps the key's black ring and text,
+    // against which white would not show.
+    for (int level = 1; level < 4; ++level) {
         c.SetColor(TQYColors::Ring_Off + level, qy::clWhite);
         c.SetColor(TQYColors::Text_Off + level, qy::clWhite);
     }
@@ -160,10 +162,11 @@ void TMachineControlLine::BuildStrip(QWidget* owner) {
     TrkPanel->SetLabelType(TQYTrkLabelType::tltMap);
     TrkPanel->SetMcnRef(2);
     TrkPanel->SetMaxRows(12);
+    // A style sheet paints a plain widget's background only when it names one.
     for (QWidget** marker : {&Bank1, &Bank2}) {
         *marker = new QWidget(BasePanel);
-        fill(*marker, Qt::black);
-        (*marker)->setStyleSheet("border-left: 1px solid grey; border-right: 1px solid grey;");
+        (*marker)->setStyleSheet(
+            "background: black; border-left: 1px solid grey; border-right: 1px solid grey;");
     }
 }
 

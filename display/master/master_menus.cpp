@@ -8,6 +8,7 @@
 #include "model/QYNModelU.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 #include <filesystem>
@@ -30,6 +32,8 @@ using namespace master_layout;
 namespace {
 
 constexpr int kPxMachines = 5;
+// Time for the windows that a closed menu uncovers to be drawn again.
+constexpr int kScreenSettleMs = 300;
 const QString kSupportTelephone = QStringLiteral("(the number given with your support agreement)");
 
 // Modal results of the quick panel that open windows.
@@ -129,7 +133,14 @@ void TMasterDisplay::SetPX41Click() {
     setQY_MaxMachine(kPxMachines);
 }
 
+// The picture is taken once the menus are closed and the windows under them are drawn again.
 void TMasterDisplay::SaveScreenImage1Click() {
+    for (int open = 0; open < 8 && QApplication::activePopupWidget(); ++open)
+        QApplication::activePopupWidget()->close();
+    QTimer::singleShot(kScreenSettleMs, this, &TMasterDisplay::SaveScreenImage);
+}
+
+void TMasterDisplay::SaveScreenImage() {
     const QImage image = GrabScreen ? GrabScreen() : QImage();
     const std::string folder = SettingsFile ? SettingsFile->ReadString("filepath") : std::string();
     const std::string error =

@@ -90,18 +90,20 @@ void Ts9inf::BuildWindow() {
         a->setCheckable(true);
     SetMainMenu(menu);
 
-    // The macro keys with the controller's letters: A to D over the top row, E to H under the
-    // bottom one (the frame keeps its rows together).
+    // The macro keys with the controller's letters: A to D over the top row, E to H over the
+    // bottom one, in a gap that the frame leaves between its rows.
     auto* keys = new QWidget(this);
     MacroKeyF1 = new TMacroKeyF("MacroKeyF1", keys);
     MacroKeyF1->setFixedWidth(kKeyFrameWidth);
     MacroKeyF1->SetupKeys(4, 2, TMacroKeyF::kMacro);
+    QWidget* bottomLetters = keyLetters("EFGH", MacroKeyF1);
+    MacroKeyF1->SetRowGap(bottomLetters->height());
+    bottomLetters->move(0, MacroKeyF1->Key(5)->y() - bottomLetters->height());
     auto* keyColumn = new QVBoxLayout(keys);
     keyColumn->setContentsMargins(0, 0, 0, 0);
     keyColumn->setSpacing(0);
     keyColumn->addWidget(keyLetters("ABCD", keys));
     keyColumn->addWidget(MacroKeyF1);
-    keyColumn->addWidget(keyLetters("EFGH", keys));
 
     auto* group = new QGroupBox("S9 Input Port", this);
     com1 = new QPushButton("com?", group);

@@ -14,6 +14,7 @@
 #include "tests/qynserver/recording_server.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -258,7 +259,9 @@ TEST_F(MasterMenus, TheScreenImageIsAJpegOfThePicture) {
                           Case{images.string(), images / "screenimage.jpeg"},
                           Case{"", folder / "screenimage.jpeg"}}) {
         SettingsFile->WritePath("filepath", c.setting);
+        fs::remove(c.file);
         item(display->Opt1, "Save Screen Image")->trigger();
+        ASSERT_TRUE(runUntil([&] { return fs::exists(c.file); })) << c.setting;
         std::ifstream in(c.file, std::ios::binary);
         unsigned char head[3] = {};
         in.read(reinterpret_cast<char*>(head), 3);
@@ -272,9 +275,29 @@ TEST_F(MasterMenus, TheScreenImageIsAJpegOfThePicture) {
     // A folder that does not exist: the file system's reason, and no file.
     SettingsFile->WritePath("filepath", (folder / "missing").string());
     item(display->Opt1, "Save Screen Image")->trigger();
+    ASSERT_TRUE(runUntil([&] { return !dialogs.Requests().empty(); }));
     ASSERT_EQ(dialogs.Requests().size(), 1u);
     EXPECT_TRUE(dialogs.Requests()[0].text.contains("missing/screenimage.jpeg"));
     EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+// The picture is taken once the menu that asked for it is closed.
+TEST_F(MasterMenus, TheScreenImageIsTakenWithTheMenusClosed) {
+    make();
+    display->show();
+    int grabs = 0;
+    bool menuOpen = true;
+    display->GrabScreen = [&] {
+        ++grabs;
+        menuOpen = QApplication::activePopupWidget() != nullptr || display->Opt1->isVisible();
+        return display->grab().toImage();
+    };
+    display->Opt1->popup(display->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(runUntil([&] { return display->Opt1->isVisible(); }));
+    item(display->Opt1, "Save Screen Image")->trigger();
+    ASSERT_TRUE(runUntil([&] { return grabs == 1; }));
+    EXPECT_FALSE(menuOpen);
+    EXPECT_TRUE(fs::exists(folder / "screenimage.jpeg"));
 }
 
 TEST_F(MasterMenus, ManualsAndSupportOpenOnlyFromTheProgramFolder) {

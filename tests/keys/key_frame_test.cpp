@@ -48,6 +48,33 @@ TEST_F(KeyFrame, SetsUpItsKeysAndHidesTheSurplusOfALargerSetUp) {
     EXPECT_EQ(f->Key(1), nullptr);
 }
 
+// Six keys to a row leave narrow keys: a caption of seven letters is drawn smaller until it fits
+// between the key's edges, never cut.
+TEST_F(KeyFrame, LongCaptionsFitTheirKeys) {
+    auto f = frame("MacroKey", 6, 1, TMacroKeyF::kMacro);
+    QFont arial("Arial");
+    arial.setPointSize(8);
+    f->setFont(arial);
+    f->resize(250, 100);
+    f->show();
+    for (const char* caption : {"MFollow", "TMap Wr", "ClrOfst", "Desktop"}) {
+        qy::TQynButton& key = *f->Key(3);
+        key.SetCaption(caption);
+        const QImage picture = key.grab().toImage();
+        const QColor fill = qy::QYColour(key.Colors()->GetColor(qy::TQYColors::Fill_Off));
+        const QRect text = key.rect().adjusted(4, 4, -4, -4); // inside the key's ring
+        auto inked = [&](int x) {
+            for (int y = text.top(); y <= text.bottom(); ++y)
+                if (picture.pixelColor(x, y) != fill)
+                    return true;
+            return false;
+        };
+        EXPECT_FALSE(inked(text.left())) << caption << ": cut on the left";
+        EXPECT_FALSE(inked(text.right())) << caption << ": cut on the right";
+        EXPECT_TRUE(inked(text.center().x())) << caption << ": shown";
+    }
+}
+
 TEST_F(KeyFrame, AssigningAFunctionSavesTheFrameAndTheShortcutTable) {
     auto f = frame("Syskey", 5, 1, TMacroKeyF::kShortcut);
     QTest::mouseClick(f->Key(2), Qt::LeftButton);

@@ -226,6 +226,53 @@ TEST_F(MachineControlLine, TheBankByteSetsThePanelCaptionAndMarkers) {
     EXPECT_EQ(line->ArmF->Key(2)->RingWidth(), 0);
 }
 
+// The arm keys are white on their red levels and keep the key's black ring and text on their
+// light grey off level, where white would not show (and neither would the bank machine's ring).
+// The bank markers are black with grey edges.
+TEST_F(MachineControlLine, ArmKeysAndBankMarkersCanBeSeen) {
+    using qy::TQYColors;
+    const qy::TColor white = qy::clWhite, black = qy::clBlack, red = qy::clRed;
+    const qy::TColor lightGrey = qy::RGBColour(211, 211, 211),
+                     paleRed = qy::RGBColour(255, 160, 160);
+    struct Level {
+        qy::TColor fill, ring, text;
+    };
+    const Level levels[] = {{lightGrey, black, black},
+                            {paleRed, white, white},
+                            {paleRed, white, white},
+                            {red, white, white}};
+    std::vector<qy::TQynButton*> keys = {line->ArmF->Lablekey};
+    for (int m = 1; m <= line->ArmF->KeyCount(); ++m)
+        keys.push_back(line->ArmF->Key(m));
+    for (qy::TQynButton* key : keys)
+        for (int l = 0; l < 4; ++l) {
+            const TQYColors& c = *key->Colors();
+            EXPECT_EQ(c.GetColor(TQYColors::Fill_Off + l), levels[l].fill)
+                << key->Tag() << " " << l;
+            EXPECT_EQ(c.GetColor(TQYColors::Ring_Off + l), levels[l].ring)
+                << key->Tag() << " " << l;
+            EXPECT_EQ(c.GetColor(TQYColors::Text_Off + l), levels[l].text)
+                << key->Tag() << " " << l;
+        }
+
+    setQY_McnRecordTracks(2, 0x03);
+    setQY_RdyKeyLength(8);
+    line->SetRecordBank(0x11);
+    owner->show(); // as shown, with the window's style applied
+    // Pictured within the strip, as the screen shows them (a marker pictured alone gets a
+    // background of its own).
+    const QImage strip = line->BasePanel->grab().toImage();
+    const QColor grey(128, 128, 128);
+    for (QWidget* marker : {line->Bank1, line->Bank2}) {
+        ASSERT_GE(marker->width(), 3);
+        const QRect r = marker->geometry();
+        const int middle = r.center().y();
+        EXPECT_EQ(strip.pixelColor(r.center().x(), middle), QColor(Qt::black));
+        EXPECT_EQ(strip.pixelColor(r.left(), middle), grey);
+        EXPECT_EQ(strip.pixelColor(r.right(), middle), grey);
+    }
+}
+
 TEST_F(MachineControlLine, ALongPressEndsAsARightClickAndNeverTouchesAKeyThatIsGone) {
     int opened = -1;
     line->ShowRecordTracks = [&](int tag) { opened = tag; };

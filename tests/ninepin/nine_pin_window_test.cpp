@@ -14,6 +14,7 @@
 #include "platform/fake_serial_port.h"
 #include "tests/frame/qt_app.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -79,6 +80,33 @@ TEST_F(NinePinWindow, MenusKeepTheirSettingsAndShowThem) {
     window->Low1Click();
     EXPECT_FALSE(SettingsFile->ReadBool("gpoutlatch"));
     EXPECT_FALSE(SettingsFile->ReadBool("gpouthigh"));
+}
+
+// The controller's letters: A to D over the top row of macro keys, E to H over the bottom row
+// (between the two rows), each over its own key.
+TEST_F(NinePinWindow, EachLetterStandsOverItsMacroKey) {
+    window->show();
+    auto letter = [&](QChar c) -> QLabel* {
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->text() == c)
+                return label;
+        return nullptr;
+    };
+    const QString letters = QStringLiteral("ABCDEFGH");
+    for (int n = 1; n <= 8; ++n) {
+        QLabel* label = letter(letters[n - 1]);
+        ASSERT_NE(label, nullptr) << n;
+        const QRect shown(label->mapTo(window.get(), QPoint(0, 0)), label->size());
+        const qy::TQynButton* key = window->MacroKeyF1->Key(n);
+        const QRect keyRect(key->mapTo(window.get(), QPoint(0, 0)), key->size());
+        EXPECT_LE(shown.bottom(), keyRect.top()) << letters[n - 1].toLatin1();
+        EXPECT_EQ(shown.center().x(), keyRect.center().x()) << letters[n - 1].toLatin1();
+        if (n > 4) {
+            const qy::TQynButton* above = window->MacroKeyF1->Key(n - 4);
+            EXPECT_GT(shown.top(), above->mapTo(window.get(), QPoint(0, above->height())).y())
+                << letters[n - 1].toLatin1();
+        }
+    }
 }
 
 TEST_F(NinePinWindow, PortOpensFromTheSettingsAndTheOpenKeyTogglesIt) {
