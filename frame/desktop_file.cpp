@@ -37,6 +37,17 @@ bool IsValidDesktopName(std::string_view name) {
            std::ranges::none_of(name, [](char c) { return c == ']' || c == '\r' || c == '\n'; });
 }
 
+bool IsDesktopFileLine(std::string_view line) {
+    if (line.find('\0') != std::string_view::npos)
+        return false;
+    const auto first = line.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos)
+        return true;
+    const char c = line[first];
+    return c == ';' || c == '#' || (c == '[' && line.find(']') != std::string_view::npos) ||
+           line.find('=') != std::string_view::npos;
+}
+
 std::optional<std::string> CheckDesktopFile(const IniFile& file) {
     namespace fs = std::filesystem;
     const std::string name = file.path().string();
@@ -55,17 +66,10 @@ std::optional<std::string> CheckDesktopFile(const IniFile& file) {
     buffer << in.rdbuf();
     if (!in && !in.eof())
         return "Cannot read " + name;
-    const std::string text = std::move(buffer).str();
-    bool valid = text.find('\0') == std::string::npos;
-    std::istringstream lines(text);
-    for (std::string line; valid && std::getline(lines, line);) {
-        const auto first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos)
-            continue;
-        const char c = line[first];
-        valid = c == ';' || c == '#' || (c == '[' && line.find(']') != std::string::npos) ||
-                line.find('=') != std::string::npos;
-    }
+    std::istringstream lines(std::move(buffer).str());
+    bool valid = true;
+    for (std::string line; valid && std::getline(lines, line);)
+        valid = IsDesktopFileLine(line);
     if (!valid)
         return name + " is not a desktop settings file.";
     return std::nullopt;

@@ -11,8 +11,8 @@
 
 namespace qy::settings {
 
-// The largest desktop file taken for import or export.
-inline constexpr std::uintmax_t MaxDesktopFileSize = 4 * 1024 * 1024;
+// The largest desktop file taken for import or export: as large as a settings file may be.
+inline constexpr std::uintmax_t MaxDesktopFileSize = MaxIniFileSize;
 
 // The section of a desktop.
 std::string UserSection(std::string_view name);
@@ -25,9 +25,13 @@ std::vector<std::string> DesktopNames(const IniFile& file, bool keepBarePrefix);
 // A name a desktop can have: not empty, no "]", no line breaks, no blanks at either end.
 bool IsValidDesktopName(std::string_view name);
 
+// A line that a desktop file may hold: without NUL bytes, and blank, a comment, a section
+// header or a key line.
+bool IsDesktopFileLine(std::string_view line);
+
 // Nothing when the file (which need not exist) can be read as a desktop file: a regular file
-// of at most MaxDesktopFileSize bytes, text without NUL bytes, every line blank, a comment, a
-// section header or a key line. Otherwise the message for the operator, naming the file.
+// of at most MaxDesktopFileSize bytes whose every line IsDesktopFileLine. Otherwise the message
+// for the operator, naming the file.
 std::optional<std::string> CheckDesktopFile(const IniFile& file);
 
 } // namespace qy::settings

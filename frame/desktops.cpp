@@ -4,6 +4,7 @@
 #include "frame/qysettingsfile.h"
 
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cctype>
 
@@ -17,6 +18,12 @@ QString q(std::string_view s) {
 
 QString inQuotes(std::string_view name) {
     return "\"" + q(name) + "\"";
+}
+
+// A name with its control characters written out ("\x00"), in quotes.
+QString shown(std::string_view name) {
+    const std::string written = qy::encodeIniValue(name);
+    return written.starts_with('"') ? q(written) : inQuotes(written);
 }
 
 bool sameName(std::string_view a, std::string_view b) {
@@ -232,8 +239,15 @@ bool TQYSettingsFile::ExportUsers(QWidget* form, qy::IniFile& file,
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (!guarded([&] { file.writeString(AppSection, "Exe", exe); }))
         return false;
+    // What a desktop file cannot hold (a damaged settings file may have it) is left out, so the
+    // import takes the file; the operator is told what.
+    QStringList leftOut;
     for (const std::string& name : names) {
         const std::string section = UserSection(name);
+        if (!IsValidDesktopName(name) || !IsDesktopFileLine("[" + section + "]")) {
+            leftOut << shown(name);
+            continue;
+        }
         if (file.sectionExists(section)) {
             if (qy::ShowQueryDlg(form, "Overwrite existing " + inQuotes(name) + "?",
                                  "Export desktop setup") != qy::mrOk)
@@ -244,8 +258,22 @@ bool TQYSettingsFile::ExportUsers(QWidget* form, qy::IniFile& file,
                                       "Export Desktop Settings", q(pass)))
                 continue;
         }
-        if (!guarded([&] { CopySection(settings_, section, file, section, true); }))
+        auto entries = settings_.readSection(section);
+        if (entries.empty() && !settings_.sectionExists(section))
+            continue; // gone meanwhile
+        std::erase_if(entries, [&](const qy::IniFile::Entry& e) {
+            if (IsDesktopFileLine(qy::iniKeyLine(e.first, e.second)))
+                return false;
+            leftOut << shown(name) + ": " + shown(e.first);
+            return true;
+        });
+        if (!guarded([&] { file.writeStrings(section, entries); }))
             return false;
     }
+    if (!leftOut.isEmpty())
+        qy::ShowMessageDlgEx(form, qy::dtDefault,
+                             "Left out of the export, as a desktop file cannot hold them:\r" +
+                                 leftOut.join("\r"),
+                             "Export desktop setup");
     return true;
 }

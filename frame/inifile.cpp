@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fstream>
-#include <sstream>
+#include <sys/stat.h>
 
 namespace qy {
 namespace {
@@ -132,31 +133,74 @@ std::string errnoText() {
     return std::strerror(errno);
 }
 
-// The file's bytes; nothing when it does not exist. Throws when it exists but cannot be read,
-// so that a write never replaces a file it could not read.
-std::optional<std::string> load(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        if (!fs::exists(path, ec) && !ec)
-            return std::nullopt;
-        throw IniFileError("Cannot read " + path.string() + ": " + errnoText());
-    }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad())
-        throw IniFileError("Cannot read " + path.string());
-    return std::move(buf).str();
+// What a file looked like on disk when it was read: any change to it since gives another stamp,
+// except one made within the same tick of the file system's clock (see settled).
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0; // nanoseconds
+    std::int64_t changed = 0;  // nanoseconds
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::int64_t nanoseconds(const timespec& t) {
+    return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-Document loadForReading(const fs::path& path) {
-    try {
-        auto content = load(path);
-        return content ? parse(*content) : Document{};
-    } catch (const IniFileError&) {
-        return Document{}; // an unreadable file reads as an empty one
-    }
+FileStamp stampOf(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
 }
+
+std::int64_t wallClockNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(now);
+}
+
+// True when a file whose stamp was taken at `takenAt` cannot change again without changing its
+// stamp: the file system's clock has moved on since its last change. Times that are whole
+// seconds come from a coarse clock, which gets a wider margin.
+bool settled(const FileStamp& stamp, std::int64_t takenAt) {
+    const bool coarse = stamp.changed % 1'000'000'000 == 0;
+    const std::int64_t margin = coarse ? 2'000'000'000 : 100'000'000;
+    return takenAt - stamp.changed > margin;
+}
+
+std::string tooLarge(const fs::path& path) {
+    return path.string() + " is larger than " + std::to_string(MaxIniFileSize / (1024 * 1024)) +
+           " MiB: it is not read and not written";
+}
+
+// The file's bytes; throws once there are more than a file may hold.
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw IniFileError("Cannot read " + path.string() + ": " + errnoText());
+    std::string content;
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        content.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (content.size() > MaxIniFileSize)
+            throw IniFileError(tooLarge(path));
+    }
+    if (in.bad())
+        throw IniFileError("Cannot read " + path.string());
+    return content;
+}
+
+} // namespace
+
+// The file as last read: its stamp, its bytes and their lines.
+struct IniFile::Snapshot {
+    FileStamp stamp;
+    std::string content;
+    Document doc;
+    // The stamp alone tells whether the file changed since; until then the bytes are compared.
+    bool settled = false;
+};
+
+namespace {
 
 // Writes a new copy beside the file and renames it into place. A link is followed, so the
 // file it names is replaced and the link stays.
@@ -198,14 +242,85 @@ void checkName(std::string_view name, std::string_view what, bool isSection) {
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
 
+const IniFile::Snapshot& IniFile::current() const {
+    static const Snapshot none;
+    const std::int64_t takenAt = wallClockNow();
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0) {
+        const int error = errno;
+        kept_.reset();
+        if (error == ENOENT || error == ENOTDIR)
+            return none;
+        throw IniFileError("Cannot read " + path_.string() + ": " + std::strerror(error));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        kept_.reset();
+        throw IniFileError("Cannot read " + path_.string() + ": it is not a file");
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > MaxIniFileSize) {
+        kept_.reset();
+        throw IniFileError(tooLarge(path_));
+    }
+    const FileStamp stamp = stampOf(st);
+    if (kept_ && kept_->settled && kept_->stamp == stamp)
+        return *kept_;
+    std::string content;
+    try {
+        content = readAll(path_);
+    } catch (const IniFileError&) {
+        kept_.reset();
+        throw;
+    }
+    // Bytes that have not changed keep their lines (a file touched, or written just now).
+    if (!kept_ || kept_->content != content) {
+        auto next = std::make_shared<Snapshot>();
+        next->doc = parse(content);
+        next->content = std::move(content);
+        kept_ = std::move(next);
+    }
+    kept_->stamp = stamp;
+    kept_->settled = settled(stamp, takenAt);
+    return *kept_;
+}
+
+const IniFile::Snapshot& IniFile::currentOrEmpty() const {
+    static const Snapshot none;
+    try {
+        return current();
+    } catch (const IniFileError&) {
+        return none; // an unreadable or damaged file reads as an empty one
+    }
+}
+
+std::shared_ptr<IniFile::Snapshot> IniFile::forChange() {
+    current();
+    std::shared_ptr<Snapshot> taken = std::move(kept_);
+    kept_.reset();
+    return taken ? taken : std::make_shared<Snapshot>();
+}
+
+void IniFile::commit(std::shared_ptr<Snapshot> changed) {
+    std::string text = changed->doc.text();
+    if (text.size() > MaxIniFileSize)
+        throw IniFileError("Cannot write " + path_.string() + ": it would grow past " +
+                           std::to_string(MaxIniFileSize / (1024 * 1024)) + " MiB");
+    replaceFile(path_, text);
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0)
+        return;
+    changed->stamp = stampOf(st);
+    changed->content = std::move(text);
+    changed->settled = false;
+    kept_ = std::move(changed);
+}
+
 bool IniFile::exists() const {
     std::error_code ec;
     return fs::exists(path_, ec);
 }
 
 std::optional<std::string> IniFile::read(std::string_view section, std::string_view key) const {
-    const Document doc = loadForReading(path_);
-    const Line* line = doc.findKey(section, key);
+    const Line* line = currentOrEmpty().doc.findKey(section, key);
     if (!line)
         return std::nullopt;
     return decodeIniValue(valueOf(*line));
@@ -226,7 +341,7 @@ std::int32_t IniFile::readInteger(std::string_view section, std::string_view key
 }
 
 std::vector<std::string> IniFile::sections() const {
-    const Document doc = loadForReading(path_);
+    const Document& doc = currentOrEmpty().doc;
     std::vector<std::string> names;
     for (const Line& l : doc.lines)
         if (l.kind == Line::Kind::Section &&
@@ -236,12 +351,12 @@ std::vector<std::string> IniFile::sections() const {
 }
 
 bool IniFile::sectionExists(std::string_view section) const {
-    const Document doc = loadForReading(path_);
+    const Document& doc = currentOrEmpty().doc;
     return doc.findSection(section) != doc.lines.size();
 }
 
 std::vector<IniFile::Entry> IniFile::readSection(std::string_view section) const {
-    const Document doc = loadForReading(path_);
+    const Document& doc = currentOrEmpty().doc;
     std::vector<Entry> entries;
     const std::size_t s = doc.findSection(section);
     if (s == doc.lines.size())
@@ -264,8 +379,8 @@ void IniFile::writeStrings(std::string_view section, std::span<const Entry> entr
     checkName(section, "section", true);
     for (const Entry& e : entries)
         checkName(e.first, "key", false);
-    const auto content = load(path_);
-    Document doc = content ? parse(*content) : Document{};
+    const std::shared_ptr<Snapshot> changing = forChange();
+    Document& doc = changing->doc;
 
     std::size_t s = doc.findSection(section);
     if (s == doc.lines.size()) {
@@ -274,7 +389,7 @@ void IniFile::writeStrings(std::string_view section, std::span<const Entry> entr
         doc.lines.push_back(classify("[" + std::string(section) + "]", doc.eol));
     }
     for (const Entry& e : entries) {
-        Line line = classify(e.first + "=" + encodeIniValue(e.second), doc.eol);
+        Line line = classify(iniKeyLine(e.first, e.second), doc.eol);
         const std::size_t end = doc.sectionEnd(s);
         auto it =
             std::find_if(doc.lines.begin() + static_cast<std::ptrdiff_t>(s) + 1,
@@ -294,31 +409,31 @@ void IniFile::writeStrings(std::string_view section, std::span<const Entry> entr
             doc.lines[at - 1].eol = doc.eol;
         doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
     }
-    replaceFile(path_, doc.text());
+    commit(changing);
 }
 
 void IniFile::eraseSection(std::string_view section) {
-    const auto content = load(path_);
-    if (!content)
-        return;
-    Document doc = parse(*content);
+    const std::shared_ptr<Snapshot> changing = forChange();
+    Document& doc = changing->doc;
     const std::size_t s = doc.findSection(section);
-    if (s == doc.lines.size())
+    if (s == doc.lines.size()) {
+        kept_ = changing; // nothing to change
         return;
+    }
     doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(s),
                     doc.lines.begin() + static_cast<std::ptrdiff_t>(doc.sectionEnd(s)));
-    replaceFile(path_, doc.text());
+    commit(changing);
 }
 
 bool IniFile::renameSection(std::string_view from, std::string_view to) {
     checkName(to, "section", true);
-    const auto content = load(path_);
-    if (!content)
-        return false;
-    Document doc = parse(*content);
+    const std::shared_ptr<Snapshot> changing = forChange();
+    Document& doc = changing->doc;
     std::size_t s = doc.findSection(from);
-    if (s == doc.lines.size())
+    if (s == doc.lines.size()) {
+        kept_ = changing; // nothing to change
         return false;
+    }
     std::vector<Line> kept; // the keys of the section being replaced that the renamed one lacks
     const std::size_t t = doc.findSection(to);
     if (t != doc.lines.size() && t != s) {
@@ -345,7 +460,7 @@ bool IniFile::renameSection(std::string_view from, std::string_view to) {
             l.eol = doc.eol;
         doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at++), std::move(l));
     }
-    replaceFile(path_, doc.text());
+    commit(changing);
     return true;
 }
 
@@ -388,6 +503,10 @@ std::string encodeIniValue(std::string_view value) {
     }
     out += '"';
     return out;
+}
+
+std::string iniKeyLine(std::string_view key, std::string_view value) {
+    return std::string(key) + "=" + encodeIniValue(value);
 }
 
 std::string decodeIniValue(std::string_view stored) {

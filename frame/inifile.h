@@ -1,11 +1,15 @@
 #pragma once
 // The private-profile text file: "[section]" lines open sections, "key=value" lines follow.
 // Section and key names compare without regard to case; a value is the text after the first
-// "=" without surrounding blanks. Every call reads or writes the file itself (no cache), so a
-// file changed by hand between two calls is seen as it is. A write changes only the lines it
-// concerns and keeps the rest of the file byte for byte; it goes to a new copy that is renamed
-// into place, so the file is never left half written. A failed write throws IniFileError.
+// "=" without surrounding blanks. What was read is kept and read again only when the file has
+// changed on disk, so a file changed by hand between two calls is seen as it is. A file larger
+// than MaxIniFileSize is damaged: it reads as empty and is never written, as an unreadable one.
+// A write changes only the lines it concerns and keeps the rest of the file byte for byte; it
+// goes to a new copy that is renamed into place, so the file is never left half written. A
+// failed write throws IniFileError.
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -15,6 +19,9 @@
 #include <vector>
 
 namespace qy {
+
+// The largest settings or desktop file the program reads or writes.
+inline constexpr std::uintmax_t MaxIniFileSize = 4 * 1024 * 1024;
 
 class IniFileError : public std::runtime_error {
 public:
@@ -56,7 +63,19 @@ public:
     bool renameSection(std::string_view from, std::string_view to);
 
 private:
+    struct Snapshot;
+    // The file as it is now: the kept copy when the file has not changed since, else read again.
+    // Throws IniFileError when the file exists but cannot be read or is too large.
+    const Snapshot& current() const;
+    // The same, with an unreadable or damaged file read as empty.
+    const Snapshot& currentOrEmpty() const;
+    // The file's lines to be changed (the kept copy is given up meanwhile), and the changed lines
+    // written in place of the file and kept.
+    std::shared_ptr<Snapshot> forChange();
+    void commit(std::shared_ptr<Snapshot> changed);
+
     std::filesystem::path path_;
+    mutable std::shared_ptr<Snapshot> kept_;
 };
 
 // Values that would not survive a line of the file as they are (line breaks and other control
@@ -64,5 +83,7 @@ private:
 // backslash escapes; every other value is stored unchanged.
 std::string encodeIniValue(std::string_view value);
 std::string decodeIniValue(std::string_view stored);
+// The line a key and its value are written as (without its line end).
+std::string iniKeyLine(std::string_view key, std::string_view value);
 
 } // namespace qy

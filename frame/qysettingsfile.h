@@ -2,7 +2,7 @@
 // The display program's settings store. Live values are in the section "Current" of the
 // settings file beside the program (program file name with ".ini"); a value it lacks is taken
 // from the factory desktop of the defaults file (".def"), which the program never writes.
-// Every accessor is one read or write of the files: there is no cache.
+// Every accessor reads or writes the files; what was read is kept until the file changes on disk.
 #include "frame/inifile.h"
 
 #include <cstdint>

@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-serialport-dev
     libjpeg62-turbo-dev librtmidi-dev libjack-jackd2-dev jackd2 libsodium-dev
     xvfb xauth fonts-liberation2 libxcb1-dev
+    locales
 )
 missing=()
 for p in "${packages[@]}"; do

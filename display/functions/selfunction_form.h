@@ -36,7 +36,8 @@ public:
     void ShowFunction(qy::TQynButton* key) { dispatcher_.ShowFunction(key); }
     static void SetTextColour(qy::TQynButton* key) { TFunctionDispatcher::SetTextColour(key); }
 
-    // The keyboard shortcuts, read from the settings when the master display is first shown.
+    // The keyboard shortcuts, read from the settings when the master display is first shown and
+    // at every settings change.
     TShortcutTable ShortcutTable;
     void LoadShortcuts() { ShortcutTable.Load(settings_); }
 

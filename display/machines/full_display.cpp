@@ -445,26 +445,30 @@ void TQYFullDisplay::SaveClick() {
     offsets_.SaveOffsets(CurrentOffsetsPath());
 }
 
-// Asks for an offset file in the folder of the last one and remembers the folder; empty when
-// the operator cancels.
+// Asks for an offset file, starting at the last one; empty when the operator cancels.
 std::string TQYFullDisplay::ChooseOffsetFile(bool forSaving) {
     const QString start =
         SettingsFile ? QString::fromStdString(SettingsFile->ReadPath("Offsetpath")) : QString();
     const auto& ask = forSaving ? Seams.SaveFile : Seams.OpenFile;
-    const QString chosen = ask ? ask(start, machines::kOffsetFilter) : QString();
-    if (!chosen.isEmpty() && SettingsFile)
-        SettingsFile->WritePath("Offsetpath", chosen.toStdString());
-    return chosen.toStdString();
+    return (ask ? ask(start, machines::kOffsetFilter) : QString()).toStdString();
+}
+
+// A chosen file is remembered for the next dialog once it has been read whole or written.
+void TQYFullDisplay::RememberOffsetFile(const std::string& chosen) {
+    if (SettingsFile)
+        SettingsFile->WritePath("Offsetpath", chosen);
 }
 
 void TQYFullDisplay::Load1Click() {
-    if (const std::string chosen = ChooseOffsetFile(false); !chosen.empty())
-        offsets_.LoadOffsets(chosen);
+    if (const std::string chosen = ChooseOffsetFile(false);
+        !chosen.empty() && offsets_.LoadOffsets(chosen))
+        RememberOffsetFile(chosen);
 }
 
 void TQYFullDisplay::Save1Click() {
-    if (const std::string chosen = ChooseOffsetFile(true); !chosen.empty())
-        offsets_.SaveOffsets(chosen);
+    if (const std::string chosen = ChooseOffsetFile(true);
+        !chosen.empty() && offsets_.SaveOffsets(chosen))
+        RememberOffsetFile(chosen);
 }
 
 void TQYFullDisplay::PopupCommand(std::int8_t m, int item) {

@@ -128,6 +128,7 @@ protected:
 
 private:
     std::string ChooseOffsetFile(bool forSaving);
+    void RememberOffsetFile(const std::string& chosen);
     void WriteOption(const char* key, bool on);
     void CreateMachinePanels();
     void BuildHeader();

@@ -126,28 +126,28 @@ bool TOffsetEditing::SaveOffsets(const std::string& path) {
     return true;
 }
 
-void TOffsetEditing::LoadOffsets(const std::string& path) {
+bool TOffsetEditing::LoadOffsets(const std::string& path) {
     if (path.empty() || path.size() > kMaxOffsetPath) {
         if (ShowMessage)
             ShowMessage("The offsets file name is too long.");
-        return;
+        return false;
     }
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
-        return;
+        return false;
     std::ifstream in(path, std::ios::binary);
     std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
         if (ShowMessage)
             ShowMessage("The offsets file " + path + " could not be read.");
-        return;
+        return false;
     }
     const OffsetFileResult file = DecodeOffsetFile(
         std::as_bytes(std::span(raw)), [](std::int8_t m) { return getQY_McnStandard(m); });
     if (!file.error.empty()) {
         if (ShowMessage)
             ShowMessage("The offsets file " + path + " was not loaded: " + file.error + ".");
-        return;
+        return false;
     }
     const std::int8_t last = RowMaxMachine();
     for (const OffsetRecord& r : file.records) {
@@ -156,6 +156,7 @@ void TOffsetEditing::LoadOffsets(const std::string& path) {
         setQY_McnOffset(r.machine, r.offset);
         QYServer_McnCommandWithTCFrms(r.machine, kOffsetCommand, r.offset);
     }
+    return true;
 }
 
 } // namespace machines

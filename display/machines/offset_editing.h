@@ -47,9 +47,9 @@ public:
 
     // Writes every offset from -1 to MaxMachine; false (and a message) when it could not.
     bool SaveOffsets(const std::string& path);
-    // Reads a whole file and sends the offsets that differ from the model's. A missing file does
-    // nothing; a refused file changes and sends nothing.
-    void LoadOffsets(const std::string& path);
+    // Reads a whole file and sends the offsets that differ from the model's; true when it was
+    // read. A missing file does nothing; a refused file changes and sends nothing.
+    bool LoadOffsets(const std::string& path);
 };
 
 // The model's MaxMachine, brought into the rows the window has (-1..35).

@@ -211,6 +211,9 @@ void TMasterDisplay::QYFormSettingsChange() {
         return;
     using namespace master_layout;
     TQYSettingsFile& settings = *SettingsFile;
+    // A loaded desktop brings its own keyboard shortcuts.
+    if (TSelFunctionF* functions = VistrelForms().SelFunctionF)
+        functions->LoadShortcuts();
     updatefont();
     Details1->setChecked(Details().Visible());
     lockedColour_ = static_cast<qy::TColor>(settings.ReadColour("tccolour"));

@@ -431,10 +431,11 @@ void TQYSettingsForm::BrowseClick() {
     if (file.isEmpty())
         return;
     SettingsFile->WriteValue(AppSection, "PATH_Import", folderOf(file));
-    IMP_File->setText(file);
+    IMP_File->clear();
     UserListBox->clear();
     ImportKey->setEnabled(false);
     CloseDesktopFile();
+    // The file becomes the one imported from only once it has been checked whole.
     auto opened = std::make_unique<qy::IniFile>(file.toStdString());
     if (const auto refused = CheckDesktopFile(*opened)) {
         qy::ShowMessageDlg(q(*refused));
@@ -446,6 +447,7 @@ void TQYSettingsForm::BrowseClick() {
     }
     for (const std::string& name : DesktopNames(*opened, false))
         UserListBox->addItem(q(name));
+    IMP_File->setText(file);
     desktopFile_ = std::move(opened);
 }
 

@@ -246,21 +246,25 @@ void TVariSpeedCalc::vsapplyClick() {
 }
 
 void TVariSpeedCalc::vseditExit() {
-    if (VseditEnabled) {
-        const std::uint32_t m0 = Frames(masterstart, mstd_);
-        std::uint32_t md = Frames(masterfinish, mstd_);
-        if (!FdurLit)
-            md = Span(m0, md, mstd_);
-        const auto percent = ParsePercent(vsedit);
-        if (!percent) {
-            Note = "\"" + vsedit + "\" is not a percentage (use a decimal point).";
-        } else {
-            const long double ratio = *percent / 100.0L + 1.0L;
-            if (const std::string problem = RatioProblem(ratio, md, m0); !problem.empty())
-                Note = problem;
-            else
-                VsRatio = ratio;
-        }
+    // The edit is disabled while the ratio is fixed (a preset chosen or applied): leaving it then
+    // takes nothing and leaves the ratio fixed.
+    if (!VseditEnabled) {
+        vsedit = PercentText(VsRatio);
+        return;
+    }
+    const std::uint32_t m0 = Frames(masterstart, mstd_);
+    std::uint32_t md = Frames(masterfinish, mstd_);
+    if (!FdurLit)
+        md = Span(m0, md, mstd_);
+    const auto percent = ParsePercent(vsedit);
+    if (!percent) {
+        Note = "\"" + vsedit + "\" is not a percentage (use a decimal point).";
+    } else {
+        const long double ratio = *percent / 100.0L + 1.0L;
+        if (const std::string problem = RatioProblem(ratio, md, m0); !problem.empty())
+            Note = problem;
+        else
+            VsRatio = ratio;
     }
     FixedLit = true;
     updall();

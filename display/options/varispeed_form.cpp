@@ -219,10 +219,9 @@ void TVariSpeedF::BuildWindow() {
     connect(fixed, &qy::TQynButton::OnClick, this, [this] { run([&] { calc_->fixedClick(); }); });
     connect(fdur, &qy::TQynButton::OnClick, this, [this] { run([&] { calc_->fdurClick(); }); });
     connect(resetk, &qy::TQynButton::OnClick, this, [this] { run([&] { calc_->resetkClick(); }); });
-    connect(vsapply, &qy::TQynButton::OnClick, this,
-            [this] { run([&] { calc_->vsapplyClick(); }); });
+    connect(vsapply, &qy::TQynButton::OnClick, this, [this] { Apply(); });
     connect(vsok, &qy::TQynButton::OnClick, this, [this] {
-        run([&] { calc_->vsapplyClick(); });
+        Apply();
         close();
     });
     connect(vsCancel, &qy::TQynButton::OnClick, this, [this] { close(); });
@@ -294,6 +293,13 @@ void TVariSpeedF::ShowCalc() {
 void TVariSpeedF::showEvent(QShowEvent* event) {
     TQYForm::showEvent(event);
     run([&] { calc_->QYFormShow(); });
+}
+
+// The keys take no focus, so the edit being typed in still has it: what it shows is taken first.
+void TVariSpeedF::Apply() {
+    if (QWidget* typing = focusWidget(); typing && typing->isEnabled())
+        RunExit(typing);
+    run([&] { calc_->vsapplyClick(); });
 }
 
 void TVariSpeedF::RunExit(QObject* edit) {

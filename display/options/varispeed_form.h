@@ -66,6 +66,8 @@ private:
     void ShowCalc();
     // The exit handler of an edit (nothing for other widgets).
     void RunExit(QObject* edit);
+    // "Apply" (and the first step of "OK"), after the exit of the edit that has the focus.
+    void Apply();
 
     std::unique_ptr<TVariSpeedMachines> machines_;
     std::unique_ptr<TVariSpeedSettings> settings_;

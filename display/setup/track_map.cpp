@@ -132,14 +132,18 @@ bool TTrackMapEditor::savetrackmap(const std::string& name) {
     return true;
 }
 
-void TTrackMapEditor::Remember(const std::string& file) {
+void TTrackMapEditor::RememberFolder(const std::string& file) {
     if (!SettingsFile)
         return;
     std::string folder = QFileInfo(QString::fromStdString(file)).absolutePath().toStdString();
     if (folder.empty() || folder.back() != '/')
         folder += '/';
     SettingsFile->WritePath("filepath", folder);
-    SettingsFile->WriteString("trackmapfile", file);
+}
+
+void TTrackMapEditor::MakeCurrent(const std::string& file) {
+    if (SettingsFile)
+        SettingsFile->WriteString("trackmapfile", file);
 }
 
 namespace {
@@ -166,13 +170,15 @@ std::optional<std::string> TTrackMapEditor::ChooseFile(bool save) {
              : dialogs.AskOpenFile(Owner, "Open Track Map", proposed(), kFilter, kExtension);
     if (!file)
         return std::nullopt;
-    Remember(file->toStdString());
+    RememberFolder(file->toStdString());
     return file->toStdString();
 }
 
+// A file becomes the current one only once it has been read whole (or written): a refused
+// file is never the one that "Save" writes over.
 void TTrackMapEditor::Open1Click() {
-    if (const auto file = ChooseFile(false))
-        loadtrackmap(*file);
+    if (const auto file = ChooseFile(false); file && loadtrackmap(*file))
+        MakeCurrent(*file);
 }
 
 void TTrackMapEditor::Save1Click() {
@@ -184,8 +190,8 @@ void TTrackMapEditor::Save1Click() {
 }
 
 void TTrackMapEditor::SaveAs1Click() {
-    if (const auto file = ChooseFile(true))
-        savetrackmap(*file);
+    if (const auto file = ChooseFile(true); file && savetrackmap(*file))
+        MakeCurrent(*file);
 }
 
 void TTrackMapEditor::Clear1Click() {

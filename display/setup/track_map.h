@@ -58,9 +58,11 @@ public:
 
 private:
     void SetEntries(int first, const TTrkMapChoice& choice);
-    void Remember(const std::string& file);
+    // "filepath" := the file's folder; "trackmapfile" := the file.
+    void RememberFolder(const std::string& file);
+    void MakeCurrent(const std::string& file);
     void StoreMap(const track_map_file::TTrackMap& map);
-    // The open or save dialog; a chosen file becomes the current one and its folder the last.
+    // The open or save dialog; the folder of a chosen file becomes the last one.
     std::optional<std::string> ChooseFile(bool save);
 
     TQYTrackPanel& panel_;

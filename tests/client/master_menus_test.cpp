@@ -1,11 +1,14 @@
 // The master display's layout, menus and screen capture on the real window (offscreen), with
 // the server stood in for by a recording window and the dialogs answered by a script.
+#include "display/functions/selfunction_form.h"
 #include "display/machines/full_display.h"
 #include "display/master/masterdisplay.h"
 #include "display/master/screen_image.h"
 #include "display/quick_popup_host.h"
 #include "display/setup/track_map.h"
+#include "display/vistrel_forms.h"
 #include "frame/QYDialogFake.h"
+#include "frame/desktop_file.h"
 #include "frame/popup_form.h"
 #include "frame/settingsstore.h"
 #include "model/QYNModelU.h"
@@ -169,6 +172,32 @@ std::vector<int> visibleFunctions(const TMacroKeyF& frame) {
         if (const qy::TQynButton* key = frame.Key(n); key && key->isVisible() && key->Tag() != 0)
             functions.push_back(key->Tag());
     return functions;
+}
+
+TEST_F(MasterMenus, TheShortcutTableIsReadAgainAtEverySettingsChange) {
+    constexpr std::uint8_t kF6 = 117;
+    TSelFunctionF functions;
+    VistrelForms().SelFunctionF = &functions;
+    const struct Restore {
+        ~Restore() { VistrelForms().SelFunctionF = nullptr; }
+    } restore;
+    std::array<std::uint8_t, 100> table{};
+    table[40] = kF6;
+    SettingsFile->WriteBytes("shortcuts", table);
+    make();
+    display->show();
+    EXPECT_EQ(functions.ShortcutTable.FunctionsFor(kF6), std::vector<int>{40});
+
+    // A desktop without shortcuts: F6 runs nothing any more.
+    table.fill(0);
+    table[41] = kF6 + 1;
+    std::string bytes;
+    for (std::uint8_t b : table)
+        bytes += b == 0 ? "00," : "76,";
+    SettingsFile->SettingsIni().writeString(qy::settings::UserSection("Plain"), "shortcuts", bytes);
+    ASSERT_TRUE(SettingsFile->LoadUser("Plain"));
+    EXPECT_TRUE(functions.ShortcutTable.FunctionsFor(kF6).empty());
+    EXPECT_EQ(functions.ShortcutTable.FunctionsFor(kF6 + 1), std::vector<int>{41});
 }
 
 TEST_F(MasterMenus, CompactModeHidesSystemDetailsAndBringsItBack) {

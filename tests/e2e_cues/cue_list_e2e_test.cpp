@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <thread>
+#include <sstream>
 
 using namespace qy::e2e;
 
@@ -46,6 +46,15 @@ std::vector<std::string> lastGrid(const std::string& output) {
         rows.push_back(row);
     }
     return rows;
+}
+
+// The in time of a grid row as lastGrid gives it: its fourth cell (row, name, star, in, ...).
+std::string markIn(const std::string& row) {
+    std::istringstream cells(row);
+    std::string cell;
+    for (int n = 0; n < 4 && std::getline(cells, cell, '|'); ++n) {
+    }
+    return cell;
 }
 
 // The rows without their footage cell, which the file does not keep: it is filled when a cue is
@@ -149,12 +158,17 @@ TEST(CueListEndToEnd, MarkedCuesAreSavedAtTheEndAndReopenedAtTheNextStart) {
         ASSERT_TRUE(client.waitForText("C ")) << client.output();
         client.send("generic 246 0 0 0");
         ASSERT_TRUE(display.waitForText("cuelist: rows 2")) << display.output();
-        // A second on, and the display has taken new positions since the first mark (a loaded
-        // machine may hold its updates back).
+        // The second mark comes once the display shows the running master a second past the
+        // first one (a loaded machine may hold its updates back).
+        const std::string firstIn = markIn(lastGrid(display.output()).at(1));
+        ASSERT_EQ(firstIn.size(), 11u) << display.output();
         const std::size_t firstMark = display.output().size();
-        std::this_thread::sleep_for(std::chrono::seconds(1));
         ASSERT_TRUE(waitUntil([&] {
-            return linesStartingWith(display.output(), "display: timecode ", firstMark).size() >= 3;
+            for (const std::string& shown :
+                 linesStartingWith(display.output(), "display: timecode ", firstMark))
+                if (shown.substr(0, 8) > firstIn.substr(0, 8)) // hh:mm:ss
+                    return true;
+            return false;
         })) << display.output();
         client.send("generic 246 0 0 0");
         ASSERT_TRUE(display.waitForText("cuelist: rows 3")) << display.output();
@@ -164,7 +178,8 @@ TEST(CueListEndToEnd, MarkedCuesAreSavedAtTheEndAndReopenedAtTheNextStart) {
         EXPECT_NE(marked[1].find("|002|"), std::string::npos) << marked[1];
         EXPECT_NE(marked[1].find("Keyboard Mark In"), std::string::npos) << marked[1];
         EXPECT_NE(marked[2].find("|003|"), std::string::npos) << marked[2];
-        EXPECT_LT(marked[1], marked[2]) << "the second mark is later on the running master";
+        EXPECT_LT(markIn(marked[1]), markIn(marked[2]))
+            << "the second mark is later on the running master";
 
         // Ending the program asks to save the modified list; the answer is OK.
         display.signal(SIGTERM);

@@ -1,6 +1,42 @@
-# cmake -DPATTERN=<glob> -P shared_memory_left.cmake: fails naming each object that matches,
-# after removing it.
-file(GLOB left "${PATTERN}")
+# cmake -DTREE=<build tree id> -DRUNS=<folder of the runtime folders> -P shared_memory_left.cmake,
+# started through run_test.sh after every other test of one ctest run ($ENV{QY_TEST_RUN}):
+# fails naming each shared-memory object that this run left behind, after removing it, and
+# removes the run's runtime folders. What runs that have ended without this check left (a run
+# cut short) is removed too; a run still going is left alone.
+set(run "$ENV{QY_TEST_RUN}")
+if(NOT run)
+    message(FATAL_ERROR "QY_TEST_RUN is not set: run the check through run_test.sh")
+endif()
+
+# The run a name belongs to: the number it starts with.
+function(run_of name out)
+    string(REGEX MATCH "^([0-9]+)" id "${name}")
+    set(${out} "${id}" PARENT_SCOPE)
+endfunction()
+
+set(left)
+file(GLOB objects LIST_DIRECTORIES false RELATIVE /dev/shm "/dev/shm/qyt-${TREE}-*")
+foreach(object IN LISTS objects)
+    string(LENGTH "qyt-${TREE}-" prefix)
+    string(SUBSTRING "${object}" ${prefix} -1 rest)
+    run_of("${rest}" owner)
+    if(owner STREQUAL run)
+        list(APPEND left "/dev/shm/${object}")
+    elseif(owner AND NOT EXISTS "/proc/${owner}")
+        file(REMOVE "/dev/shm/${object}")
+        message(STATUS "Removed /dev/shm/${object}, left by an earlier run")
+    endif()
+endforeach()
+
+file(GLOB folders LIST_DIRECTORIES true RELATIVE "${RUNS}" "${RUNS}/*")
+foreach(folder IN LISTS folders)
+    run_of("${folder}" owner)
+    # Folders not named after a run are from the layout before runs had their own.
+    if(NOT owner OR owner STREQUAL run OR NOT EXISTS "/proc/${owner}")
+        file(REMOVE_RECURSE "${RUNS}/${folder}")
+    endif()
+endforeach()
+
 if(left)
     file(REMOVE ${left})
     list(JOIN left "\n  " names)

@@ -232,6 +232,17 @@ TEST_F(SystemDetails, OffsetChangesAreSavedAndFilesLoadedWhole) {
     window->Offsets().SaveOffsets((folder / "abc").string());
     EXPECT_TRUE(fs::exists(folder / "abc.off"));
     EXPECT_FALSE(window->Offsets().SaveOffsets("/" + std::string(300, 'a')));
+
+    // A file chosen in the dialog is remembered for the next dialog only once it was loaded.
+    window->Seams.OpenFile = [&](const QString&, const QString&) {
+        return QString::fromStdString(other.string());
+    };
+    window->Load1Click(); // still the refused file
+    EXPECT_NE(SettingsFile->ReadPath("Offsetpath"), other.string());
+    writeBytes(other, {1, 0, 0, 0, 50, 0, 0, 0});
+    window->Load1Click();
+    EXPECT_EQ(getQY_McnOffset(1), 50);
+    EXPECT_EQ(SettingsFile->ReadPath("Offsetpath"), other.string());
 }
 
 TEST_F(SystemDetails, AFailedAutosaveIsReportedOnceAfterTheUpdate) {

@@ -95,16 +95,17 @@ TEST(SysTrackPanel, SizesAndLimits) {
     p.SetMaxRows(0);
     p.SetMaxRows(14);
     EXPECT_EQ(p.MaxRows(), 3);
-    // Without rows the height would be negative (no rows, minus a spacing): it stays at 0.
+    // Without rows the height would be negative (no rows, minus a spacing): it comes to 0.
+    ASSERT_GT(p.height(), 0);
     p.SetSpacing(10);
-    EXPECT_GE(p.height(), 0);
+    EXPECT_EQ(p.height(), 0);
 
     TQYSysTrackPanel q;
     q.SetTrackConfig(0x33);
-    const int x4 = q.Led(4).x(), w = q.width();
+    const int x3 = q.Led(3).x(), x4 = q.Led(4).x(), w = q.width();
     q.SetQuadGap(5);
     EXPECT_EQ(q.Led(4).x(), x4 + 5);
-    EXPECT_EQ(q.Led(3).x(), q.Led(3).x());
+    EXPECT_EQ(q.Led(3).x(), x3) << "the first four keep their places";
     EXPECT_EQ(q.width(), w + 5);
     // A changed MaxRows shows only after the next different configuration byte.
     q.SetMaxRows(2);

@@ -95,13 +95,15 @@ TEST_F(DesktopSetup, ImportRefusesFilesWholeAndListsDesktops) {
         std::string text;
         QString message; // empty: the file is listed
     };
+    const std::string good = "[App]\nExe=Vistrel\n[USER\\]\nx=1\n[USER\\Day]\ntext=in\n";
     const Case cases[] = {
+        {good, ""},
         {"\x7F"
          "ELF binary\n",
          "is not a desktop settings file."},
         {"[App]\nExe=QYServer\n[USER\\Day]\nx=1\n",
          "Imported settings are for a different application"},
-        {"[App]\nExe=Vistrel\n[USER\\]\nx=1\n[USER\\Day]\ntext=in\n", ""},
+        {good, ""},
     };
     for (const Case& c : cases) {
         std::ofstream(folder / "in.ini", std::ios::binary | std::ios::trunc) << c.text;
@@ -111,10 +113,14 @@ TEST_F(DesktopSetup, ImportRefusesFilesWholeAndListsDesktops) {
         if (c.message.isEmpty()) {
             EXPECT_EQ(dialogs.Requests().size(), asked);
             EXPECT_EQ(listed(), QStringList{"Day"}); // a bare "USER\" section is skipped
+            EXPECT_EQ(form->IMP_File->text(), chosen);
         } else {
+            // A refused file is not the one the page imports from, and the one before is closed.
             ASSERT_EQ(dialogs.Requests().size(), asked + 1);
             EXPECT_TRUE(dialogs.Requests().back().text.endsWith(c.message));
             EXPECT_TRUE(listed().isEmpty());
+            EXPECT_TRUE(form->IMP_File->text().isEmpty());
+            EXPECT_FALSE(form->ImportKey->isEnabled());
         }
     }
     form->SelectAll();

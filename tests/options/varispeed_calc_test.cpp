@@ -6,8 +6,15 @@
 #include "tcode/qyntcode.h"
 
 #include <clocale>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <spawn.h>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -250,6 +257,21 @@ TEST_F(VariSpeed, RefusedPercentagesLeaveTheRatio) {
     EXPECT_EQ(calc.vsedit, "-99.9899"); // a step is 0.0001 of the ratio
 }
 
+// Once applied, the ratio is fixed: the percentage edit, disabled, has nothing to take.
+TEST_F(VariSpeed, AnAppliedRatioStaysFixed) {
+    unfixUserPreset();
+    calc.vsedit = "0.5";
+    act([&] { calc.vseditExit(); });
+    act([&] { calc.vsapplyClick(); });
+    const long double applied = calc.VsRatio;
+    calc.vsedit = "9";
+    act([&] { calc.vseditExit(); });
+    EXPECT_TRUE(calc.FixedLit);
+    EXPECT_FALSE(calc.VseditEnabled);
+    EXPECT_EQ(calc.VsRatio, applied);
+    EXPECT_EQ(calc.vsedit, "0.5000");
+}
+
 TEST_F(VariSpeed, ZeroSpansNeverDivide) {
     unfixUserPreset();
     calc.slavefinish = "02:00:03:15";
@@ -342,26 +364,74 @@ TEST_F(VariSpeed, ShowTakesTheMachinesNamesAndStandards) {
     EXPECT_EQ(frames(calc.slavefinish, 2) - frames(calc.slavestart, 2), 90000u);
 }
 
+// A locale whose decimal separator is a comma, in effect while the object lives: the machine's
+// own when it has one, else one built for the test in a folder of its own from the sources of
+// the "locales" package. Not available when neither works.
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale() {
+        if (use())
+            return;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("qy-comma-locale-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        const std::string target = (folder_ / kName).string();
+        const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", target.c_str(), nullptr};
+        pid_t pid = 0;
+        int status = 0;
+        if (::posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char**>(argv),
+                           environ) == 0 &&
+            ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            ::setenv("LOCPATH", folder_.c_str(), 1);
+            use();
+        }
+    }
+    ~DecimalCommaLocale() {
+        std::setlocale(LC_ALL, "C");
+        if (!folder_.empty()) {
+            ::unsetenv("LOCPATH");
+            std::filesystem::remove_all(folder_);
+        }
+    }
+    bool available() const { return available_; }
+
+private:
+    static constexpr const char* kName = "de_DE.UTF-8";
+    bool use() {
+        available_ = std::setlocale(LC_ALL, kName) != nullptr &&
+                     std::localeconv()->decimal_point == std::string_view(",");
+        return available_;
+    }
+    std::filesystem::path folder_;
+    bool available_ = false;
+};
+
 TEST(VariSpeedText, PercentagesUseADecimalPointInEveryLocale) {
-    // A locale with a decimal comma, where the machine has one; the texts must not change.
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
     const struct {
         long double ratio;
         const char* text;
     } cases[] = {{1.0L, "0.0000"},          {1.001L, "0.1000"},   {1000.0L / 1001, "-0.0999"},
                  {25.0L / 24, "4.1667"},    {0.96L, "-4.0000"},   {0.9999999L, "0.0000"},
                  {2.23456789L, "123.4570"}, {0.0001L, "-99.9900"}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(varispeed::PercentText(c.ratio), c.text);
-        const auto back = varispeed::ParsePercent(c.text);
-        ASSERT_TRUE(back.has_value()) << c.text;
-        EXPECT_EQ(varispeed::PercentText(*back / 100 + 1), c.text);
-    }
-    EXPECT_FALSE(varispeed::ParsePercent("4,1667").has_value());
-    std::setlocale(LC_ALL, "C");
+    const auto check = [&] {
+        for (const auto& c : cases) {
+            EXPECT_EQ(varispeed::PercentText(c.ratio), c.text);
+            const auto back = varispeed::ParsePercent(c.text);
+            ASSERT_TRUE(back.has_value()) << c.text;
+            EXPECT_EQ(varispeed::PercentText(*back / 100 + 1), c.text);
+        }
+        EXPECT_FALSE(varispeed::ParsePercent("4,1667").has_value());
+    };
+    check();
     // Halves go to the even neighbour.
     EXPECT_EQ(varispeed::RoundEven(2.5L), 2.0L);
     EXPECT_EQ(varispeed::RoundEven(3.5L), 4.0L);
+
+    // In a locale with a decimal comma the texts must not change.
+    const DecimalCommaLocale comma;
+    if (!comma.available())
+        GTEST_SKIP() << "no locale with a decimal comma here (the locales package is missing)";
+    check();
 }
 
 } // namespace

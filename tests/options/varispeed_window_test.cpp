@@ -130,6 +130,48 @@ TEST_F(VariSpeedWindow, UserPresetsComeFromAndGoToTheSettings) {
     EXPECT_EQ(window->vsedit->text(), "0.1000");
 }
 
+TEST_F(VariSpeedWindow, ApplyAndOkTakeWhatTheFieldsShowFirst) {
+    // Typing goes to the active window's focused edit.
+    const auto typeWithoutEnter = [this](QLineEdit* edit, const QString& text) {
+        window->show();
+        window->activateWindow();
+        for (int i = 0; i < 100 && !window->isActiveWindow(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        edit->setFocus();
+        edit->setText(text);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus());
+    };
+    window->show();
+    window->varispeedr->button(5)->click();
+
+    // Apply takes the typed ratio before it keeps it, and the ratio is fixed afterwards: the
+    // edit's own exit, when the focus leaves it later, changes nothing.
+    window->fixed->OnClick(window->fixed);
+    typeWithoutEnter(window->vsedit, "0.5");
+    window->vsapply->OnClick(window->vsapply);
+    EXPECT_EQ(stored("vsuser1"), "$010147AE14"); // R(1.005 x 2^32)
+    EXPECT_TRUE(window->fixed->Lit());
+    EXPECT_FALSE(window->vsedit->isEnabled());
+    EXPECT_EQ(window->vsedit->text().toStdString(), "0.5000");
+    window->masterstart->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->fixed->Lit());
+    EXPECT_FALSE(window->vsedit->isEnabled());
+    EXPECT_EQ(window->vsedit->text().toStdString(), "0.5000");
+
+    // OK does the same with every field: a typed master finish counts before the window closes.
+    window->fixed->OnClick(window->fixed);
+    typeWithoutEnter(window->vsedit, "-0.1");
+    window->vsok->OnClick(window->vsok);
+    EXPECT_EQ(stored("vsuser1"), "$00FFBE76C9"); // R(0.999 x 2^32)
+    EXPECT_FALSE(window->isVisible());
+    typeWithoutEnter(window->masterfinish, "03:00:00:00");
+    window->vsok->OnClick(window->vsok);
+    // Two hours of frames at 25 times 0.999, from 01:00:00:00 at 24.
+    EXPECT_EQ(window->slavefinish->text().toStdString(), "03:04:52:12");
+}
+
 TEST_F(VariSpeedWindow, TheLessThanKeysTakeModelPositionsInTheMachinesStandards) {
     setQY_McnPosition(-1, 90000 + 25 * 60);    // 01:01:00:00 at 25
     setQY_McnPosition(1, 86400 + 24 * 30 + 5); // 01:00:30:05 at 24

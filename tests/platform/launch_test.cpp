@@ -47,11 +47,19 @@ protected:
         return script;
     }
 
-    static bool waitForFile(const fs::path& file) {
-        for (int i = 0; i < 400 && !fs::exists(file); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // let the write finish
-        return fs::exists(file);
+    // The first line the script wrote, once it is whole (it ends with its line break); empty
+    // when none comes within 20 s.
+    static std::string waitForLine(const fs::path& file) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        do {
+            std::ifstream in(file);
+            std::string text((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+            if (const auto end = text.find('\n'); end != std::string::npos)
+                return text.substr(0, end);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return {};
     }
 
     static inline std::unique_ptr<QGuiApplication> app;
@@ -66,10 +74,8 @@ TEST_F(Launch, StartsTheProgramItselfNeverThroughAShell) {
     QString error;
     ASSERT_TRUE(startProgram(QString::fromStdString(script.string()), work, &error))
         << error.toStdString();
-    const fs::path ran = script.parent_path() / "ran";
-    ASSERT_TRUE(waitForFile(ran));
-    std::string cwd;
-    std::getline(std::ifstream(ran), cwd);
+    const std::string cwd = waitForLine(script.parent_path() / "ran");
+    ASSERT_FALSE(cwd.empty()) << "the program did not run";
     EXPECT_EQ(fs::canonical(cwd), fs::canonical(work.toStdString()));
     EXPECT_FALSE(fs::exists(script.parent_path() / "injected"));
     EXPECT_FALSE(fs::exists(fs::path(work.toStdString()) / "injected"));

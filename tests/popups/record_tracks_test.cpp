@@ -45,6 +45,8 @@ TEST_F(RecordTracksPopup, KeysSendTheirCommandsAndWriteTheModel) {
         std::function<void()> setup;
         std::function<void(TRecordTracksF&)> act;
         Sent sent;
+        // What the model holds afterwards: the popup writes record enable, the master and the
+        // interface bytes itself; offsets and chasing come back from the unit through the server.
         std::function<bool()> model;
     };
     const std::vector<Case> cases{
@@ -77,31 +79,31 @@ TEST_F(RecordTracksPopup, KeysSendTheirCommandsAndWriteTheModel) {
          {},
          [](TRecordTracksF& f) { QTest::mouseClick(f.Chase1, Qt::LeftButton); },
          {Command(0x8B, 2, 27, 1)},
-         [] { return true; }},
+         [] { return !getQY_McnIsChasing(2); }},
         {"Reset with an offset",
          2,
          [] { setQY_McnOffset(2, 250); },
          [](TRecordTracksF& f) { QTest::mouseClick(f.ResetOffset, Qt::LeftButton); },
          {Command(0x8B, 2, 52, 0)},
-         [] { return true; }},
+         [] { return getQY_McnOffset(2) == 250; }},
         {"Reset without an offset sends nothing",
          2,
          {},
          [](TRecordTracksF& f) { QTest::mouseClick(f.ResetOffset, Qt::LeftButton); },
          {},
-         [] { return true; }},
+         [] { return getQY_McnOffset(2) == 0; }},
         {"Inc",
          2,
          [] { setQY_McnOffset(2, 250); },
          [](TRecordTracksF& f) { QTest::mouseClick(f.IncOffset, Qt::LeftButton); },
          {Command(0x8B, 2, 52, 251)},
-         [] { return true; }},
+         [] { return getQY_McnOffset(2) == 250; }},
         {"Dec below zero",
          2,
          {},
          [](TRecordTracksF& f) { QTest::mouseClick(f.DecOffset, Qt::LeftButton); },
          {Command(0x8B, 2, 52, 0xFFFFFFFF)},
-         [] { return true; }},
+         [] { return getQY_McnOffset(2) == 0; }},
         {"Auto",
          2,
          [] {
@@ -110,7 +112,7 @@ TEST_F(RecordTracksPopup, KeysSendTheirCommandsAndWriteTheModel) {
          },
          [](TRecordTracksF& f) { QTest::mouseClick(f.AutoOffset, Qt::LeftButton); },
          {Command(0x8B, 2, 52, 100)},
-         [] { return true; }},
+         [] { return getQY_McnOffset(2) == 0; }},
         {"OK with layout 3",
          2,
          [] { setQY_McnRecordTracks(2, 0x22); },
@@ -134,7 +136,7 @@ TEST_F(RecordTracksPopup, KeysSendTheirCommandsAndWriteTheModel) {
          [] { setQY_McnRecordTracks(2, 0x28); },
          [](TRecordTracksF& f) { f.BitBtn1->click(); },
          {},
-         [] { return true; }},
+         [] { return IFaceByte(2, 0) == 0 && IFaceByte(2, 1) == 0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -199,6 +199,7 @@ TEST_F(TrackMap, AFileThatIsNotATrackMapIsRefusedWhole) {
     before[4] = 3;
     before[5] = 3;
     PutModelMap(before);
+    SettingsFile->WriteString("trackmapfile", Path("current.qyl"));
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);
         WriteFile(name, bytes);
@@ -209,10 +210,19 @@ TEST_F(TrackMap, AFileThatIsNotATrackMapIsRefusedWhole) {
         EXPECT_TRUE(received.empty());
         ASSERT_EQ(dialogs.Requests().size(), shown + 2); // the open dialog and the message
         EXPECT_TRUE(dialogs.Requests().back().text.contains(QString::fromStdString(name)));
+        // The refused file does not become the current one, so Save cannot write over it.
+        EXPECT_EQ(SettingsFile->ReadValue(qy::settings::CurrentSection, "trackmapfile", ""),
+                  Path("current.qyl"));
+        editorHolder->Save1Click();
+        EXPECT_EQ(std::filesystem::file_size(folder / name), bytes.size());
     }
     WriteFile("good.qyl", good);
     std::string error;
     EXPECT_TRUE(track_map_file::Read(Path("good.qyl"), error)) << error;
+    dialogs.Answer(qy::mrOk, QString::fromStdString(Path("good.qyl")));
+    editorHolder->Open1Click();
+    EXPECT_EQ(SettingsFile->ReadValue(qy::settings::CurrentSection, "trackmapfile", ""),
+              Path("good.qyl"));
 }
 
 TEST_F(TrackMap, ACancelledDialogChangesNothing) {

@@ -51,22 +51,30 @@ TEST_F(LinkTimerTest, SleepsThroughTheReplyWaitAndPollsOnTheEleventhTick) {
     ASSERT_TRUE(window.tickTimer().isActive());
     EXPECT_EQ(window.tickTimer().interval(), 11 * 60) << "the frame's reply wait runs";
 
-    // Each frame lets one queued frame out and starts the wait of 10 ticks again.
+    // Each frame lets one queued frame out and starts the wait of 10 ticks again: right after
+    // the second frame the timer has more of its wait left than just before. The event loop does
+    // not run in between, so the timer cannot wake however slow the machine is.
     for (std::uint8_t c : {0x10, 0x11, 0x12})
         ASSERT_TRUE(window.link().EnqueueFrame(command(c)));
     const std::size_t before = port.written.size();
     port.deliver(kReply);
-    const auto firstFrame = Clock::now();
-    runUntil([&] { return Clock::now() - firstFrame >= std::chrono::milliseconds(200); });
+    const QTimer& timer = window.tickTimer();
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (timer.remainingTime() > 11 * 60 - 100 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const int leftBeforeSecond = timer.remainingTime();
+    ASSERT_LE(leftBeforeSecond, 11 * 60 - 100);
     port.deliver(kReply);
-    const auto lastFrame = Clock::now();
+    EXPECT_GT(timer.remainingTime(), leftBeforeSecond) << "the second frame starts the wait again";
     EXPECT_EQ(port.written.size(), before + 2);
-    EXPECT_EQ(window.tickTimer().interval(), 11 * 60);
+    EXPECT_EQ(timer.interval(), 11 * 60);
 
-    // The third frame goes out at the first poll step the timer runs: on the eleventh tick after
-    // the last frame (after the first, had the second not started the wait again).
+    // The third frame goes out at the first poll step the timer runs: when it wakes once, on the
+    // eleventh tick after the last frame.
+    int wakes = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&wakes] { ++wakes; });
     ASSERT_TRUE(runUntil([&] { return port.written.size() == before + 3; }));
-    EXPECT_GE(Clock::now() - lastFrame, std::chrono::milliseconds(10 * 60));
+    EXPECT_EQ(wakes, 1);
     EXPECT_EQ(port.written.back(), withChecksum({0x01, 0xA0, 0x12}));
     EXPECT_EQ(window.tickTimer().interval(), 60) << "polled every tick again";
 }

@@ -257,6 +257,24 @@ TEST_F(DesktopTest, ExportWritesOwnerAndChosenDesktops) {
               "File contains settings for a different application.");
 }
 
+TEST_F(DesktopTest, ExportWritesOnlyWhatImportTakesAndSaysWhatItLeftOut) {
+    // A damaged settings file: a key and a desktop name holding a NUL byte. A NUL in a value is
+    // stored escaped, so it travels.
+    using namespace std::string_literals;
+    writeFile(iniPath, readFile(iniPath) + "[USER\\Day]\ntext=day\nbad\0key=1\n"s +
+                           "nul=\"a\\x00b\"\n[USER\\Ni\0ght]\ntext=night\n"s);
+    qy::IniFile out(dir / "out.ini");
+    ASSERT_TRUE(store->ExportUsers(nullptr, out, {"Day", "Ni\0ght"s}));
+    EXPECT_FALSE(CheckDesktopFile(out)) << "the program's own import takes the file";
+    EXPECT_THAT(DesktopNames(out, false), ElementsAre("Day"));
+    EXPECT_EQ(out.readSection(UserSection("Day")),
+              (std::vector<qy::IniFile::Entry>{{"text", "day"}, {"nul", "a\0b"s}}));
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    const QString said = dialogs.Requests()[0].text;
+    EXPECT_TRUE(said.contains("bad\\x00key")) << said.toStdString();
+    EXPECT_TRUE(said.contains("Ni\\x00ght")) << said.toStdString();
+}
+
 TEST_F(DesktopTest, ImportBringsDesktopsWithTheirPasswords) {
     qy::IniFile in(dir / "in.ini");
     writeFile(in.path(), "[App]\nExe=VISTREL\n[USER\\]\nx=1\n[USER\\Day]\ntext=imported\n"

@@ -1,11 +1,15 @@
 #include "frame/inifile.h"
 #include "tempdir.h"
 
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 
 using qy::IniFile;
 using qy::IniFileError;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -137,6 +141,115 @@ TEST_F(IniFileTest, WriteKeepsModeAndWritesThroughALink) {
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+} // namespace
+
+namespace {
+
+// Bytes this process has read from files so far.
+std::uint64_t bytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    std::uint64_t value = 0;
+    while (io >> name >> value)
+        if (name == "rchar:")
+            return value;
+    return 0;
+}
+
+// A file of about the given size: one section of numbered keys.
+std::string largeFile(std::size_t size) {
+    std::string text = "[App]\nExe=Vistrel\n[Big]\n";
+    for (int n = 0; text.size() < size; ++n)
+        text += "key" + std::to_string(n) + "=value number " + std::to_string(n) + "\n";
+    return text;
+}
+
+class IniFileKeptTest : public IniFileTest {};
+
+TEST_F(IniFileKeptTest, AnUnchangedFileIsReadOnceAndAChangedOneAgain) {
+    const std::string text = largeFile(1024 * 1024);
+    writeFile(file, text);
+    const IniFile ini(file);
+    // Once the file has stood unchanged a moment, a read takes the kept copy.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool kept = false;
+    while (!kept && std::chrono::steady_clock::now() < deadline) {
+        const std::uint64_t before = bytesRead();
+        ASSERT_EQ(ini.read("App", "Exe"), "Vistrel");
+        kept = bytesRead() - before < text.size() / 2;
+        if (!kept)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(kept) << "every read reads the whole file";
+    const std::uint64_t before = bytesRead();
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(ini.readInteger("Big", "key0", -1), -1);
+    EXPECT_LT(bytesRead() - before, text.size() / 2);
+
+    // A change made by hand is read again.
+    std::string changed = text;
+    changed.replace(changed.find("Exe=Vistrel"), 11, "Exe=Changed");
+    writeFile(file, changed);
+    EXPECT_EQ(ini.read("App", "Exe"), "Changed");
+}
+
+TEST_F(IniFileKeptTest, EveryChangeOnDiskIsSeenAtTheNextCall) {
+    // Each change is made right after a read, within the file system's clock tick where it can,
+    // with the size kept where it can: the next call through the same object must see it.
+    const fs::path other = dir / "other.ini";
+    const struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::optional<std::string> value;
+    } cases[] = {
+        {"same size, in place", [&] { writeFile(file, "[S]\nk=2\n"); }, "2"},
+        {"longer", [&] { writeFile(file, "[S]\nk=three\n"); }, "three"},
+        {"replaced by another file",
+         [&] {
+             writeFile(other, "[S]\nk=4\n");
+             fs::rename(other, file);
+         },
+         "4"},
+        {"removed", [&] { fs::remove(file); }, std::nullopt},
+        {"made again", [&] { writeFile(file, "[S]\nk=5\n"); }, "5"},
+    };
+    writeFile(file, "[S]\nk=1\n");
+    IniFile ini(file);
+    ASSERT_EQ(ini.read("S", "k"), "1");
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(ini.read("S", "k"), c.value) << c.what;
+    }
+    // After the object's own write too.
+    ini.writeString("S", "k", "6");
+    writeFile(file, "[S]\nk=7\n");
+    EXPECT_EQ(ini.read("S", "k"), "7");
+    ini.writeString("S", "j", "8");
+    EXPECT_EQ(readFile(file), "[S]\nk=7\nj=8\n");
+}
+
+TEST_F(IniFileKeptTest, AFileOverTheLimitIsDamagedAndNeverWritten) {
+    // Over the limit: read as empty, as an unreadable file; a write is refused and changes
+    // nothing.
+    std::string big = "[S]\nk=1\n; " + std::string(qy::MaxIniFileSize, 'x') + "\n";
+    writeFile(file, big);
+    IniFile ini(file);
+    EXPECT_TRUE(ini.exists());
+    EXPECT_EQ(ini.read("S", "k"), std::nullopt);
+    EXPECT_TRUE(ini.sections().empty());
+    EXPECT_THROW(ini.writeString("S", "k", "2"), IniFileError);
+    EXPECT_THROW(ini.eraseSection("S"), IniFileError);
+    EXPECT_EQ(fs::file_size(file), big.size());
+
+    // A write that would take a file past the limit is refused and leaves it as it was.
+    const std::string near = "[S]\nk=1\n; " + std::string(qy::MaxIniFileSize - 20, 'x') + "\n";
+    writeFile(file, near);
+    EXPECT_EQ(ini.read("S", "k"), "1");
+    EXPECT_THROW(ini.writeString("S", "long", std::string(100, 'y')), IniFileError);
+    EXPECT_EQ(readFile(file), near);
+    EXPECT_EQ(ini.read("S", "long"), std::nullopt);
 }
 
 } // namespace

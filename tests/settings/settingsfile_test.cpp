@@ -270,6 +270,20 @@ TEST_F(SettingsStoreStartTest, ForeignSettingsFileIsUsedAfterAWarning) {
     EXPECT_FALSE(store->SettingsIni().sectionExists(FactorySection)); // not seeded again
 }
 
+TEST_F(SettingsStoreStartTest, ASettingsFileOverTheLimitIsTreatedAsDamaged) {
+    const std::string big =
+        "[App]\nExe=Vistrel\n[Current]\nnum=8\n; " + std::string(qy::MaxIniFileSize, 'x') + "\n";
+    writeFile(iniPath, big);
+    auto store = makeStore();
+    EXPECT_THAT(messages, ElementsAre("Settings file may be corrupted"));
+    EXPECT_EQ(store->ReadInteger("num"), 5) << "the factory value";
+    messages.clear();
+    store->WriteInteger("num", 9);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].starts_with("The settings could not be saved.\r")) << messages[0];
+    EXPECT_EQ(std::filesystem::file_size(iniPath), big.size()) << "nothing of it is lost";
+}
+
 TEST_F(SettingsStoreStartTest, MultiDisplayIsLoadedAndWrittenOnChange) {
     auto store = makeStore();
     EXPECT_FALSE(store->MultiDisplay());
