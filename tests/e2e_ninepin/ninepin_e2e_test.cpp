@@ -8,7 +8,6 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 using namespace qy::e2e;
 
@@ -17,13 +16,6 @@ namespace {
 constexpr int kUnitCom = 14;
 constexpr int kNinePinCom = 15;
 constexpr int kSelected = 20;
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 } // namespace
 

@@ -12,11 +12,13 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/mman.h>
@@ -69,9 +71,13 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], 2);
         if (withInput)
             posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        // The extra settings replace inherited ones of the same name.
+        auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
-            env.emplace_back(*e);
+            if (std::none_of(extraEnv.begin(), extraEnv.end(),
+                             [&](const std::string& x) { return nameOf(x) == nameOf(*e); }))
+                env.emplace_back(*e);
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         std::vector<char*> envp;
         for (auto& e : env)
@@ -272,6 +278,14 @@ public:
 };
 inline ::testing::Environment* const sharedBlockCleanup =
     ::testing::AddGlobalTestEnvironment(new SharedBlockCleanup);
+
+// The whole text of a file (empty when it cannot be read).
+inline std::string readText(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 // Sets the server's port number in its settings file with the serverport tool.
 inline bool seedServerPort(const fs::path& settingsFile, int com) {
