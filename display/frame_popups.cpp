@@ -1,12 +1,10 @@
 #include "display/frame_popups.h"
 
-#include "display/cues/cuelistu.h"
 #include "display/functions/selfunction_form.h"
 #include "display/machines/full_display.h"
 #include "display/master/masterdisplay.h"
-#include "display/ninepin/nine_pin_window.h"
+#include "display/quick_popup_host.h"
 #include "display/setup/track_map.h"
-#include "display/vistrel_forms.h"
 #include "frame/QYDialog.h"
 #include "frame/popup_form.h"
 #include "frame/popup_place.h"
@@ -53,68 +51,6 @@ public:
 
 private:
     TPopUpF& form_;
-};
-
-// What the quick popup's keys reach.
-class TMasterPopUpHost : public TPopUpHost {
-public:
-    TMasterPopUpHost(TMasterDisplay& master, TQYFullDisplay& details, TTrackMapEditor& trackMap)
-        : master_(master), details_(details), trackMap_(trackMap) {}
-    bool DetailsVisible() const override { return details_.isVisible(); }
-    void Details1Click() override { details_.ToggleVisible(); }
-    bool TrackArmShown() const override { return master_.TrackArmShown(); }
-    void TrackArmNew1Click() override { master_.TrackArmNew1Click(); }
-    bool MacrosShown() const override { return master_.MacrosShown(); }
-    void Macros1Click() override { master_.Macros1Click(); }
-    bool LocateShown() const override { return master_.LocateShown(); }
-    void Locate1Click() override { master_.Locate1Click(); }
-    bool MachineSelectShown() const override { return master_.MachineSelectShown(); }
-    void MachineSelect1Click() override { master_.MachineSelect1Click(); }
-    bool MachineControlShown() const override { return master_.MachineControlShown(); }
-    void MachineControl1Click() override { master_.MachineControl1Click(); }
-    bool NinePinVisible() const override {
-        return VistrelForms().s9inf && VistrelForms().s9inf->Visible();
-    }
-    void SetNinePinVisible(bool on) override {
-        if (Ts9inf* w = VistrelForms().s9inf)
-            w->SetVisible(on);
-    }
-    bool CueListVisible() const override {
-        return VistrelForms().cuelistf && VistrelForms().cuelistf->Visible();
-    }
-    void SetCueListVisible(bool on) override {
-        if (Tcuelistf* w = VistrelForms().cuelistf)
-            w->SetVisible(on);
-    }
-    void TrackMapItem(int item) override { trackMap_.MenuItem(item); }
-    void OffsetsItem(int item) override {
-        switch (item) {
-        case 0:
-            details_.Refresh1Click();
-            break;
-        case 1:
-            details_.Load1Click();
-            break;
-        case 2:
-            details_.SaveClick();
-            break;
-        case 3:
-            details_.Save1Click();
-            break;
-        default:
-            break;
-        }
-    }
-    int MasterFontSize() const override { return master_.MasterFontSize(); }
-    void SetMasterFontSize(int n) override { master_.SetMasterFontSize(n); }
-    void updatefont() override { master_.updatefont(); }
-    int HrsFontSize() const override { return master_.Hrs->font().pointSize(); }
-    void tallyupdate() override { master_.tallyupdate(); }
-
-private:
-    TMasterDisplay& master_;
-    TQYFullDisplay& details_;
-    TTrackMapEditor& trackMap_;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 namespace {
 
 std::array<int, 2> wakePipe{-1, -1};
+bool ending = false;
 constexpr std::array handledSignals{SIGTERM, SIGINT, SIGHUP};
 
 void onSignal(int) {
@@ -18,6 +19,10 @@ void onSignal(int) {
 
 } // namespace
 
+bool SessionEnding() {
+    return ending;
+}
+
 SessionEnd::SessionEnd(QWidget* mainWindow) : mainWindow_(mainWindow) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, wakePipe.data()) != 0)
         return;
@@ -26,6 +31,7 @@ SessionEnd::SessionEnd(QWidget* mainWindow) : mainWindow_(mainWindow) {
         char buf[16];
         while (::read(wakePipe[0], buf, sizeof buf) > 0) {
         }
+        ending = true;
         if (mainWindow_)
             mainWindow_->close();
     });

@@ -8,6 +8,10 @@
 #include <QWidget>
 #include <memory>
 
+// True once a terminate request has come: the main window is then closed with nobody there
+// to keep the program open.
+bool SessionEnding();
+
 class SessionEnd : public QObject {
     Q_OBJECT
 public:

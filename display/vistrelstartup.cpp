@@ -92,7 +92,7 @@ struct Forms {
         VistrelForms().SelFunctionF = selFunction.get();
         fullDisplay = std::make_unique<TQYFullDisplay>();
         VistrelForms().QYFullDisplay = fullDisplay.get();
-        InstallFullDisplaySeams(*fullDisplay);
+        InstallFullDisplaySeams(*fullDisplay, *masterDisplay);
         // System Details opens Desktop Setup and the main window's quick panel.
         fullDisplay->Seams.ShowDesktopSetup = [] {
             if (SettingsFile)
@@ -186,11 +186,11 @@ int RunVistrel(int argc, char** argv) {
         return 0;
     }
     app.setQuitOnLastWindowClosed(false); // the program ends with its main window
-    app.setApplicationDisplayName("Splash");
+    // No application name or display name is set: the window system adds a display name to
+    // every caption and takes the name for the class of every window.
     qy::platform::trace("Vistrel: splash");
     if (!qy::ShowSplash())
         return 0;
-    app.setApplicationDisplayName("Vistrel");
     const std::unique_ptr<TScriptedDialogs> scripted = TScriptedDialogs::FromEnvironment();
     if (scripted)
         qy::SetDialogService(scripted.get());

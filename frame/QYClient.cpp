@@ -50,8 +50,17 @@ void TQYClientControl::SetEnabled(bool on) {
 }
 
 void TQYClientControl::ConnectTimer() {
-    QYServer_ConnectClient(handle_, Option1, Option2, Option3, Option4);
-    QYServer_ClientName(handle_, owner_.ClientName.c_str());
+    const bool answered = QYServer_ConnectClient(handle_, Option1, Option2, Option3, Option4) != 0;
+    // A server that took no connect has no slot to name (and one that hangs would be waited
+    // for a second time).
+    if (answered)
+        QYServer_ClientName(handle_, owner_.ClientName.c_str());
+    // An answered attempt is silence only when the one before was answered too: updates follow
+    // a first connect at the server's next status frame.
+    const bool silent = !answered || answeredSinceMessage_;
+    answeredSinceMessage_ = answered;
+    if (silent && owner_.OnServerSilent)
+        owner_.OnServerSilent(answered);
 }
 
 void TQYClientControl::DisconnectClient() {
@@ -78,6 +87,7 @@ bool TQYClientControl::IsFromServer(pid_t sender) {
 std::int32_t TQYClientControl::WMServerMsg(const qy::winmsg::Message& m) {
     if (!IsFromServer(m.sender))
         return 0;
+    answeredSinceMessage_ = false;
     // The next connect attempt comes 2000 ms after the last server message; a switched-off link
     // stays off.
     if (enabled_)

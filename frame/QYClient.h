@@ -62,6 +62,8 @@ private:
     qy::winmsg::HWND handle_ = 0;
     bool enabled_ = true;
     bool firstMessage_ = true;
+    // The last connect attempt was answered and no server message has come since.
+    bool answeredSinceMessage_ = false;
     pid_t serverProcess_ = 0; // last known owner of the server's window
 };
 
@@ -77,6 +79,9 @@ public:
     TQYServerMsgEvent OnServerMsg;    // each SVM_FRAMEEDGE
     TQYServerMsgEvent OnBroadcastMsg; // each SVM_BROADCAST
     TQYNotifyEvent OnConnect;         // the first SVM_FRAMEEDGE in the component's life
+    // A connect attempt found the server silent: its window did not answer (false), or it
+    // answered this attempt and the one before without sending a status update (true).
+    std::function<void(bool serverAnswers)> OnServerSilent;
 
     bool Active() const { return active_; }
     void SetActive(bool on);

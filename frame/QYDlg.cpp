@@ -132,7 +132,9 @@ void TQYDlg::PlaceDialog(QWidget* form) {
 
 void TQYDlg::Prepare(const TQYDialogRequest& request) {
     PlaceDialog(request.form);
-    setWindowTitle(request.caption);
+    // The window system shows the application's name in place of an empty caption; a blank
+    // one shows nothing.
+    setWindowTitle(request.caption.isEmpty() ? QStringLiteral(" ") : request.caption);
 
     QLabel* image = nullptr;
     QLabel* text = nullptr;
@@ -160,11 +162,14 @@ void TQYDlg::Prepare(const TQYDialogRequest& request) {
         const bool lock = request.iconType == dtLock;
         image->setPixmap(DialogIcon(lock ? dtLock : dtDefault));
         STR_Edit->setEchoMode(lock ? QLineEdit::Password : QLineEdit::Normal);
+    } else if (request.page == TQYDlgPage::Query && request.iconType == dtDefault) {
+        image->setPixmap(QuestionIcon());
     } else if (request.iconType >= dtDefault && request.iconType <= dtLock) {
         image->setPixmap(DialogIcon(request.iconType));
     }
 
-    text->setText(request.text);
+    // Texts end their lines with a carriage return, alone or before a line feed.
+    text->setText(QString(request.text).replace("\r\n", "\n").replace('\r', '\n'));
     if (request.page == TQYDlgPage::StringEntry) {
         const int promptHeight = textHeight(text);
         text->resize(kTextWidth, promptHeight);

@@ -62,6 +62,24 @@ QPixmap DialogIcon(int iconType) {
     return pixmap;
 }
 
+QPixmap QuestionIcon() {
+    QPixmap pixmap = blank(kIconSize);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QYColour(clNavy));
+    p.drawEllipse(QRectF(4, 4, 41, 41));
+    p.setBrush(Qt::white);
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPixelSize(30);
+    QPainterPath mark;
+    mark.addText(0, 0, font, QStringLiteral("?"));
+    const QRectF box = mark.boundingRect();
+    p.drawPath(mark.translated(24.5 - box.center().x(), 24.5 - box.center().y()));
+    return pixmap;
+}
+
 QPixmap ProductEmblem() {
     QPixmap pixmap = blank(32);
     QPainter p(&pixmap);

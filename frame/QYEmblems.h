@@ -7,6 +7,10 @@ namespace qy {
 // another type gives a null pixmap.
 QPixmap DialogIcon(int iconType);
 
+// The icon of a question (the query page's default): a question mark on the disc of
+// "DT_DEFAULT".
+QPixmap QuestionIcon();
+
 // The 32 by 32 emblem of the splash form's header.
 QPixmap ProductEmblem();
 

@@ -1,5 +1,7 @@
 #include "frame/QYTrackPanel.h"
 
+#include "frame/hint.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -133,6 +135,9 @@ void TQYTrackPanel::RefreshLabel(int i) {
     led->SetTag(face.Tag);
     led->SetCaption(QString::fromStdString(face.Caption));
     led->setVisible(face.Visible);
+    qy::SetHint(*led, state_.PanelType == TQYTrkPanelType::tptPhysical
+                          ? "Click or Drag to Arm Tracks"
+                          : "Click or Drag to Arm Tracks, Right Click to Map");
 }
 
 void TQYTrackPanel::RefreshTally() {

@@ -170,11 +170,30 @@ void TQynButton::paintEvent(QPaintEvent*) {
     }
     p.setClipRect(textRect);
     p.fillRect(textRect, fill);
-    const QFontMetrics fm(font());
+    const QFont captionFont =
+        m_fitCaption ? FittedFont(font(), m_caption, textRect.width() - 2) : font();
+    p.setFont(captionFont);
+    const QFontMetrics fm(captionFont);
     const int x = (w - fm.horizontalAdvance(m_caption)) / 2;
     const int y = (h - fm.height()) / 2;
     p.setPen(m_fontColor);
     p.drawText(x, y + fm.ascent(), m_caption);
+}
+
+void TQynButton::SetFitCaption(bool fit) {
+    if (fit == m_fitCaption)
+        return;
+    m_fitCaption = fit;
+    update();
+}
+
+QFont FittedFont(const QFont& font, const QString& text, int width) {
+    constexpr int kSmallestPixels = 6;
+    QFont fitted = font;
+    int pixels = QFontInfo(font).pixelSize();
+    while (QFontMetrics(fitted).horizontalAdvance(text) > width && pixels > kSmallestPixels)
+        fitted.setPixelSize(--pixels);
+    return fitted;
 }
 
 void TQynButton::mousePressEvent(QMouseEvent* event) {

@@ -91,6 +91,11 @@ public:
     bool TabStop() const { return m_tabStop; }
     void SetTabStop(bool tabStop);
 
+    // With FitCaption a caption wider than the key's text rectangle is drawn in a smaller font
+    // until it fits; without it (the default) it is clipped.
+    bool FitCaption() const { return m_fitCaption; }
+    void SetFitCaption(bool fit);
+
     // The text colour of the last enabled paint, which a disabled key keeps showing.
     QColor FontColor() const { return m_fontColor; }
 
@@ -130,10 +135,15 @@ private:
     bool m_clear = false;
     bool m_tabStop = true;
     bool m_held = false;
+    bool m_fitCaption = false;
     Qt::MouseButtons m_pressButtons;
     Qt::KeyboardModifiers m_pressModifiers;
     QColor m_fontColor;
     int m_tag = 0;
 };
+
+// The font, made smaller pixel by pixel (down to 6 pixels) until the text is no wider than
+// width.
+QFont FittedFont(const QFont& font, const QString& text, int width);
 
 } // namespace qy

@@ -1,10 +1,11 @@
 #pragma once
-// A key made in code as a copy of a designed key takes its look: every colour but the disabled
-// fill (which keeps the new key's default), ring width, corner style, corner radius and font.
+// The looks of keys made in code: a copy of a designed key, and the lit look of a key.
 #include "frame/QynButton.h"
 
 namespace qy {
 
+// A key made as a copy of a designed key takes its look: every colour but the disabled fill
+// (which keeps the new key's default), ring width, corner style, corner radius and font.
 inline void CopyKeyLook(const TQynButton& from, TQynButton& to) {
     for (int c = 0; c < TQYColors::kCount; ++c)
         if (c != TQYColors::Fill_Disabled)
@@ -13,6 +14,17 @@ inline void CopyKeyLook(const TQynButton& from, TQynButton& to) {
     to.SetCornerStyle(from.CornerStyle());
     to.SetCornerRadius(from.CornerRadius());
     to.setFont(from.font());
+}
+
+// The text colour that reads on a lit fill: black on lime, white on every other fill.
+constexpr TColor LitTextColour(TColor litFill) {
+    return litFill == clLime ? clBlack : clWhite;
+}
+
+// A key's lit look: its lit fill and the text colour that reads on it.
+inline void SetLitFill(TQynButton& key, TColor litFill) {
+    key.Colors()->SetColor(TQYColors::Fill_Lit, litFill);
+    key.Colors()->SetColor(TQYColors::Text_Lit, LitTextColour(litFill));
 }
 
 } // namespace qy

@@ -1,5 +1,6 @@
 #include "frame/machine_key_row.h"
 
+#include "frame/hint.h"
 #include "frame/key_look.h"
 #include "frame/key_row_geometry.h"
 #include "model/QYNModelU.h"
@@ -46,6 +47,8 @@ void TOffsetF::CreateMachineKey(int i) {
     key->SetCaption(QString(QChar(64 + i)));
     key->SetTag(i);
     qy::CopyKeyLook(*Lablekey, *key);
+    if (KeyHint)
+        qy::SetHint(*key, KeyHint(i));
     key->show();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class TOffsetF : public QWidget {
     Q_OBJECT
@@ -16,6 +17,8 @@ public:
     explicit TOffsetF(QWidget* parent = nullptr);
 
     qy::TQynButton* Lablekey = nullptr;
+    // The hint of the key of a machine (1..16), given to each machine key as it is made.
+    std::function<QString(int machine)> KeyHint;
 
     // Makes the keys of machines 1..getQY_MaxMachine (4 when it gives 0, 16 at most), frees
     // keys made earlier for machines beyond that, then ArrangeKeys(3).

@@ -19,9 +19,20 @@ qy::TQynButton* key(QWidget* parent, const QString& caption) {
     k->SetCaption(caption);
     k->setFixedSize(80, 26);
     k->SetCornerRadius(3);
-    k->Colors()->SetColor(qy::TQYColors::Fill_Lit, qy::clLime);
-    k->Colors()->SetColor(qy::TQYColors::Text_Lit, qy::clBlack);
     return k;
+}
+
+// The lit look of a key: a view that is on lights lime, the chosen size teal.
+qy::TQynButton* litKey(qy::TQynButton* k, qy::TColor fill, qy::TColor text) {
+    k->Colors()->SetColor(qy::TQYColors::Fill_Lit, fill);
+    k->Colors()->SetColor(qy::TQYColors::Text_Lit, text);
+    return k;
+}
+qy::TQynButton* viewKey(QWidget* parent, const QString& caption) {
+    return litKey(key(parent, caption), qy::clLime, qy::clBlack);
+}
+qy::TQynButton* sizeKey(QWidget* parent, const QString& caption) {
+    return litKey(key(parent, caption), qy::clTeal, qy::clWhite);
 }
 
 // A titled group of keys, `columns` to a row.
@@ -53,13 +64,13 @@ TPopUpF::TPopUpF(QWidget* parent) : QDialog(parent, Qt::Tool) {
     p.setColor(QPalette::Window, qy::QYColour(qy::clNavy));
     setPalette(p);
 
-    VDetails = key(this, "Details");
-    VTrackArm = key(this, "TrackArm");
-    VMacros = key(this, "Macro's");
-    LocateV = key(this, "Locate");
-    VSelect = key(this, "MSelect");
-    VControl = key(this, "MControl");
-    Views9in = key(this, "S9 I/P");
+    VDetails = viewKey(this, "Details");
+    VTrackArm = viewKey(this, "TrackArm");
+    VMacros = viewKey(this, "Macro's");
+    LocateV = viewKey(this, "Locate");
+    VSelect = viewKey(this, "MSelect");
+    VControl = viewKey(this, "MControl");
+    Views9in = viewKey(this, "S9 I/P");
     OKKey = key(this, "OK");
     Preferences = key(this, "Preferences");
     Desktop = key(this, "Desktop");
@@ -75,9 +86,9 @@ TPopUpF::TPopUpF(QWidget* parent) : QDialog(parent, Qt::Tool) {
     Open2 = key(this, "Open");
     Save2 = key(this, "Save");
     SaveAs2 = key(this, "Save As");
-    QynButton1 = key(this, "Large");
-    QynButton3 = key(this, "Medium");
-    QynButton2 = key(this, "Small");
+    QynButton1 = sizeKey(this, "Large");
+    QynButton3 = sizeKey(this, "Medium");
+    QynButton2 = sizeKey(this, "Small");
     QynButton5 = key(this, "PgUp");
     QynButton4 = key(this, "PgDn");
 

@@ -173,6 +173,13 @@ void TQYForm::pollPointer() {
     if (p == lastPointer_)
         return;
     lastPointer_ = p;
+    PointerAt(p);
+}
+
+void TQYForm::PointerAt(QPoint p) {
+    // While a menu is open the pointer works in the menu, not in the window.
+    if (QApplication::activePopupWidget())
+        return;
     auto classify = [&]() -> std::optional<HitArea> {
         const QRect client = geometry();
         const QRect frame = frameGeometry();
@@ -182,7 +189,11 @@ void TQYForm::pollPointer() {
             return std::nullopt;
         if (p.y() < outer.top() + edge)
             return HitArea::Top;
-        return client.contains(p) ? HitArea::Client : HitArea::Caption;
+        // The main menu belongs to the title: the pointer over it counts as over the caption.
+        const bool onMenu =
+            mainMenu_ && mainMenu_->isVisible() &&
+            QRect(mainMenu_->mapToGlobal(QPoint(0, 0)), mainMenu_->size()).contains(p);
+        return client.contains(p) && !onMenu ? HitArea::Client : HitArea::Caption;
     };
     for (int pass = 0; pass < 2; ++pass)
         if (const auto area = classify())
@@ -283,9 +294,10 @@ void HideTitleBar(TQYForm& form) {
         form.isMaximized() || form.titleHidden_)
         return;
     int menuHeight = 0;
-    if (form.mainMenu_ && form.mainMenu_->isVisible()) {
+    // A form not shown yet takes its menu away too, so that it first shows without it.
+    if (form.mainMenu_ && !form.mainMenu_->isHidden()) {
         form.rememberedMenu_ = form.mainMenu_;
-        menuHeight = form.mainMenu_->height();
+        menuHeight = form.mainMenu_->sizeHint().height();
         form.mainMenu_->hide();
     }
     setFrameless(form, true, menuHeight);
@@ -326,10 +338,17 @@ void TQYSettingsFile::RestoreForm(TQYForm& form) {
         ShowTitleBar(form);
     const bool mayChangeVisibility =
         form.objectName() != "QYSettingsForm" && &form != TQYForm::MainForm();
-    form.ApplyRestorePlan(PlanRestore(*this, form.objectName().toStdString(), form.Snapshot(),
-                                      restoreDesktop(multiDisplay_), mayChangeVisibility));
+    RestorePlan plan = PlanRestore(*this, form.objectName().toStdString(), form.Snapshot(),
+                                   restoreDesktop(multiDisplay_), mayChangeVisibility);
+    // The title goes before the window shows: changing the frame of a shown window hides and
+    // shows it again, and a window manager may lose a window shown, hidden and shown at once.
+    const std::optional<bool> visible = plan.visible;
+    plan.visible.reset();
+    form.ApplyRestorePlan(plan);
     if (form.AutoHideTitleBar())
         HideTitleBar(form);
+    if (visible)
+        form.setVisible(*visible);
 }
 
 namespace {

@@ -58,6 +58,8 @@ public:
     // The hit-test rule: counts client hits to hide the title bar, brings it back at the top
     // edge, and turns border hits into client hits where the form forbids resizing there.
     HitArea HitTest(HitArea defaultResult);
+    // One sample of the pointer at a screen position, passed through the hit-test rule.
+    void PointerAt(QPoint global);
 
     qy::settings::FormSnapshot Snapshot() const;
     void ApplyRestorePlan(const qy::settings::RestorePlan& plan);

@@ -1,6 +1,7 @@
 #include "frame/record_tracks_form.h"
 
 #include "frame/QYDialog.h"
+#include "frame/key_look.h"
 #include "frame/keypad_form.h"
 #include "frame/popup_place.h"
 #include "model/QYNModelU.h"
@@ -20,10 +21,7 @@ qy::TQynButton* tallyKey(QWidget* parent, const QString& caption, qy::TColor lit
     key->setFixedSize(64, 28);
     key->SetRingWidth(2);
     key->SetCornerRadius(3);
-    key->Colors()->SetColor(qy::TQYColors::Fill_Lit, litFill);
-    // Light text on the dark lit fills, dark on lime.
-    key->Colors()->SetColor(qy::TQYColors::Text_Lit,
-                            litFill == qy::clLime ? qy::clBlack : qy::clWhite);
+    qy::SetLitFill(*key, litFill);
     return key;
 }
 

@@ -7,7 +7,6 @@
 
 void ShowStoreMessage(const std::string& text) {
     qy::platform::trace("message: " + text);
-    // A carriage return separates the lines of a message.
-    const QString shown = QString::fromStdString(text).replace('\r', '\n');
-    qy::ShowMessageDlg(shown);
+    // The dialog shows each carriage return as a line break.
+    qy::ShowMessageDlg(QString::fromStdString(text));
 }

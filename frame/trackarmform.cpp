@@ -35,8 +35,13 @@ void colourKey(TQynButton& key, TColor fillLit, TColor ring) {
 
 } // namespace
 
-TQYTrackArmForm::TQYTrackArmForm(QWidget* owner) : TQYForm("TrackArmForm", owner) {
-    setWindowFlags(Qt::Tool);
+QString TQYTrackArmForm::FormName(std::int8_t machine) {
+    return QString::asprintf("TAF%.2d", int(machine));
+}
+
+TQYTrackArmForm::TQYTrackArmForm(std::int8_t machine, QWidget* owner)
+    : TQYForm(FormName(machine), owner), tag_(machine) {
+    SetFormBorderStyle(BorderStyle::SizeableToolWindow);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QYColour(clSilver));
@@ -85,6 +90,7 @@ TQYTrackArmForm::TQYTrackArmForm(QWidget* owner) : TQYForm("TrackArmForm", owner
     panel_->SetSendableBytes(kSentBytes);
     panel_->move(12, 31);
     panel_->SetOnLedMouseDown([this](TQynButton& led, QMouseEvent*) { LedMouseDown(led.Tag()); });
+    resize(std::max(panel_->x() + panel_->width() + 12, 5 * (kKeySize + 20)), height());
     Relayout();
     Loaded();
 }
@@ -111,11 +117,15 @@ void TQYTrackArmForm::SetRecording(bool on) {
     Led_RecOff->SetLit(!on);
 }
 
-// The keys sit above the panel; the window is as high as both.
+// The keys sit above the panel; the window is as high as both and keeps the width it has.
 void TQYTrackArmForm::Relayout() {
-    const int width = std::max(panel_->x() + panel_->width() + 12, 5 * (kKeySize + 20));
-    BasePanel->setGeometry(0, 0, width, panel_->height() + 32 + 2 * BasePanel->frameWidth());
-    setFixedSize(width, BasePanel->height());
+    BasePanel->setGeometry(0, 0, width(), panel_->height() + 32 + 2 * BasePanel->frameWidth());
+    resize(width(), BasePanel->height());
+}
+
+void TQYTrackArmForm::resizeEvent(QResizeEvent* event) {
+    TQYForm::resizeEvent(event);
+    BasePanel->resize(width(), BasePanel->height());
 }
 
 void TQYTrackArmForm::LedMouseDown(int tag) {

@@ -17,7 +17,10 @@ public:
     // The unit takes the first 11 arming bytes of a machine.
     static constexpr int kSentBytes = 11;
 
-    explicit TQYTrackArmForm(QWidget* owner = nullptr);
+    // The window of a machine, named "TAF" and its number in two digits: the middle of its
+    // settings keys.
+    explicit TQYTrackArmForm(std::int8_t machine, QWidget* owner = nullptr);
+    static QString FormName(std::int8_t machine);
 
     int Tag() const { return tag_; }
     void SetTag(int tag) { tag_ = tag; }
@@ -51,6 +54,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void SendArming();

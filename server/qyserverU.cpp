@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -39,6 +41,8 @@ namespace qy::server {
 namespace {
 
 const QString kCaption = QString::fromLatin1(kServerCaption);
+// The designed widths of the Clients grid: name, handle and the four connect options.
+constexpr int kClientColumnWidths[] = {296, 60, 20, 20, 20, 20};
 
 // A path as the model library takes file names: a length byte and the characters. Nothing for
 // a path longer than the length byte can say.
@@ -218,9 +222,16 @@ void TQYServerF::buildClientsPage() {
     ClientInfo->horizontalHeader()->hide();
     ClientInfo->verticalHeader()->hide();
     ClientInfo->verticalHeader()->setDefaultSectionSize(17);
-    const int widths[] = {296, 60, 20, 20, 20, 20};
+    // The designed font size, for which the designed column widths are made.
+    QFont small = ClientInfo->font();
+    small.setPointSize(8);
+    ClientInfo->setFont(small);
+    ClientInfo->horizontalHeader()->setMinimumSectionSize(1);
+    // The grid is disabled, so it could not be scrolled: what it shows is what fits.
+    ClientInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ClientInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int column = 0; column < 6; ++column)
-        ClientInfo->setColumnWidth(column, widths[column]);
+        ClientInfo->setColumnWidth(column, kClientColumnWidths[column]);
     Tabs->addTab(TabClients, "Clients");
     connect(Tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (Tabs->widget(index) == TabClients)
@@ -495,6 +506,7 @@ void TQYServerF::TabClientsShow() {
     for (int r = 0; r < int(rows.size()) && r < ClientInfo->rowCount(); ++r)
         for (int c = 0; c < 6; ++c)
             ClientInfo->setItem(r, c, new QTableWidgetItem(QString::fromStdString(rows[r][c])));
+    fitClientColumns();
 }
 
 void TQYServerF::ClientsChanged() {
@@ -510,9 +522,28 @@ void TQYServerF::TabsMouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers m
     fitClientColumns();
 }
 
+// The handle and the options take at least their designed widths and as much as their texts
+// need; while the Debug tab is shown the names give way should the others need more room, so
+// that every column stays in sight.
 void TQYServerF::fitClientColumns() {
+    // Measured as the cells draw their texts: this grid has no headings drawn bold.
+    const QFontMetrics metrics(ClientInfo->font());
+    // A cell's text keeps a margin on either side, and the grid line takes a pixel.
+    const int margin =
+        ClientInfo->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ClientInfo) + 1;
+    int others = 0;
+    for (int column = 1; column < 6; ++column) {
+        int text = metrics.horizontalAdvance(QString(column == 1 ? 8 : 2, QLatin1Char('0')));
+        for (int row = 0; row < ClientInfo->rowCount(); ++row)
+            if (const QTableWidgetItem* item = ClientInfo->item(row, column))
+                text = std::max(text, metrics.horizontalAdvance(item->text()));
+        const int width = std::max(kClientColumnWidths[column], text + 2 * margin + 1);
+        ClientInfo->setColumnWidth(column, width);
+        others += width;
+    }
     const bool debug = Tabs->isTabVisible(Tabs->indexOf(TabDebug));
-    ClientInfo->setColumnWidth(0, debug ? 150 : ClientInfo->width());
+    const int room = ClientInfo->width() - 2 * ClientInfo->frameWidth();
+    ClientInfo->setColumnWidth(0, debug ? std::min(150, room - others) : ClientInfo->width());
 }
 
 bool TQYServerF::eventFilter(QObject* watched, QEvent* event) {

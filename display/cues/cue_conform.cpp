@@ -14,11 +14,6 @@ void refuse(const std::string& text) {
     qy::ShowMessageDlg(QString::fromStdString(text));
 }
 
-bool complete(const std::string& tc) {
-    return tc.size() == 11 &&
-           std::none_of(tc.begin(), tc.end(), [](char c) { return c == ' ' || c == '_'; });
-}
-
 // The shifted text of a valid timecode, or nothing when the shift goes before zero.
 std::optional<std::string> shifted(const std::string& tc, long long d, std::uint8_t standard) {
     const long long frames = static_cast<long long>(CueFrames(tc, standard)) + d;
@@ -47,12 +42,8 @@ void TCueConform::FormShow() {
 
 bool TCueConform::Conf_OKClick(const std::string& newTc, bool all) {
     const std::uint8_t standard = list_.Standard();
-    if (!complete(newTc)) {
-        refuse("Enter the new timecode in full (hh:mm:ss:ff).");
-        return false;
-    }
-    if (!IsValidTimecode(newTc, standard)) {
-        refuse(newTc + " is not a valid timecode.");
+    if (const auto refusal = TimecodeEntryRefusal(newTc, standard, "new")) {
+        refuse(*refusal);
         return false;
     }
     Conf_NewTC = newTc;

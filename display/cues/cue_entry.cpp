@@ -57,6 +57,11 @@ void TCueList::kadd2listClick() {
             out = *outTc;
         }
     }
+    for (const auto& [text, which] : {std::pair{&in, "In"}, std::pair{&out, "Out"}})
+        if (const auto refusal = TimecodeEntryRefusal(*text, Standard(), which)) {
+            qy::ShowMessageDlg(QString::fromStdString(*refusal));
+            return;
+        }
     addCue(in, out);
 }
 
@@ -83,7 +88,7 @@ int TCueList::addcuerow(const std::string& in, const std::string& out) {
     TCueGrid::Row& row = grid.RowAt(r);
     row[cuecol::Name] = add.addnumber;
     row[cuecol::In] = in;
-    row[cuecol::InFeet] = options.ViewFeet ? tc2feet(in) : std::string();
+    row[cuecol::InFeet] = tc2feet(in);
     row[cuecol::Out] = out;
     row[cuecol::Comment] = add.addcomment;
     row[cuecol::Star] = options.AddStar ? "*" : "";
@@ -193,7 +198,7 @@ void TCueList::updloop() {
     CueRecord& cue = Cues[static_cast<std::size_t>(n)];
     cue.in.set(loop.loopin);
     cue.out.set(loop.loopout);
-    grid.SetCell(cuecol::In, n, loop.loopin);
+    setIn(n, loop.loopin);
     grid.SetCell(cuecol::Out, n, loop.loopout);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -42,10 +43,8 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-// The lines of a text: each ends at CR, LF or CR LF; a Ctrl-Z ends the text.
+// The lines of a text: each ends at CR, LF or CR LF.
 std::vector<std::string_view> textLines(std::string_view text) {
-    if (const auto eof = text.find('\x1A'); eof != std::string_view::npos)
-        text = text.substr(0, eof);
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -242,7 +241,9 @@ void TCueImport::parseedlline(std::string_view line) {
         cue.reel.set(f[1]);
     if (first > 2)
         cue.track.set(f[2]);
-    std::size_t i = 3;
+    // The transition and duration stand between the track and the first time; a line whose
+    // times start before the third field has none.
+    std::size_t i = std::min<std::size_t>(3, first);
     std::string transition;
     if (i < first) {
         transition = f[i++];
@@ -331,12 +332,14 @@ std::string decodeEntities(std::string_view s) {
             out += s[i];
             continue;
         }
-        const std::size_t semi = s.find(';', i);
-        if (semi == std::string_view::npos || semi - i > 12) {
+        // A reference ends within 12 characters: the search looks no further, so a text of
+        // many '&' without ';' costs time in its length only.
+        const std::size_t semi = s.substr(i, 13).find(';');
+        if (semi == std::string_view::npos) {
             out += s[i];
             continue;
         }
-        const std::string_view name = s.substr(i + 1, semi - i - 1);
+        const std::string_view name = s.substr(i + 1, semi - 1);
         static constexpr std::pair<std::string_view, char> named[] = {
             {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
         bool done = false;
@@ -360,7 +363,7 @@ std::string decodeEntities(std::string_view s) {
             out += s[i];
             continue;
         }
-        i = semi;
+        i += semi;
     }
     return out;
 }
@@ -567,12 +570,35 @@ bool TCueImport::importxml(std::string_view text, std::string& error) {
     return true;
 }
 
+// A text list holds printable characters, tab, line ends and form feed, and may end with one
+// Ctrl-Z; the first other control byte found, with its offset, or nothing.
+std::optional<std::string> firstControlByte(std::string_view raw) {
+    if (raw.ends_with('\x1A'))
+        raw.remove_suffix(1);
+    for (std::size_t at = 0; at < raw.size(); ++at) {
+        const auto c = static_cast<unsigned char>(raw[at]);
+        if ((c >= 0x20 && c != 0x7F) || c == '\t' || c == '\r' || c == '\n' || c == '\f')
+            continue;
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "0x%02X", c);
+        const std::string name = c == 0      ? "NUL"
+                                 : c == 0x1B ? "Esc"
+                                 : c == 0x7F ? "Del"
+                                             : "Ctrl-" + std::string(1, static_cast<char>('@' + c));
+        return std::string(hex) + " (" + name + ") at offset " + std::to_string(at);
+    }
+    return std::nullopt;
+}
+
 TCueImportResult TCueImport::run(TCueImportKind kind, std::string_view raw) {
     TCueImportResult result;
-    if (raw.substr(0, raw.find('\x1A')).find('\0') != std::string_view::npos) {
-        result.error = fileName_ + " is not a text file.";
+    if (const auto control = firstControlByte(raw)) {
+        result.error =
+            fileName_ + " is not a text list: it holds the control byte " + *control + ".";
         return result;
     }
+    if (raw.ends_with('\x1A'))
+        raw.remove_suffix(1);
     const std::string text = ToCodePage(raw);
     if (kind == TCueImportKind::Xml) {
         if (!importxml(text, result.error))

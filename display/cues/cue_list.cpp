@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kZeroTc = "00:00:00:00";
+// The last file while it is being reopened at a settings change (start-up).
+constexpr const char* kReopeningKey = "cuereopening";
 constexpr int kKeyInsert = 45, kKeyI = 73, kKeyO = 79, kKeyPlus = 107, kKeyEquals = 187,
               kKeyMinus = 109, kKeyDash = 189, kKeyDecimal = 110, kKeyF2 = 113, kKeyF3 = 114;
 
@@ -118,6 +120,11 @@ std::uint32_t TCueList::InFrames(int row) const {
 
 std::string TCueList::tc2feet(const std::string& text) const {
     return ::tc2feet(text, Standard(), FeetZero, FeetFilmRate);
+}
+
+void TCueList::setIn(int row, const std::string& in) {
+    grid.SetCell(cuecol::InFeet, row, tc2feet(in));
+    grid.SetCell(cuecol::In, row, in);
 }
 
 // ---- records and rows
@@ -230,6 +237,7 @@ bool TCueList::saveqylfile(const std::string& path) {
     CueListModified = false;
     setLastFile(target);
     SaveName = target;
+    SaveNameFromImport = false;
     Caption = target;
     return true;
 }
@@ -246,6 +254,7 @@ bool TCueList::opencuelist(const std::string& path) {
     if (ports_.settings)
         ports_.settings->WriteString("edldir", fs::path(path).parent_path().string());
     SaveName = path;
+    SaveNameFromImport = false;
     Caption = path;
     setLastFile(path);
     std::copy(file.cues.begin(), file.cues.end(), Cues.begin() + 1);
@@ -285,10 +294,19 @@ void TCueList::Open1Click() {
         opencuelist(*name);
 }
 
+bool TCueList::mayReplace(const std::string& path) {
+    std::error_code ec;
+    return !fs::exists(path, ec) ||
+           qy::ShowQueryDlg(nullptr, q(fs::path(path).filename().string() + " Exists Replace ?"),
+                            "Replace") == qy::mrOk;
+}
+
 bool TCueList::Save1Click() {
-    if (!SaveName.empty())
-        return saveqylfile(SaveName);
-    return saveAs1Click();
+    if (SaveName.empty())
+        return saveAs1Click();
+    if (SaveNameFromImport && !mayReplace(SaveName))
+        return false;
+    return saveqylfile(SaveName);
 }
 
 bool TCueList::saveAs1Click() {
@@ -299,10 +317,7 @@ bool TCueList::saveAs1Click() {
     if (!chosen)
         return false;
     const fs::path target = fs::path(*chosen).replace_extension(".qyl");
-    std::error_code ec;
-    if (fs::exists(target, ec) &&
-        qy::ShowQueryDlg(nullptr, q(target.filename().string() + " Exists Replace ?"), "Replace") !=
-            qy::mrOk)
+    if (!mayReplace(target.string()))
         return false;
     if (ports_.settings)
         ports_.settings->WriteString("edldir", target.parent_path().string());
@@ -312,6 +327,21 @@ bool TCueList::saveAs1Click() {
 void TCueList::QYFormClose() {
     if (CueListModified)
         asksave();
+}
+
+bool TCueList::ProgramClosing(bool mayStay) {
+    if (!CueListModified || asksave())
+        return true; // saved, or not to be saved
+    // The save was asked for and failed: the changes are not given up without a word.
+    if (mayStay && qy::ShowQueryDlg(nullptr,
+                                    "The cue list could not be saved. OK keeps Vistrel open to "
+                                    "save it another way; Cancel ends Vistrel and keeps the "
+                                    "changes in a recovery copy.",
+                                    "Not Saved") == qy::mrOk)
+        return false;
+    SaveRecoveryCopy();
+    CueListModified = false; // asked and answered: ending asks no more
+    return true;
 }
 
 void TCueList::reopenlastfile() {
@@ -331,26 +361,51 @@ void TCueList::reopenlastfile() {
     if (CueListModified && !asksave())
         return;
     lastFileSeen_ = last;
-    if (ext == ".qyl")
-        opencuelist(last);
-    else if (ImportEdl)
-        ImportEdl(last);
+    // The file being reopened is noted first: should the reopen end the program, the next
+    // start skips it once instead of ending again.
+    TCueSettings& settings = *ports_.settings;
+    if (settings.ReadString(kReopeningKey) == last) {
+        settings.WriteString(kReopeningKey, "");
+        message("The last cue list " + last +
+                " was not reopened: the program ended while it was being reopened.");
+        return;
+    }
+    settings.WriteString(kReopeningKey, last);
+    try {
+        if (ext == ".qyl")
+            opencuelist(last);
+        else if (ImportEdl)
+            ImportEdl(last);
+    } catch (const std::exception& e) {
+        message("The last cue list " + last + " could not be reopened (" + e.what() + ").");
+    }
+    settings.WriteString(kReopeningKey, "");
 }
 
 void TCueList::SaveRecoveryCopy() {
     if (!CueListModified || !ports_.settings)
         return;
     const std::string last = ports_.settings->ReadString("lastfile");
-    const fs::path folder = last.empty() ? fs::path(ports_.settings->ReadString("edldir"))
-                                         : fs::path(last).parent_path();
-    const std::string stem = last.empty() ? "cuelist" : fs::path(last).stem().string();
-    const std::string path = (folder / (stem + " recovered.qyl")).string();
+    const fs::path list = !SaveName.empty() ? fs::path(SaveName) : fs::path(last);
+    const std::string stem = list.empty() ? "cuelist" : list.stem().string();
+    std::vector<std::string> folders;
+    if (!list.empty())
+        folders.push_back(list.parent_path().string());
+    folders.push_back(ports_.settings->ReadString("edldir"));
+    folders.insert(folders.end(), SpareFolders.begin(), SpareFolders.end());
     grid2cuelist();
-    const std::string error = WriteCueListFile(path, std::span(Cues).subspan(1, CueCount));
-    if (!error.empty())
+    for (const std::string& folder : folders) {
+        if (folder.empty())
+            continue;
+        const std::string path = (fs::path(folder) / (stem + " recovered.qyl")).string();
+        if (!WriteCueListFile(path, std::span(Cues).subspan(1, CueCount)).empty())
+            continue;
+        ports_.settings->WriteString("cuerecovery", path);
+        CueListModified = false;
         return;
-    ports_.settings->WriteString("cuerecovery", path);
-    CueListModified = false;
+    }
+    message("The changes to the cue list could not be kept: no folder for a recovery copy "
+            "could be written.");
 }
 
 void TCueList::ReportRecoveryCopy() {
@@ -360,7 +415,9 @@ void TCueList::ReportRecoveryCopy() {
     if (path.empty())
         return;
     ports_.settings->WriteString("cuerecovery", "");
-    message("The cue list was not saved when the server closed; it was kept in " + path + ".");
+    message("The cue list had changes that were not saved when the program last ended; they "
+            "were kept in " +
+            path + ".");
 }
 
 void TCueList::gridClick() {
@@ -440,7 +497,10 @@ bool TCueList::typedEntry(int col, const char* caption) {
     const auto entry = ports_.keypad->EnterTimecode(caption, grid.Cell(col, r), Standard());
     if (!entry)
         return false;
-    grid.SetCell(col, r, *entry);
+    if (col == cuecol::In)
+        setIn(r, *entry);
+    else
+        grid.SetCell(col, r, *entry);
     CueListModified = true;
     return true;
 }
@@ -686,8 +746,7 @@ bool TCueList::InsertCue() {
     TCueGrid::Row& row = grid.RowAt(at);
     row[cuecol::Name] = name;
     row[cuecol::In] = LastMasterTc;
-    // The footage column is filled only while it is shown, as when the list is opened.
-    row[cuecol::InFeet] = options.ViewFeet ? tc2feet(LastMasterTc) : std::string();
+    row[cuecol::InFeet] = tc2feet(LastMasterTc);
     countrows();
     numberRows();
     grid.Changed();
@@ -713,7 +772,7 @@ void TCueList::moveIn(bool later) {
     if (in.empty())
         return;
     const std::string moved = later ? IncTimecode(in, Standard()) : DecTimecode(in, Standard());
-    grid.SetCell(cuecol::In, r, moved);
+    setIn(r, moved);
     if (r <= kMaxCues)
         Cues[static_cast<std::size_t>(r)].in.set(moved);
     CueListModified = true;

@@ -97,6 +97,9 @@ public:
     int FeetFilmRate = 0;
     // The name that Save uses; empty until a file is opened or saved.
     std::string SaveName;
+    // The name that Save uses was made by an import, not chosen by the operator: until a save
+    // to it succeeds, Save asks before it replaces a file of that name.
+    bool SaveNameFromImport = false;
     std::string Caption = "Cue List";
     std::array<std::string, 5> Status;
 
@@ -126,10 +129,17 @@ public:
     bool saveAs1Click();
     // The window closes (or the program ends): a modified list is offered for saving.
     void QYFormClose();
+    // The program ends: a modified list is offered for saving. When that save fails the
+    // operator may stay (mayStay: the window was closed, not a terminate request); otherwise
+    // the list is kept as a recovery copy. False when the program is to stay open.
+    bool ProgramClosing(bool mayStay);
     void reopenlastfile();
-    // The server is closing and nobody can answer: a modified list is saved beside the last
-    // file as a recovery copy, named in the setting "cuerecovery" for the next start.
+    // A modified list that could not be saved is kept as "<stem> recovered.qyl" in the first
+    // writable of: beside the list's file, "edldir", then SpareFolders; the setting
+    // "cuerecovery" names it for the next start. Nobody is asked (the server may be closing).
     void SaveRecoveryCopy();
+    // The program's folder and the runtime folder, where a recovery copy goes last.
+    std::vector<std::string> SpareFolders;
     // At start-up: says where a recovery copy was kept, once.
     void ReportRecoveryCopy();
 
@@ -195,6 +205,8 @@ public:
 
 private:
     std::uint32_t InFrames(int row) const;
+    // A row's In cell and, from it, its footage cell, whether or not Feet is shown.
+    void setIn(int row, const std::string& in);
     void moveIn(bool later);
     // Prev and Next are refused (error 43) while following without locating.
     bool refusedWhileFollowing();
@@ -212,6 +224,8 @@ private:
     void readLoop();
     bool starOnly() const { return options.PrevNextStar && options.ShowStar; }
     void setLastFile(const std::string& path);
+    // The question before a save replaces an existing file; true when the save may go on.
+    bool mayReplace(const std::string& path);
     void importCommand(TCueImportKind kind, const char* folderKey, const char* filter);
 
     // The "lastfile" that the list last opened, saved or was told of by a settings change.

@@ -20,6 +20,7 @@ bool TCueList::ImportCueList(TCueImportKind kind, const std::string& path, bool 
         return false;
     }
     SaveName = fs::path(path).replace_extension(".qyl").string();
+    SaveNameFromImport = true;
     std::copy(result.cues.begin(), result.cues.end(), Cues.begin() + 1);
     const std::size_t count = result.cues.size();
     if (count < kMaxCues)

@@ -69,6 +69,16 @@ bool IsValidTimecode(const std::string& text, std::uint8_t standard) {
     return text.size() == 11 && CueText(CueFrames(text, standard), standard) == text;
 }
 
+std::optional<std::string> TimecodeEntryRefusal(const std::string& text, std::uint8_t standard,
+                                                const std::string& which) {
+    // An entry mask gives its blanks as '_' or ' ', or leaves them out.
+    if (text.size() != 11 || text.find_first_of(" _") != std::string::npos)
+        return "Enter the " + which + " timecode in full (hh:mm:ss:ff).";
+    if (!IsValidTimecode(text, standard))
+        return text + " is not a valid timecode.";
+    return std::nullopt;
+}
+
 std::string IncTimecode(const std::string& text, std::uint8_t standard) {
     std::uint8_t result[12] = {};
     inctcstr(lengthPrefixed(text).data(), standard, result);
@@ -105,16 +115,21 @@ std::string tc2feet(const std::string& text, std::uint8_t standard, std::uint32_
 
 std::optional<std::string> feet2tc(const std::string& feet, std::uint8_t standard,
                                    std::uint32_t feetZero, int feetFilmRate) {
-    const std::size_t plus = feet.find('+');
+    // A leading "-" is a footage before feet zero, as tc2feet writes it.
+    const bool before = feet.starts_with('-');
+    const std::string_view text = std::string_view(feet).substr(before ? 1 : 0);
+    const std::size_t plus = text.find('+');
     if (plus == std::string::npos)
         return std::nullopt;
-    const auto whole = decimal(std::string_view(feet).substr(0, plus));
-    const auto frames = decimal(std::string_view(feet).substr(plus + 1, 12));
+    const auto whole = decimal(text.substr(0, plus));
+    const auto frames = decimal(text.substr(plus + 1, 12));
     if (!whole || !frames || *whole > 0xFFFFFFFFu / 16 || *frames > 0xFFFFFFFFu)
         return std::nullopt;
     std::uint64_t f = *whole * 16 + *frames;
     const std::uint32_t film = FilmRate(feetFilmRate), video = videoRate(standard);
     if (film != video)
         f = scaleRounded(f, video, film);
-    return CueText(static_cast<std::uint32_t>(f + feetZero), standard);
+    if (before && f > feetZero)
+        return std::nullopt; // before timecode zero
+    return CueText(static_cast<std::uint32_t>(before ? feetZero - f : f + feetZero), standard);
 }

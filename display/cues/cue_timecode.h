@@ -10,6 +10,10 @@ std::uint32_t CueFrames(const std::string& text, std::uint8_t standard);
 std::string CueText(std::uint32_t frames, std::uint8_t standard);
 // A text the library writes back unchanged: eleven characters, every field in its range.
 bool IsValidTimecode(const std::string& text, std::uint8_t standard);
+// Why a typed timecode is refused, the field named by which ("In", "Out", "new"): incomplete,
+// or not a valid timecode of the standard. Nothing for a complete, valid timecode.
+std::optional<std::string> TimecodeEntryRefusal(const std::string& text, std::uint8_t standard,
+                                                const std::string& which);
 // One frame later or earlier.
 std::string IncTimecode(const std::string& text, std::uint8_t standard);
 std::string DecTimecode(const std::string& text, std::uint8_t standard);
@@ -20,6 +24,7 @@ std::uint32_t FilmRate(int feetFilmRate);
 // "feet+ff" of a timecode text. A position before feet zero reads as a negative footage.
 std::string tc2feet(const std::string& text, std::uint8_t standard, std::uint32_t feetZero,
                     int feetFilmRate);
-// The timecode text of a footage text; nothing when it is not two decimal numbers around "+".
+// The timecode text of a footage text, negative ("-45+00") before feet zero; nothing when it is
+// not two decimal numbers around "+" or lies before timecode zero.
 std::optional<std::string> feet2tc(const std::string& feet, std::uint8_t standard,
                                    std::uint32_t feetZero, int feetFilmRate);

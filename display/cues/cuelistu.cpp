@@ -4,9 +4,14 @@
 #include "display/cues/conform_form.h"
 #include "display/master/MasterDisplayValues.h"
 #include "display/midi/eventf.h"
+#include "display/sessionend.h"
 #include "display/vistrel_forms.h"
+#include "frame/grid_column_fit.h"
+#include "frame/key_look.h"
 #include "frame/settingsstore.h"
 #include "frame/virtual_keys.h"
+#include "platform/program_files.h"
+#include "platform/runtime_dir.h"
 #include "platform/trace.h"
 
 #include <QCloseEvent>
@@ -104,6 +109,32 @@ QLabel* panelLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
+// A label as wide as its widest text, so that shorter texts move nothing beside it.
+void reserveWidth(QLabel* label, const QString& widest) {
+    const QString shown = label->text();
+    label->setText(widest);
+    label->setMinimumWidth(label->sizeHint().width());
+    label->setText(shown);
+}
+
+// The widest text that the cells of a grid column show, besides the column's title.
+QString widestCell(int col) {
+    switch (col) {
+    case cuecol::Name:
+        return "00000W"; // six characters: five digits and a wide letter
+    case cuecol::In:
+    case cuecol::Out:
+    case cuecol::Event:
+        return "00:00:00:00";
+    case cuecol::InFeet:
+        return "00000+00";
+    case cuecol::Comment:
+        return {};
+    default:
+        return "*";
+    }
+}
+
 qy::TQynButton* key(const QString& caption, QWidget* parent) {
     auto* k = new qy::TQynButton(parent);
     k->SetCaption(caption);
@@ -119,6 +150,16 @@ Tcuelistf::Tcuelistf(QWidget* parent)
     setWindowTitle("Cue List");
     ports_ = {&commands_, &sender_, nullptr, files_.get(), settings_.get(), &loops_};
     list_.SetPorts(ports_);
+    // A recovery copy that finds no other place goes beside the program or to the runtime
+    // folder.
+    for (const auto folder : {+[] { return qy::platform::programDir().string(); },
+                              +[] { return qy::platform::runtimeDir(); }}) {
+        try {
+            list_.SpareFolders.push_back(folder());
+        } catch (const std::exception&) {
+            // A folder that cannot be named is no place for a copy.
+        }
+    }
     views_.SetSettings(settings_.get());
     views_.view.FontSize = std::clamp(font().pointSize(), TCueViews::kMinFont, TCueViews::kMaxFont);
     BuildWindow();
@@ -179,6 +220,7 @@ void Tcuelistf::BuildWindow() {
     QFont big("Arial", 14, QFont::Bold);
     for (QLabel* l : {loopnum, loopin, loopout}) {
         l->setFont(big);
+        reserveWidth(l, l == loopnum ? "000000" : "00:00:00:00");
         loopRow->addWidget(l);
     }
     editmode = new QLabel(loopPanel);
@@ -188,6 +230,7 @@ void Tcuelistf::BuildWindow() {
     Loopcomment->setReadOnly(true);
     Loopcomment->setMaximumHeight(44);
     loopRow->addWidget(Loopcomment, 1);
+    loopRow->addStretch(); // keeps the keys at their size while the memo is hidden
     auto* decIn = key("Dec In", loopPanel);
     auto* incIn = key("Inc In", loopPanel);
     loopRow->addWidget(decIn);
@@ -214,7 +257,8 @@ void Tcuelistf::BuildWindow() {
     grid->viewport()->installEventFilter(this);
     grid->installEventFilter(this);
     grid->horizontalHeader()->viewport()->installEventFilter(this);
-    connect(grid, &QTableView::doubleClicked, this, [this] { GotoinClick(); });
+    connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { gridSelectionChanged(); });
     // gridTopLeftChanged: the first visible column is always column 0.
     connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (value != 0)
@@ -241,6 +285,10 @@ void Tcuelistf::BuildWindow() {
     sendout = key("Enable Out", keys);
     sendout->setMinimumWidth(84);
     loopnumber = panelLabel("0001", keys);
+    reserveWidth(loopnumber, "0000");
+    // Follow mode and "Enable Out" show plainly when they are on.
+    qy::SetLitFill(*followcode, qy::clLime);
+    qy::SetLitFill(*sendout, qy::clGreen);
     for (QWidget* w : std::initializer_list<QWidget*>{followcode, prev, locate, next, in, out, join,
                                                       insert, sendout, loopnumber})
         keyRow->addWidget(w);
@@ -249,6 +297,7 @@ void Tcuelistf::BuildWindow() {
     auto* zeroRow = new QHBoxLayout(zeroGroup);
     zeroRow->setContentsMargins(4, 0, 4, 0);
     feetzero1 = panelLabel("00:00:00:00", zeroGroup);
+    reserveWidth(feetzero1, "00:00:00:00");
     feetzero1->installEventFilter(this);
     zeroRow->addWidget(feetzero1);
     keyRow->addWidget(zeroGroup);
@@ -390,6 +439,7 @@ QWidget* Tcuelistf::BuildAddPanel() {
     for (QWidget* w : std::initializer_list<QWidget*>{addnumber, addstar, addin, addout})
         row->addWidget(w);
     row->addWidget(addcomment, 1);
+    row->addStretch(); // keeps the fields in their places while the comment is hidden
     row->addWidget(autonumber);
     for (qy::TQynButton* k : {kadd2list, enterfeet, download2vs, Download2kbd}) {
         k->setMinimumWidth(k->fontMetrics().horizontalAdvance(k->Caption()) + 20);
@@ -397,7 +447,7 @@ QWidget* Tcuelistf::BuildAddPanel() {
     }
     // The keys that stay lit while footage entry is on or a download runs.
     for (qy::TQynButton* k : {enterfeet, download2vs, Download2kbd})
-        k->Colors()->SetColor(qy::TQYColors::Fill_Lit, qy::RGBColour(0, 255, 0));
+        qy::SetLitFill(*k, qy::clLime);
     connect(autonumber, &QCheckBox::clicked, this,
             [this](bool on) { run([&] { list_.autonumberClick(on); }); });
     connect(kadd2list, &qy::TQynButton::OnClick, this, [this] { kadd2listClick(); });
@@ -409,10 +459,11 @@ QWidget* Tcuelistf::BuildAddPanel() {
 
 void Tcuelistf::PullAddPanel() {
     TCueAddPanel& a = list_.add;
-    a.addnumber = addnumber->text().toStdString();
+    // Typed names and comments enter the list in the code page of its records.
+    a.addnumber = ToCodePage(addnumber->text().toStdString());
     a.addin = addin->text().toStdString();
     a.addout = addout->text().toStdString();
-    a.addcomment = addcomment->text().toStdString();
+    a.addcomment = ToCodePage(addcomment->text().toStdString());
     a.autonumber = autonumber->isChecked();
     list_.options.AddStar = addstar->isChecked();
 }
@@ -427,10 +478,10 @@ void Tcuelistf::ShowAddPanel() {
     for (QLineEdit* e : {addin, addout})
         if (e->inputMask() != mask)
             e->setInputMask(mask);
-    show(addnumber, a.addnumber);
+    show(addnumber, CodePageToUtf8(a.addnumber));
     show(addin, a.addin);
     show(addout, a.addout);
-    show(addcomment, a.addcomment);
+    show(addcomment, CodePageToUtf8(a.addcomment));
     autonumber->setChecked(a.autonumber);
     addnumber->setEnabled(!a.autonumber);
     addstar->setChecked(list_.options.AddStar);
@@ -530,7 +581,7 @@ void Tcuelistf::ShowState() {
     setWindowTitle(QString::fromStdString(list_.Caption));
     followcode->SetLitState(list_.FollowLit ? qy::kMaxLitState : 0);
     followcode->SetLit(list_.FollowLit);
-    loopnum->setText(QString::fromStdString(list_.loop.loopnum));
+    loopnum->setText(QString::fromStdString(CodePageToUtf8(list_.loop.loopnum)));
     loopin->setText(QString::fromStdString(list_.loop.loopin));
     loopout->setText(QString::fromStdString(list_.loop.loopout));
     loopnumber->setText(QString::fromStdString(list_.loop.loopnumber));
@@ -543,8 +594,9 @@ void Tcuelistf::ShowState() {
         lines << QString::fromStdString(CodePageToUtf8(l));
     if (Loopcomment->toPlainText() != lines.join('\n'))
         Loopcomment->setPlainText(lines.join('\n'));
+    // The panels show cue names and timecodes, code-page text.
     for (std::size_t i = 0; i < panels_.size(); ++i)
-        panels_[i]->setText(QString::fromStdString(list_.Status[i]));
+        panels_[i]->setText(QString::fromStdString(CodePageToUtf8(list_.Status[i])));
     ShowSelection();
 }
 
@@ -579,27 +631,56 @@ void Tcuelistf::TraceGrid() const {
     }
 }
 
-void Tcuelistf::gridMouseDown(QMouseEvent* event) {
+// A press in the grid: the list's reaction, and for a plain left press on a cell also the view's
+// own, which anchors a drag that highlights a range. A shift press is left to the view, which
+// extends the highlighted range from its anchor.
+bool Tcuelistf::gridMouseDown(QMouseEvent* event) {
     const QModelIndex at = grid->indexAt(event->position().toPoint());
     const TCueButton button = event->button() == Qt::LeftButton    ? TCueButton::Left
                               : event->button() == Qt::RightButton ? TCueButton::Right
                                                                    : TCueButton::Middle;
+    const bool left = button == TCueButton::Left && at.isValid();
+    if (left && event->modifiers() & Qt::ShiftModifier)
+        return false;
     TCueMenu menu = TCueMenu::None;
     const QPoint global = event->globalPosition().toPoint() + QPoint(0, 20);
     run([&] {
-        if (at.isValid() && event->modifiers() & Qt::ShiftModifier && button == TCueButton::Left)
-            list_.grid.SetSelection(list_.grid.CurrentRow(), at.row() + 1);
-        else
-            menu = list_.gridMouseDown(at.isValid() ? at.row() + 1 : -1,
-                                       at.isValid() ? at.column() : -1, button);
+        menu = list_.gridMouseDown(at.isValid() ? at.row() + 1 : -1,
+                                   at.isValid() ? at.column() : -1, button);
     });
     if (menu == TCueMenu::Cue)
         cueMenu_->popup(global);
+    return left && event->type() == QEvent::MouseButtonPress;
+}
+
+// The operator highlighted rows in the view (a drag, a shift press, Ctrl+A): the list takes
+// them as its selection, the view's current row as its current row, without selecting it anew.
+void Tcuelistf::gridSelectionChanged() {
+    if (settingSelection_)
+        return;
+    const QModelIndexList rows = grid->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    const auto [top, bottom] = std::minmax_element(
+        rows.begin(), rows.end(),
+        [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    TCueGrid& g = list_.grid;
+    const QModelIndex current = grid->selectionModel()->currentIndex();
+    if (current.isValid())
+        g.SetRow(current.row() + 1, false);
+    g.SetSelection(top->row() + 1, bottom->row() + 1);
 }
 
 bool Tcuelistf::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid->viewport() && event->type() == QEvent::MouseButtonPress) {
-        gridMouseDown(static_cast<QMouseEvent*>(event));
+    if (watched == grid->viewport() && event->type() == QEvent::MouseButtonPress)
+        return !gridMouseDown(static_cast<QMouseEvent*>(event));
+    if (watched == grid->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        // The second press of a double click is a press too; a left one then locates.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        gridMouseDown(mouse);
+        if (mouse->button() == Qt::LeftButton &&
+            grid->indexAt(mouse->position().toPoint()).isValid())
+            GotoinClick();
         return true;
     }
     if (watched == grid->horizontalHeader()->viewport() &&
@@ -647,8 +728,14 @@ bool Tcuelistf::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == mainForm_ && event->type() == QEvent::Close) {
-        // The main window closes, so the program ends: a modified list is offered for saving.
-        list_.QYFormClose();
+        // The main window closes, so the program ends: a modified list is offered for saving,
+        // and when that fails the operator who closed the window may keep the program open.
+        bool ends = true;
+        run([&] { ends = list_.ProgramClosing(!SessionEnding()); });
+        if (!ends) {
+            event->ignore();
+            return true;
+        }
     }
     return TQYForm::eventFilter(watched, event);
 }
@@ -733,11 +820,15 @@ void Tcuelistf::ApplyView() {
     grid->verticalHeader()->setMinimumSectionSize(1);
     grid->horizontalHeader()->setMinimumSectionSize(1);
     grid->verticalHeader()->setDefaultSectionSize(layout.RowHeight);
+    // A shown column is as wide as its share of the font, or as its title and cells need.
     for (int c = 0; c < cuecol::Shown; ++c) {
         const int w = layout.ColumnWidths[static_cast<std::size_t>(c)];
         grid->setColumnHidden(c, w == 0);
-        if (w > 0)
-            grid->setColumnWidth(c, w);
+        if (w > 0) {
+            const auto title = TCueGrid::Titles()[static_cast<std::size_t>(c)];
+            grid->setColumnWidth(
+                c, qy::ColumnWidthToShow(*grid, w, {QString::fromStdString(title), widestCell(c)}));
+        }
     }
     sendout->SetLitState(layout.SendOutLit ? qy::kMaxLitState : 0);
     sendout->SetLit(layout.SendOutLit);

@@ -147,7 +147,9 @@ private:
     void ShowState();
     void ShowSelection();
     void TraceGrid() const;
-    void gridMouseDown(QMouseEvent* event);
+    // True when the view should see the press too.
+    bool gridMouseDown(QMouseEvent* event);
+    void gridSelectionChanged();
     QWidget* BuildAddPanel();
     // The add panel's fields into the list before an operation, and back after it.
     void PullAddPanel();

@@ -2,6 +2,8 @@
 
 #include "display/master/MasterDisplayValues.h"
 #include "frame/QYDialog.h"
+#include "frame/hint.h"
+#include "frame/key_look.h"
 #include "frame/keypad_form.h"
 #include "model/QYNModelU.h"
 #include "qynserver/QYNServer.h"
@@ -600,9 +602,8 @@ void TFunctionDispatcher::qykeytally(TQynButton* key) {
 void TFunctionDispatcher::SetTextColour(TQynButton* key) {
     if (key == nullptr)
         return;
-    const bool lime = key->Colors()->GetColor(qy::TQYColors::Fill_Lit) == qy::RGBColour(0, 255, 0);
     key->Colors()->SetColor(qy::TQYColors::Text_Lit,
-                            lime ? qy::RGBColour(0, 0, 0) : qy::RGBColour(255, 255, 255));
+                            qy::LitTextColour(key->Colors()->GetColor(qy::TQYColors::Fill_Lit)));
 }
 
 void TFunctionDispatcher::ShowFunction(TQynButton* key) {
@@ -615,7 +616,7 @@ void TFunctionDispatcher::ShowFunction(TQynButton* key) {
         const std::size_t k = std::size_t(id - (kFirstDesktopNumber - 1));
         if (k < desktopNames_.size()) {
             key->SetCaption(QString::fromStdString(desktopNames_[k]));
-            key->setToolTip("Select Desktop");
+            qy::SetHint(*key, "Select Desktop");
         }
         return;
     }
@@ -624,7 +625,7 @@ void TFunctionDispatcher::ShowFunction(TQynButton* key) {
         return;
     const FunctionEntry& f = FunctionTable[std::size_t(*row)];
     key->SetCaption(QString::fromLatin1(f.Caption));
-    key->setToolTip(QString::fromLatin1(f.Description));
+    qy::SetHint(*key, QString::fromLatin1(f.Description));
     key->Colors()->SetColor(qy::TQYColors::Fill_Lit, f.Colour);
     SetTextColour(key);
 }

@@ -3,6 +3,7 @@
 #include "display/functions/function_keys.h"
 #include "display/functions/macro_key_layout.h"
 #include "display/master/MasterDisplayValues.h"
+#include "frame/hint.h"
 #include "frame/key_look.h"
 #include "frame/keypad_entry.h"
 #include "frame/settingsstore.h"
@@ -35,7 +36,7 @@ std::string positionText(std::int8_t m) {
 
 TMacroKeyF::TMacroKeyF(const QString& name, QWidget* parent) : QWidget(parent) {
     setObjectName(name);
-    setToolTip("Right Click to Define Macro");
+    qy::SetHint(*this, "Right Click to Define Macro");
     MKey = new TQynButton(this);
     MKey->SetCaption("M1");
     MKey->SetTag(0);
@@ -43,7 +44,9 @@ TMacroKeyF::TMacroKeyF(const QString& name, QWidget* parent) : QWidget(parent) {
     keys_[1] = MKey;
 }
 
+// Captions of narrow keys are drawn smaller rather than cut.
 void TMacroKeyF::Wire(TQynButton* key) {
+    key->SetFitCaption(true);
     connect(key, &TQynButton::OnClick, this, &TMacroKeyF::MKeyClick);
     connect(key, &TQynButton::OnRightClick, this, &TMacroKeyF::MKeyRightClick);
     connect(key, &TQynButton::OnUpdTimer, this, &TMacroKeyF::KeyUpdTimer);
@@ -91,7 +94,7 @@ void TMacroKeyF::CreateKey(int n) {
 
 void TMacroKeyF::LayoutKeys(int margin) {
     const TMacroKeyLayout l =
-        LayoutMacroKeys(width(), columns_, rows_, margin, QFontInfo(font()).pixelSize());
+        LayoutMacroKeys(width(), columns_, rows_, margin, QFontInfo(font()).pixelSize(), rowGap_);
     setFixedHeight(l.FrameHeight);
     if (!keys_[1])
         return;
@@ -106,6 +109,11 @@ void TMacroKeyF::LayoutKeys(int margin) {
 }
 
 void TMacroKeyF::FrameResize() {
+    LayoutKeys(3);
+}
+
+void TMacroKeyF::SetRowGap(int pixels) {
+    rowGap_ = std::max(pixels, 0);
     LayoutKeys(3);
 }
 

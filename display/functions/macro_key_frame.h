@@ -38,6 +38,8 @@ public:
     void MKeyClick(qy::TQynButton* key);
     void MKeyRightClick(qy::TQynButton* key);
     void FrameResize();
+    // Extra pixels between two rows of keys (0 unless a window labels its rows).
+    void SetRowGap(int pixels);
 
     std::uint8_t Mode() const { return mode_; }
     int Rows() const { return rows_; }
@@ -65,5 +67,6 @@ private:
     int rows_ = 1;
     int columns_ = 5;
     int count_ = 0;
+    int rowGap_ = 0;
     std::uint8_t mode_ = kMacro;
 };

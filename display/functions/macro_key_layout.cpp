@@ -12,16 +12,18 @@ TMacroKeyLayout MacroKeyShape(int columns, int rows) {
 }
 
 TMacroKeyLayout LayoutMacroKeys(int frameWidth, int columns, int rows, int margin,
-                                int fontPixelHeight) {
+                                int fontPixelHeight, int rowGap) {
     TMacroKeyLayout l = MacroKeyShape(columns, rows);
     const int m = std::max(margin, 0);
+    const int gap = std::max(rowGap, 0);
     l.CellWidth = std::max(frameWidth - m, 0) / l.Columns;
     l.KeyHeight = 8 + std::max(fontPixelHeight, 0);
-    l.FrameHeight = m + l.Rows * (l.KeyHeight + m);
+    l.FrameHeight = m + l.Rows * (l.KeyHeight + m) + (l.Rows - 1) * gap;
     const int keyWidth = std::max(l.CellWidth + 1 - m, 0);
     for (int n = 0; n < l.Count; ++n) {
         const int i = n / l.Columns, j = n % l.Columns;
-        l.Keys.push_back({m + j * l.CellWidth, m + i * (l.KeyHeight + m), keyWidth, l.KeyHeight});
+        l.Keys.push_back(
+            {m + j * l.CellWidth, m + i * (l.KeyHeight + m + gap), keyWidth, l.KeyHeight});
     }
     return l;
 }

@@ -23,5 +23,6 @@ inline constexpr int kMaxMacroKeys = 24;
 
 // Rows and columns as set up (0 columns give 5, 0 rows 1, both clamped to what 24 keys fill).
 TMacroKeyLayout MacroKeyShape(int columns, int rows);
+// rowGap: extra pixels between two rows, where a window may label the row below.
 TMacroKeyLayout LayoutMacroKeys(int frameWidth, int columns, int rows, int margin,
-                                int fontPixelHeight);
+                                int fontPixelHeight, int rowGap = 0);

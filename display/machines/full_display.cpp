@@ -7,6 +7,7 @@
 #include "display/vistrel_forms.h"
 #include "frame/QYAppU.h"
 #include "frame/QYDialog.h"
+#include "frame/key_preview.h"
 #include "frame/qysettingsfile.h"
 #include "frame/settingsstore.h"
 #include "frame/timecode_entry.h"
@@ -27,7 +28,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
-#include <cstdio>
 
 using machines::TQYMcnBasicDisplayPanel;
 
@@ -49,12 +49,6 @@ QLabel* headerLabel(QWidget* parent, const QString& text, int x, int width = 0) 
         l->setAlignment(Qt::AlignCenter);
     }
     return l;
-}
-
-std::string keyFor(const char* pattern, int m) {
-    char key[32];
-    std::snprintf(key, sizeof key, pattern, m);
-    return key;
 }
 
 void trace(const std::string& text) {
@@ -97,6 +91,8 @@ TQYFullDisplay::TQYFullDisplay(QWidget* parent) : TQYForm("QYFullDisplay", paren
             FocusToSink();
     });
     OnSettingsChange = [this](TQYForm&) { QYFormSettingsChange(); };
+    // Every key released in the window goes to the main window's key handling.
+    new TKeyPreview(*this, [this](QKeyEvent* key) { QYFormKeyUp(key); });
     Loaded();
 }
 
@@ -186,7 +182,9 @@ void TQYFullDisplay::CreateMachinePanels() {
         for (QWidget* w : std::initializer_list<QWidget*>{row->McnName, row->PortID, row->Data})
             w->installEventFilter(this);
         row->Shown = m <= maxMachine;
-        if (SettingsFile && SettingsFile->ReadInteger(keyFor("<FORM>TAF%.2d_FVisible", m)) == 1)
+        const std::string visibleKey =
+            "<FORM>" + qy::TQYTrackArmForm::FormName(std::int8_t(m)).toStdString() + "_FVisible";
+        if (SettingsFile && SettingsFile->ReadInteger(visibleKey) == 1)
             row->ToggleTrackArmWindow(false);
     }
 }
@@ -339,10 +337,9 @@ void TQYFullDisplay::showEvent(QShowEvent* event) {
         OnSettingsChange(*this);
 }
 
-void TQYFullDisplay::keyReleaseEvent(QKeyEvent* event) {
+void TQYFullDisplay::QYFormKeyUp(QKeyEvent* event) {
     if (Seams.HandleKeyUp)
         Seams.HandleKeyUp(event->key(), event->modifiers());
-    TQYForm::keyReleaseEvent(event);
 }
 
 // The view options are written here and read back at the next settings change.

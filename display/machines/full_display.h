@@ -82,6 +82,8 @@ public:
     void SaveClick();
     void Load1Click();
     void Save1Click();
+    // A key released in the window: the main window's key handling.
+    void QYFormKeyUp(QKeyEvent* event);
     // The popup's items on machine m.
     void PopupCommand(std::int8_t m, int item);
 
@@ -123,7 +125,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     std::string ChooseOffsetFile(bool forSaving);

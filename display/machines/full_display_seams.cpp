@@ -1,6 +1,7 @@
 #include "display/machines/full_display_seams.h"
 
 #include "display/machines/full_display.h"
+#include "display/master/masterdisplay.h"
 
 #include <QFileDialog>
 
@@ -14,7 +15,10 @@ QString qtFilter(const QString& filter) {
 
 } // namespace
 
-void InstallFullDisplaySeams(TQYFullDisplay& window) {
+void InstallFullDisplaySeams(TQYFullDisplay& window, TMasterDisplay& master) {
+    window.Seams.HandleKeyUp = [&master](int key, Qt::KeyboardModifiers shift) {
+        master.HandleKeyUp(key, shift);
+    };
     window.Seams.OpenFile = [&window](const QString& start, const QString& filter) {
         return QFileDialog::getOpenFileName(&window, "Load offsets", start, qtFilter(filter));
     };

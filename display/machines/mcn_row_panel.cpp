@@ -10,7 +10,6 @@
 #include "tcode/qyntcode.h"
 
 #include <QMouseEvent>
-#include <cstdio>
 #include <cstdlib>
 
 namespace machines {
@@ -484,7 +483,7 @@ void TQYMcnBasicDisplayPanel::ToggleTrackArmWindow(bool hide) {
         return;
     bool isNew = false;
     if (!TrackForm) {
-        TrackForm = new qy::TQYTrackArmForm(this);
+        TrackForm = new qy::TQYTrackArmForm(tag_, this);
         isNew = true;
     }
     if (hide || (TrackForm->isVisible() && !isNew)) {
@@ -496,9 +495,6 @@ void TQYMcnBasicDisplayPanel::ToggleTrackArmWindow(bool hide) {
     TrackForm->SetRecEnable(RecEnabledCache);
     TrackForm->SetRecording(InRecordCache);
     TrackForm->SetTag(tag_);
-    char name[8];
-    std::snprintf(name, sizeof name, "TAF%.2d", int(tag_));
-    TrackForm->setObjectName(name);
     TrackForm->setWindowTitle(QString::fromStdString(PortLetter(tag_) + ":" + NameText));
     if (isNew && SettingsFile)
         SettingsFile->RestoreForm(*TrackForm);

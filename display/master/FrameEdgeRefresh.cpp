@@ -78,6 +78,9 @@ void TFrameEdgeRefresh::frameedge(std::uint32_t wParam, std::uint32_t lParam) {
     // From the first update on, the idle work rides on the server's messages.
     timer2_.stop();
     bool redraw = false;
+    // The first update after a silence shows the error, lock and lamp afresh.
+    const bool afterSilence = linkSilent_;
+    linkSilent_ = false;
     IdlePoll();
 
     std::int32_t frames = 0;
@@ -98,18 +101,18 @@ void TFrameEdgeRefresh::frameedge(std::uint32_t wParam, std::uint32_t lParam) {
     if (position != face_.TCPosCaption())
         face_.SetTCPosCaption(position);
 
-    if (error != LastError)
+    if (error != LastError || afterSilence)
         ShowError(error);
 
     const std::int32_t lock =
         model_.McnInLockedPlay(model_.Master()) ? 2 : (model_.SystemLocked() ? 1 : 0);
-    if (lock != LockState) {
+    if (lock != LockState || afterSilence) {
         redraw = true;
         ShowLockState(lock);
     }
 
     const bool lockedPlay = model_.SystemInLockedPlay();
-    if (lockedPlay != LastInLockedPlay) {
+    if (lockedPlay != LastInLockedPlay || afterSilence) {
         redraw = true;
         LastInLockedPlay = lockedPlay;
         face_.SetSysLockLed(lockedPlay);
@@ -189,6 +192,20 @@ void TFrameEdgeRefresh::SetSystemLockedDisplay() {
 void TFrameEdgeRefresh::SetFullDisplay() {
     face_.SetTimecodeColour(face_.LockedColour());
     face_.SetCaption("Locked");
+}
+
+void TFrameEdgeRefresh::LinkSilent(bool serverAnswers) {
+    const std::string line = serverAnswers ? "  Unit not answering" : "  QYServer not answering";
+    if (linkSilent_ && line == silentLine_)
+        return;
+    linkSilent_ = true;
+    silentLine_ = line;
+    LastInLockedPlay = false;
+    face_.SetSysLockLed(false);
+    face_.SetTimecodeColour(qy::clGray);
+    face_.SetCaption(line.substr(2));
+    face_.SetErrorCaption(line);
+    face_.ResizeMasterDisplay();
 }
 
 bool TFrameEdgeRefresh::MasterOrSelectionChanged() {

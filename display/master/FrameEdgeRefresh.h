@@ -73,6 +73,11 @@ public:
     void SetSlewingDisplay();
     void SetSystemLockedDisplay();
     void SetFullDisplay();
+    // The server's status updates stopped: the lock lamp goes out, the timecode shows unlocked
+    // and the error line says whether the server or the unit is silent, until the next update.
+    void LinkSilent(bool serverAnswers);
+    // The error line shows a unit error or a silent link.
+    bool ErrorLineShown() const { return LastError != 0 || linkSilent_; }
 
     const QTimer& Timer2() const { return timer2_; }
 
@@ -97,6 +102,8 @@ private:
 
     TMasterDisplayFace& face_;
     const TMasterModel& model_;
+    bool linkSilent_ = false;
+    std::string silentLine_;
     Seams seams_;
     QTimer timer2_;
 };

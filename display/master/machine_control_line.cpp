@@ -4,6 +4,7 @@
 #include "display/functions/macro_key_frame.h"
 #include "display/master/MasterDisplayValues.h"
 #include "display/master/machine_control_layout.h"
+#include "frame/hint.h"
 #include "frame/settingsstore.h"
 #include "model/QYNModelU.h"
 #include "qynserver/QYNServer.h"
@@ -64,6 +65,8 @@ TMachineControlLine::TMachineControlLine(QWidget* owner) : QObject(owner) {
     MSelect->Lablekey->Colors()->SetColor(TQYColors::Fill_Dim2, qy::clTeal);
     MSelect->Lablekey->Colors()->SetColor(TQYColors::Fill_Lit, qy::clLime);
     MSelect->Lablekey->SetTag(0);
+    qy::SetHint(*MSelect->Lablekey, "Generator Select");
+    MSelect->KeyHint = [](int m) { return QString("Mcn %1 Select").arg(QChar(64 + m)); };
     connect(MSelect, &TOffsetF::KeyClick, this, &TMachineControlLine::MSelectLablekeyClick);
     connect(MSelect, &TOffsetF::KeyRightClick, this, &TMachineControlLine::ArmFLablekeyRightClick);
     connect(MSelect, &TOffsetF::KeyUpdTimer, this, &TMachineControlLine::ArmFLablekeyUpdTimer);
@@ -147,11 +150,17 @@ void TMachineControlLine::BuildStrip(QWidget* owner) {
     c.SetColor(TQYColors::Fill_Dim1, kPaleRed);
     c.SetColor(TQYColors::Fill_Dim2, kPaleRed);
     c.SetColor(TQYColors::Fill_Lit, qy::clRed);
-    for (int level = 0; level < 4; ++level) {
+    // White on the red levels; the light grey off level keeps the key's black ring and text,
+    // against which white would not show.
+    for (int level = 1; level < 4; ++level) {
         c.SetColor(TQYColors::Ring_Off + level, qy::clWhite);
         c.SetColor(TQYColors::Text_Off + level, qy::clWhite);
     }
     arm->SetLitState(2);
+    qy::SetHint(*arm, "System Track Arming, Right Click for System Record");
+    ArmF->KeyHint = [](int m) {
+        return QString("Mcn %1 Track Arming, Right Click for Record Tracks").arg(QChar(64 + m));
+    };
     connect(ArmF, &TOffsetF::KeyClick, this, &TMachineControlLine::ArmFLablekeyClick);
     connect(ArmF, &TOffsetF::KeyRightClick, this, &TMachineControlLine::ArmFLablekeyRightClick);
     connect(ArmF, &TOffsetF::KeyUpdTimer, this, &TMachineControlLine::ArmFLablekeyUpdTimer);
@@ -160,10 +169,11 @@ void TMachineControlLine::BuildStrip(QWidget* owner) {
     TrkPanel->SetLabelType(TQYTrkLabelType::tltMap);
     TrkPanel->SetMcnRef(2);
     TrkPanel->SetMaxRows(12);
+    // A style sheet paints a plain widget's background only when it names one.
     for (QWidget** marker : {&Bank1, &Bank2}) {
         *marker = new QWidget(BasePanel);
-        fill(*marker, Qt::black);
-        (*marker)->setStyleSheet("border-left: 1px solid grey; border-right: 1px solid grey;");
+        (*marker)->setStyleSheet(
+            "background: black; border-left: 1px solid grey; border-right: 1px solid grey;");
     }
 }
 

@@ -8,6 +8,7 @@
 #include "model/QYNModelU.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 #include <filesystem>
@@ -30,6 +32,8 @@ using namespace master_layout;
 namespace {
 
 constexpr int kPxMachines = 5;
+// Time for the windows that a closed menu uncovers to be drawn again.
+constexpr int kScreenSettleMs = 300;
 const QString kSupportTelephone = QStringLiteral("(the number given with your support agreement)");
 
 // Modal results of the quick panel that open windows.
@@ -129,7 +133,14 @@ void TMasterDisplay::SetPX41Click() {
     setQY_MaxMachine(kPxMachines);
 }
 
+// The picture is taken once the menus are closed and the windows under them are drawn again.
 void TMasterDisplay::SaveScreenImage1Click() {
+    for (int open = 0; open < 8 && QApplication::activePopupWidget(); ++open)
+        QApplication::activePopupWidget()->close();
+    QTimer::singleShot(kScreenSettleMs, this, &TMasterDisplay::SaveScreenImage);
+}
+
+void TMasterDisplay::SaveScreenImage() {
     const QImage image = GrabScreen ? GrabScreen() : QImage();
     const std::string folder = SettingsFile ? SettingsFile->ReadString("filepath") : std::string();
     const std::string error =
@@ -213,14 +224,6 @@ bool TMasterDisplay::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this)
         return TQYForm::eventFilter(watched, event);
-    // The window sees every key released in it before its controls do.
-    if (event->type() == QEvent::KeyRelease) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->isAutoRepeat())
-            return TQYForm::eventFilter(watched, event);
-        HandleKeyUp(key->key(), key->modifiers());
-        return true;
-    }
     // Mouse-down on the timecode, the titles and the master name drags the window or opens the
     // quick panel; a click brings the windows forward; the error line clears the error.
     const bool timecode = widget == Hrs || widget == Mins || widget == Secs || widget == Frms;

@@ -89,7 +89,7 @@ void TMasterDisplay::SetMasterFontSize(int n) {
 }
 
 void TMasterDisplay::ResizeMasterDisplay() {
-    ErrorDisplay->setVisible(refresh_->LastError != 0);
+    ErrorDisplay->setVisible(refresh_->ErrorLineShown());
     std::array<TPartState, PartCount> states{};
     for (int p = 0; p < PartCount; ++p)
         if (QWidget* w = Parts[static_cast<std::size_t>(p)])

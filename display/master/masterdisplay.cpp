@@ -10,6 +10,8 @@
 #include "display/master/operator_error.h"
 #include "display/ninepin/nine_pin_window.h"
 #include "frame/QYDialog.h"
+#include "frame/hint.h"
+#include "frame/key_preview.h"
 #include "frame/settingsstore.h"
 #include "model/QYNModelU.h"
 #include "platform/midi/midi_device.h"
@@ -78,8 +80,10 @@ TMasterDisplay::TMasterDisplay(QWidget* parent)
     seams.trackStrip = line_;
     seams.machineControl = line_;
     refresh_ = std::make_unique<TFrameEdgeRefresh>(*this, model_, seams);
-    // The window sees every key released in it before its controls do.
+    // Mouse presses on the timecode and the titles, wherever they land in the window.
     qApp->installEventFilter(this);
+    // The window sees every key released in it before its controls do.
+    new TKeyPreview(*this, [this](QKeyEvent* key) { HandleKeyUp(key->key(), key->modifiers()); });
 
     // Mode 0 (a status update after every status frame), format A, four macro keys.
     qyClient_->ClientName = "QY Vistrel New";
@@ -93,6 +97,7 @@ TMasterDisplay::TMasterDisplay(QWidget* parent)
         refresh_->QYClientBroadcastMsg(w, l);
     };
     qyClient_->OnConnect = [this](QObject*) { refresh_->QYClientConnect(); };
+    qyClient_->OnServerSilent = [this](bool serverAnswers) { refresh_->LinkSilent(serverAnswers); };
     OnSettingsChange = [this](TQYForm&) { QYFormSettingsChange(); };
     // The key rows always have keys: a model without machines gets four.
     if (getQY_MaxMachine() == 0)
@@ -123,8 +128,7 @@ void TMasterDisplay::BuildWindow() {
     Syskey = new TMacroKeyF("Syskey", this);
     MacroKey = new TMacroKeyF("MacroKey", this);
     LocateKey = new TMacroKeyF("LocateKey", this);
-    LocateKey->setToolTip("Right Click to Capture Timecode");
-    LocateKey->setStatusTip(LocateKey->toolTip());
+    qy::SetHint(*LocateKey, "Right Click to Capture Timecode");
     for (TMacroKeyF* frame : {Syskey, MacroKey, LocateKey}) {
         qy::TQYColors& c = *frame->MKey->Colors();
         c.SetColor(qy::TQYColors::Fill_Off, qy::clNavy);
@@ -282,6 +286,7 @@ void TMasterDisplay::SetTCPosCaption(const std::string& caption) {
 
 void TMasterDisplay::SetErrorCaption(const std::string& caption) {
     ErrorDisplay->setText(QString::fromStdString(caption));
+    traceShown("error line ", caption);
 }
 
 void TMasterDisplay::SetSysLockLed(bool visible) {

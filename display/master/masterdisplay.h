@@ -130,6 +130,9 @@ public:
     void Horizontal1Click();
     void SetPX41Click();
     void SaveScreenImage1Click();
+    // Takes the picture of the screen and saves it (SaveScreenImage1Click does this once the
+    // menus are closed).
+    void SaveScreenImage();
     void Manuals1Click();
     void OnlineSupport1Click();
     void openfile(const std::string& name);

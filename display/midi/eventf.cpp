@@ -1,6 +1,7 @@
 #include "display/midi/eventf.h"
 
 #include "frame/QYDialog.h"
+#include "frame/grid_column_fit.h"
 #include "frame/keypad_form.h"
 #include "model/QYNModelU.h"
 
@@ -49,10 +50,14 @@ void Teventf::FormCreate() {
     Grid1->setTextElideMode(Qt::ElideNone); // texts wider than their column are cut, not elided
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     const int s = kFontSize;
-    const std::array<int, TEventDefinitions::kColumns> widths{
+    std::array<int, TEventDefinitions::kColumns> widths{
         4 * s, 5 * s, 5 * s, 2 * s, s + s / 2, s + s / 2, s + s / 2, s + s / 2, kCommentWidth};
-    for (int c = 0; c < TEventDefinitions::kColumns; ++c)
-        Grid1->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+    // A heading wider than its share of the font widens its column.
+    for (int c = 0; c < TEventDefinitions::kColumns; ++c) {
+        int& w = widths[static_cast<std::size_t>(c)];
+        w = qy::ColumnWidthToShow(*Grid1, w, {QString::fromLatin1(TEventDefinitions::Headings[c])});
+        Grid1->setColumnWidth(c, w);
+    }
     const int rowHeight = QFontMetrics(font).height() + 6;
     for (int r = 0; r <= TEventDefinitions::kDefinitions; ++r)
         Grid1->setRowHeight(r, rowHeight);

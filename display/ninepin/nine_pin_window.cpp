@@ -2,6 +2,7 @@
 
 #include "display/functions/macro_key_layout.h"
 #include "display/ninepin/port_prompt.h"
+#include "frame/key_preview.h"
 #include "frame/settingsstore.h"
 #include "platform/portmap.h"
 #include "platform/qt/qt_serial_port.h"
@@ -57,6 +58,8 @@ Ts9inf::Ts9inf(std::unique_ptr<qy::platform::SerialPort> port, QWidget* parent)
     receiver_ = std::make_unique<TNinePinPort>(*serial_, *host_);
     lines_ = std::make_unique<TNinePinOutputLines>(*serial_, [] { return readBool("gpouthigh"); });
     BuildWindow();
+    // Every key released in the window goes to the main window's key handling.
+    new TKeyPreview(*this, [this](QKeyEvent* key) { QYFormKeyUp(key); });
     Loaded();
 }
 
@@ -90,18 +93,20 @@ void Ts9inf::BuildWindow() {
         a->setCheckable(true);
     SetMainMenu(menu);
 
-    // The macro keys with the controller's letters: A to D over the top row, E to H under the
-    // bottom one (the frame keeps its rows together).
+    // The macro keys with the controller's letters: A to D over the top row, E to H over the
+    // bottom one, in a gap that the frame leaves between its rows.
     auto* keys = new QWidget(this);
     MacroKeyF1 = new TMacroKeyF("MacroKeyF1", keys);
     MacroKeyF1->setFixedWidth(kKeyFrameWidth);
     MacroKeyF1->SetupKeys(4, 2, TMacroKeyF::kMacro);
+    QWidget* bottomLetters = keyLetters("EFGH", MacroKeyF1);
+    MacroKeyF1->SetRowGap(bottomLetters->height());
+    bottomLetters->move(0, MacroKeyF1->Key(5)->y() - bottomLetters->height());
     auto* keyColumn = new QVBoxLayout(keys);
     keyColumn->setContentsMargins(0, 0, 0, 0);
     keyColumn->setSpacing(0);
     keyColumn->addWidget(keyLetters("ABCD", keys));
     keyColumn->addWidget(MacroKeyF1);
-    keyColumn->addWidget(keyLetters("EFGH", keys));
 
     auto* group = new QGroupBox("S9 Input Port", this);
     com1 = new QPushButton("com?", group);
@@ -139,11 +144,6 @@ void Ts9inf::FireMacroKey(int index) {
 void Ts9inf::showEvent(QShowEvent* event) {
     TQYForm::showEvent(event);
     QYFormShow();
-}
-
-void Ts9inf::keyReleaseEvent(QKeyEvent* event) {
-    QYFormKeyUp(event);
-    TQYForm::keyReleaseEvent(event);
 }
 
 void Ts9inf::QYFormKeyUp(QKeyEvent* event) {

@@ -87,6 +87,8 @@ TVariSpeedF::TVariSpeedF(QWidget* parent)
       settings_(std::make_unique<TStoreSettings>()),
       calc_(std::make_unique<TVariSpeedCalc>(*machines_, *settings_)) {
     setWindowTitle("Varispeed Calculator");
+    // A window of a single border, as large as its contents: no size of its own is stored.
+    SetFormBorderStyle(BorderStyle::Single);
     BuildWindow();
     OnSettingsChange = [this](TQYForm&) { QYFormSettingsChange(); };
     ShowCalc();
@@ -198,11 +200,11 @@ void TVariSpeedF::BuildWindow() {
     keys->addWidget(vsCancel);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(grid);
     layout->addWidget(presets);
     layout->addLayout(ratioRow);
     layout->addWidget(note);
-    layout->addStretch(); // a taller window keeps its rows together
     layout->addLayout(keys);
 
     edits_ = {masterstart, slavestart, startdiff, masterfinish,

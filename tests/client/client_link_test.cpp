@@ -195,6 +195,29 @@ TEST_F(ClientLink, ActiveOffDisconnectsOnceAndStopsAttemptsOnResumesThem) {
         << "no second OnConnect";
 }
 
+// A connect attempt comes only after 2000 ms without a server message. The form hears of it when
+// the server's window does not answer, and when it answers but still sends nothing an attempt
+// later (the unit is silent); a server message in between starts the count again.
+TEST_F(ClientLink, ASilentServerOrUnitIsReportedAtTheConnectAttempts) {
+    std::vector<std::string> silences;
+    client->OnServerSilent = [&](bool serverAnswers) {
+        silences.push_back(serverAnswers ? "unit" : "server");
+    };
+    TQYClientControl& control = client->Control();
+    control.ConnectTimer();
+    EXPECT_TRUE(silences.empty()) << "the first attempt is answered: updates may follow";
+    control.ConnectTimer();
+    EXPECT_EQ(silences, std::vector<std::string>{"unit"});
+    ASSERT_EQ(frameEdge(0, 0), 1);
+    control.ConnectTimer();
+    EXPECT_EQ(silences, std::vector<std::string>{"unit"}) << "updates came since";
+
+    winmsg::destroyWindow(server); // the server is gone
+    server = 0;
+    control.ConnectTimer();
+    EXPECT_EQ(silences, (std::vector<std::string>{"unit", "server"}));
+}
+
 // Only the process that owns the server's window may deliver server messages.
 TEST(ClientLinkSender, MessagesFromAnyOtherProcessAreRefused) {
     testApp();

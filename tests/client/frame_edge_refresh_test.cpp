@@ -172,6 +172,40 @@ TEST_F(Refresh, ErrorLineShowsNumberAndTextAndHidesAtZero) {
     EXPECT_EQ(rig->face.errorCaption, "  200: Unknown Error : 200");
 }
 
+// While the server sends nothing the lock lamp is out, the timecode looks unlocked and the error
+// line says what is silent; the next update brings back what the model shows.
+TEST_F(Refresh, ASilentLinkPutsTheLampOutAndSaysSoUntilTheNextUpdate) {
+    rig->model.inLockedPlay = true;
+    rig->model.masterInLockedPlay = true;
+    rig->model.errorText = "System OK";
+    settle();
+    ASSERT_TRUE(rig->face.lockLed);
+    EXPECT_FALSE(rig->refresh.ErrorLineShown());
+
+    struct Case {
+        bool serverAnswers;
+        std::string line;
+    };
+    for (const Case& c :
+         {Case{false, "  QYServer not answering"}, Case{true, "  Unit not answering"}}) {
+        rig->log.clear();
+        rig->refresh.LinkSilent(c.serverAnswers);
+        EXPECT_FALSE(rig->face.lockLed);
+        EXPECT_EQ(rig->face.colour, qy::clGray);
+        EXPECT_EQ(rig->face.errorCaption, c.line);
+        EXPECT_TRUE(rig->refresh.ErrorLineShown());
+        EXPECT_TRUE(logged("ResizeMasterDisplay"));
+
+        rig->log.clear();
+        send({});
+        EXPECT_TRUE(rig->face.lockLed);
+        EXPECT_EQ(rig->face.caption, "Locked");
+        EXPECT_EQ(rig->face.errorCaption, "  0: System OK");
+        EXPECT_FALSE(rig->refresh.ErrorLineShown());
+        EXPECT_TRUE(logged("ResizeMasterDisplay"));
+    }
+}
+
 TEST_F(Refresh, LockStatesSetColourCaptionAndRedrawTheMachineLine) {
     struct Case {
         const char* what;

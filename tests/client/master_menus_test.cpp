@@ -1,8 +1,12 @@
 // The master display's layout, menus and screen capture on the real window (offscreen), with
 // the server stood in for by a recording window and the dialogs answered by a script.
+#include "display/machines/full_display.h"
 #include "display/master/masterdisplay.h"
 #include "display/master/screen_image.h"
+#include "display/quick_popup_host.h"
+#include "display/setup/track_map.h"
 #include "frame/QYDialogFake.h"
+#include "frame/popup_form.h"
 #include "frame/settingsstore.h"
 #include "model/QYNModelU.h"
 #include "qynserver/QYNServer.h"
@@ -11,6 +15,7 @@
 #include "tests/qynserver/recording_server.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -157,14 +162,31 @@ TEST_F(MasterMenus, HorizontalAndTheMenusFollowTheSettings) {
     EXPECT_EQ(visibleMenus(), (std::vector<QString>{"Opt", "View", "Track Map", "Help"}));
 }
 
+// The functions of the visible keys of a key frame.
+std::vector<int> visibleFunctions(const TMacroKeyF& frame) {
+    std::vector<int> functions;
+    for (int n = 1; n <= TMacroKeyF::kMaxKeys; ++n)
+        if (const qy::TQynButton* key = frame.Key(n); key && key->isVisible() && key->Tag() != 0)
+            functions.push_back(key->Tag());
+    return functions;
+}
+
 TEST_F(MasterMenus, CompactModeHidesSystemDetailsAndBringsItBack) {
     make();
+    display->show();
+    // The factory system keys: Details, CueList, Locate, Mark and Popup.
+    const std::vector<int> systemKeys{39, 69, 7, 15, 45};
+    EXPECT_EQ(visibleFunctions(*display->Syskey), systemKeys);
     for (bool shown : {true, false}) {
         details.visible = shown;
         display->dominmax();
         EXPECT_FALSE(display->FullMode());
         EXPECT_FALSE(details.visible);
         EXPECT_TRUE(display->StatusBarx->isHidden());
+        // The timecode and the system keys stay, and the window holds them.
+        EXPECT_EQ(visibleFunctions(*display->Syskey), systemKeys);
+        for (QWidget* part : {display->tcpanel, static_cast<QWidget*>(display->Syskey)})
+            EXPECT_LE(part->geometry().bottom(), display->height());
         display->dominmax();
         EXPECT_TRUE(display->FullMode());
         EXPECT_EQ(details.visible, shown);
@@ -186,6 +208,34 @@ TEST_F(MasterMenus, TheQuickPanelOpensWhatItsResultNames) {
     }
     EXPECT_EQ(preferences, 0);
     EXPECT_EQ(details.setups, 1);
+}
+
+// The quick popup on the running window: its size keys step the timecode one size up or down,
+// and its Manuals key opens the manual chooser before it closes.
+TEST_F(MasterMenus, TheQuickPopupStepsTheSizeAndOpensTheManuals) {
+    SettingsFile->WriteInteger("Master_Size", 40);
+    make();
+    TQYFullDisplay fullDisplay;
+    TTrackMapEditor trackMap(*display->MachineControl().TrkPanel, [] { return 0u; });
+    TMasterPopUpHost host(*display, fullDisplay, trackMap);
+    TPopUpF popup;
+    popup.SetHost(&host);
+    emit popup.QynButton5->OnClick(popup.QynButton5); // PgUp
+    EXPECT_EQ(display->MasterFontSize(), 41);
+    popup.Smaller();
+    popup.Smaller();
+    EXPECT_EQ(display->MasterFontSize(), 39);
+    EXPECT_EQ(SettingsFile->ReadInteger("Master_Size"), 39);
+
+    int chooserShown = 0;
+    display->ChooseManual = [&](const QString&) {
+        ++chooserShown;
+        return QString();
+    };
+    popup.show();
+    emit popup.BitBtn1->OnClick(popup.BitBtn1);
+    EXPECT_EQ(chooserShown, 1);
+    EXPECT_EQ(popup.result(), qy::mrOk);
 }
 
 // Width and height of a JPEG file as libjpeg decodes its header.
@@ -229,7 +279,9 @@ TEST_F(MasterMenus, TheScreenImageIsAJpegOfThePicture) {
                           Case{images.string(), images / "screenimage.jpeg"},
                           Case{"", folder / "screenimage.jpeg"}}) {
         SettingsFile->WritePath("filepath", c.setting);
+        fs::remove(c.file);
         item(display->Opt1, "Save Screen Image")->trigger();
+        ASSERT_TRUE(runUntil([&] { return fs::exists(c.file); })) << c.setting;
         std::ifstream in(c.file, std::ios::binary);
         unsigned char head[3] = {};
         in.read(reinterpret_cast<char*>(head), 3);
@@ -243,9 +295,29 @@ TEST_F(MasterMenus, TheScreenImageIsAJpegOfThePicture) {
     // A folder that does not exist: the file system's reason, and no file.
     SettingsFile->WritePath("filepath", (folder / "missing").string());
     item(display->Opt1, "Save Screen Image")->trigger();
+    ASSERT_TRUE(runUntil([&] { return !dialogs.Requests().empty(); }));
     ASSERT_EQ(dialogs.Requests().size(), 1u);
     EXPECT_TRUE(dialogs.Requests()[0].text.contains("missing/screenimage.jpeg"));
     EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+// The picture is taken once the menu that asked for it is closed.
+TEST_F(MasterMenus, TheScreenImageIsTakenWithTheMenusClosed) {
+    make();
+    display->show();
+    int grabs = 0;
+    bool menuOpen = true;
+    display->GrabScreen = [&] {
+        ++grabs;
+        menuOpen = QApplication::activePopupWidget() != nullptr || display->Opt1->isVisible();
+        return display->grab().toImage();
+    };
+    display->Opt1->popup(display->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(runUntil([&] { return display->Opt1->isVisible(); }));
+    item(display->Opt1, "Save Screen Image")->trigger();
+    ASSERT_TRUE(runUntil([&] { return grabs == 1; }));
+    EXPECT_FALSE(menuOpen);
+    EXPECT_TRUE(fs::exists(folder / "screenimage.jpeg"));
 }
 
 TEST_F(MasterMenus, ManualsAndSupportOpenOnlyFromTheProgramFolder) {

@@ -4,12 +4,14 @@
 #include <QDeadlineTimer>
 #include <functional>
 
+// It lives until the process ends, as the program's own does: torn down among the statics at
+// exit, it crashed once a shown window's events had been handled.
 inline QApplication& testApp() {
     static int argc = 1;
     static char name[] = "client_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // Runs the event loop until done() holds or timeoutMs pass; returns done().

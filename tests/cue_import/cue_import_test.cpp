@@ -115,6 +115,37 @@ TEST(CueImport, EdlTimesAreTheLastFourTimecodesWhateverTheTransition) {
     EXPECT_EQ(r.summary.comments, 5);
 }
 
+TEST(CueImport, EventLinesWithTheirTimecodesEarlyInTheLineImport) {
+    struct Case {
+        const char* line;
+        Row expected;
+    };
+    const Case cases[] = {
+        // A number and the four times: no reel, track or transition.
+        {"1 00:00:00:00 00:00:00:00 00:00:00:00 00:00:00:00",
+         {"1", "", "", "", "", "00:00:00:00", "00:00:00:00", "00:00:00:00", "00:00:00:00", ""}},
+        // A reel and no track or transition field.
+        {"001 AX 01:00:00:00 01:00:01:00 01:00:00:00 01:00:01:00",
+         {"001", "AX", "", "", "", "01:00:00:00", "01:00:01:00", "01:00:00:00", "01:00:01:00", ""}},
+        {"002 AX V 01:00:01:00 01:00:02:00 01:00:01:00 01:00:02:00 rest",
+         {"002", "AX", "V", "", "", "01:00:01:00", "01:00:02:00", "01:00:01:00", "01:00:02:00",
+          "rest"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const TCueImportResult r =
+            ImportCues(TCueImportKind::Edl, std::string(c.line) + "\r", "early.edl");
+        ASSERT_TRUE(r) << r.error;
+        ASSERT_EQ(r.cues.size(), 2u);
+        EXPECT_EQ(row(r.cues[1]), c.expected);
+    }
+    // With fewer than four times the line is a comment of the heading record.
+    const TCueImportResult few =
+        ImportCues(TCueImportKind::Edl, "1 00:00:00:00 00:00:01:00 00:00:02:00\r", "few.edl");
+    ASSERT_EQ(few.cues.size(), 1u);
+    EXPECT_EQ(few.cues[0].comment.get(), "1 00:00:00:00 00:00:01:00 00:00:02:00");
+}
+
 TEST(CueImport, TextOneTakesOneCuePerLineAndKeepsTheRestAsComment) {
     const TCueImportResult r = importFixture(TCueImportKind::Text1, "text1.txt");
     ASSERT_EQ(r.cues.size(), 4u);
@@ -181,6 +212,19 @@ TEST(CueImport, XmlPairsEachKeyWithTheValueRightAfterItAndDecodesEntities) {
     EXPECT_EQ(r.summary.cues, 3);
 }
 
+TEST(CueImport, AmpersandsWithoutAnEndDecodeAsThemselvesUpToTheLargestFile) {
+    const std::string head = "<plist><array><dict><key>Dialog</key><string>";
+    const std::string tail = "</string></dict></array></plist>";
+    const std::string xml = head + std::string((16u << 20) - head.size() - tail.size(), '&') + tail;
+    const TCueImportResult r = ImportCues(TCueImportKind::Xml, xml, "amp.xml");
+    ASSERT_TRUE(r) << r.error;
+    ASSERT_EQ(r.cues.size(), 2u);
+    EXPECT_EQ(r.cues[0].comment.get(), std::string(255, '&'));
+    const TCueImportResult named =
+        ImportCues(TCueImportKind::Xml, head + "&&amp;&#233;&lt&;&#x41;" + tail, "amp.xml");
+    EXPECT_EQ(named.cues[0].comment.get(), "&&\xE9&lt&;A");
+}
+
 TEST(CueImport, CommentsCutAt255CharactersAreCounted) {
     const TCueImportResult r = importFixture(TCueImportKind::Edl, "long_comment.edl");
     ASSERT_EQ(r.cues.size(), 3u);
@@ -241,13 +285,47 @@ TEST(CueImport, FilesThatAreNoCueListAreRefusedWithTheirName) {
         EXPECT_FALSE(r);
         EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
     }
-    const std::string binary("001 AX V C\0\x01\x02", 13);
-    EXPECT_FALSE(ImportCues(TCueImportKind::Edl, binary, "x.edl"));
-    // A Ctrl-Z ends the text: what follows it is not read.
-    const TCueImportResult r =
-        ImportCues(TCueImportKind::Edl, std::string("TITLE: T\r\x1A\0junk", 14), "z.edl");
-    ASSERT_TRUE(r) << r.error;
-    EXPECT_EQ(r.cues.size(), 1u);
+}
+
+TEST(CueImport, AFileWithAControlByteIsRefusedWholeNamingTheFirstOne) {
+    std::string random(4096, ' ');
+    std::uint32_t seed = 12345;
+    for (char& c : random) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(1 + (seed >> 16) % 255); // no NUL
+    }
+    struct Case {
+        std::string text;
+        std::string says; // empty: imported
+    };
+    const Case cases[] = {
+        {random, "0x0B (Ctrl-K) at offset 7"},
+        {std::string("001 AX V C\0\x01\x02", 13), "0x00 (NUL) at offset 10"},
+        {"TITLE: T\r\x1A junk", "0x1A (Ctrl-Z) at offset 9"},
+        {"TITLE: T\r\x1A\x1A", "0x1A (Ctrl-Z) at offset 9"},
+        {"TITLE: T\x1B[0m\r", "0x1B (Esc) at offset 8"},
+        {"TITLE: T\x7F\r", "0x7F (Del) at offset 8"},
+        // Tab, form feed, line ends and one Ctrl-Z at the very end are text.
+        {"TITLE:\tT\f\r\n* caf\xC3\xA9\n\x1A", ""},
+    };
+    for (const TCueImportKind kind :
+         {TCueImportKind::Edl, TCueImportKind::Text1, TCueImportKind::Text2, TCueImportKind::Xml}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.says);
+            const std::string text = kind == TCueImportKind::Xml && c.says.empty()
+                                         ? "<plist><array></array></plist>\x1A"
+                                         : c.text;
+            const TCueImportResult r = ImportCues(kind, text, "x.lst");
+            if (c.says.empty()) {
+                EXPECT_TRUE(r) << r.error;
+                continue;
+            }
+            EXPECT_FALSE(r);
+            EXPECT_TRUE(r.cues.empty());
+            EXPECT_EQ(r.error,
+                      "x.lst is not a text list: it holds the control byte " + c.says + ".");
+        }
+    }
 }
 
 TEST(CueCodePage, UtfEightComesInAsOneByteACharacterAndGoesBack) {
@@ -341,6 +419,33 @@ TEST_F(CueListImport, TheLastFileReopensAnEdlOnlyWhenTheSettingChanged) {
     EXPECT_TRUE(dialogs.Requests().empty());
 }
 
+TEST_F(CueListImport, TheFirstSaveOntoAnExistingFileNamedByAnImportAsks) {
+    const fs::path dir = fs::temp_directory_path() / ("cueimport-save-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    fs::copy_file(fixture("text1.txt"), dir / "reel.txt");
+    const fs::path existing = dir / "reel.qyl";
+    std::ofstream(existing) << "an earlier list";
+    files.answers.push_back((dir / "reel.txt").string());
+    list.Text11Click(1);
+    ASSERT_EQ(list.SaveName, existing.string());
+
+    dialogs.Answer(qy::mrCancel);
+    EXPECT_FALSE(list.Save1Click());
+    ASSERT_EQ(dialogs.Requests().size(), 2u); // the summary, then the question
+    EXPECT_EQ(dialogs.Requests()[1].text, "reel.qyl Exists Replace ?");
+    EXPECT_EQ(dialogs.Requests()[1].caption, "Replace");
+    EXPECT_EQ(fs::file_size(existing), 15u) << "Cancel keeps the file";
+
+    dialogs.Answer(qy::mrOk);
+    EXPECT_TRUE(list.Save1Click());
+    EXPECT_EQ(dialogs.Requests().size(), 3u);
+    EXPECT_EQ(fs::file_size(existing), 4 * kCueRecordSize);
+    list.CueListModified = true;
+    EXPECT_TRUE(list.Save1Click());
+    EXPECT_EQ(dialogs.Requests().size(), 3u) << "a name already saved to is not asked about";
+    fs::remove_all(dir);
+}
+
 // ---- the command-line tool
 
 namespace {
@@ -394,4 +499,36 @@ TEST(CueImportTool, WritesTheCueListFileAndPrintsTheSummary) {
     EXPECT_EQ(fs::file_size(kept), 0u) << "a refused import writes nothing";
     EXPECT_EQ(cueimport("csv " + fixture("text1.txt") + " " + kept).status, 2);
     fs::remove_all(out);
+}
+
+TEST(CueImportTool, RefusesABinaryInputAndAnOutputThatIsTheInputFile) {
+    const fs::path dir = fs::temp_directory_path() / ("cueimport-same-" + std::to_string(getpid()));
+    fs::create_directories(dir / "sub");
+    const fs::path input = dir / "a.edl";
+    fs::copy_file(fixture("example_crlf.edl"), input);
+    const auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string original = bytes(input);
+    fs::create_symlink(input, dir / "link.qyl");
+    fs::create_hard_link(input, dir / "hard.qyl");
+    for (const fs::path& output :
+         {input, dir / "sub" / ".." / "a.edl", dir / "link.qyl", dir / "hard.qyl"}) {
+        SCOPED_TRACE(output);
+        const ToolRun run = cueimport("edl " + input.string() + " " + output.string());
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("is the input file"), std::string::npos) << run.output;
+        EXPECT_TRUE(bytes(input) == original) << "the input is untouched";
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "link.qyl"));
+
+    const fs::path binary = dir / "b.edl";
+    std::ofstream(binary, std::ios::binary) << "001 AX\x07 V C";
+    const ToolRun refused = cueimport("edl " + binary.string() + " " + (dir / "b.qyl").string());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.output.find("control byte 0x07 (Ctrl-G) at offset 6"), std::string::npos)
+        << refused.output;
+    EXPECT_FALSE(fs::exists(dir / "b.qyl"));
+    fs::remove_all(dir);
 }

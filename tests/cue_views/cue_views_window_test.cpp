@@ -6,10 +6,11 @@
 #include "display/vistrel_forms.h"
 #include "frame/QYDialogFake.h"
 #include "frame/settingsstore.h"
-#include "tests/client/qt_app.h"
+#include "tests/frame/qt_app.h"
 
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +30,7 @@ struct NoKeypad : TEventKeypad {
 class CueViewsWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        testApp();
+        qytest::App(); // lives until the process ends, as the input devices it makes do
         ASSERT_TRUE(dir.isValid());
         folder = dir.path().toStdString();
         fs::copy_file(fs::path(std::getenv("QY_BIN_DIR")) / "Vistrel.def", folder / "Vistrel.def");
@@ -123,8 +124,9 @@ TEST_F(CueViewsWindow, MenuItemsChangeTheGridAndAreKeptInTheSettings) {
     SettingsFile->WriteBool("showcuetc", true);
     cues->OnSettingsChange(*cues);
     EXPECT_EQ(cues->grid->verticalHeader()->defaultSectionSize(), 16);
-    EXPECT_EQ(cues->grid->columnWidth(cuecol::Name), 32);
-    EXPECT_EQ(cues->grid->columnWidth(cuecol::In), 64);
+    EXPECT_GE(cues->grid->columnWidth(cuecol::Name), 32) << "and wide enough for its names";
+    EXPECT_GE(cues->grid->columnWidth(cuecol::In), 64) << "the font's share, or what it shows";
+    EXPECT_LT(cues->grid->columnWidth(cuecol::In), 80);
     EXPECT_EQ(cues->grid->columnWidth(cuecol::Star), 12);
 }
 
@@ -166,4 +168,78 @@ TEST_F(CueViewsWindow, TheConformDialogShiftsTheListFromTheSelectedCue) {
             found = found || a->text() == item;
         EXPECT_TRUE(found) << item;
     }
+}
+
+// What the operator sees: a key that lights looks lit, no heading or timecode is cut at any
+// font, and the panels keep their places whatever the labels show or the View hides.
+TEST_F(CueViewsWindow, LitKeysLookLitNothingIsCutAndThePanelsStayPut) {
+    for (qy::TQynButton* key :
+         {cues->followcode, cues->sendout, cues->enterfeet, cues->download2vs, cues->Download2kbd})
+        EXPECT_NE(key->Colors()->GetColor(qy::TQYColors::Fill_Lit),
+                  key->Colors()->GetColor(qy::TQYColors::Fill_Off))
+            << key->Caption().toStdString();
+
+    for (const char* item : {"Feet", "Flag", "Events"})
+        menuItem("View", item)->trigger();
+    emit cues->sendout->OnClick(cues->sendout); // Out
+    QTableView* grid = cues->grid;
+    const QStyle* style = grid->style();
+    const int cellMargins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 1;
+    const int headingMargins = 2 * style->pixelMetric(QStyle::PM_HeaderMargin);
+    const std::vector<std::pair<int, QString>> cells = {
+        {cuecol::In, "00:00:00:00"}, {cuecol::Out, "00:00:00:00"}, {cuecol::InFeet, "00000+00"}};
+    for (int size : {8, 10, 14}) {
+        SettingsFile->WriteInteger("cuefont", size);
+        cues->OnSettingsChange(*cues);
+        QFont heading = grid->font();
+        heading.setBold(true); // the heading of a highlighted column
+        for (int c = 0; c < cuecol::Comment; ++c) {
+            const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(grid->columnWidth(c),
+                      QFontMetrics(heading).horizontalAdvance(title) + headingMargins)
+                << size << " " << title.toStdString();
+        }
+        for (const auto& [c, text] : cells)
+            EXPECT_GE(grid->columnWidth(c),
+                      QFontMetrics(grid->font()).horizontalAdvance(text) + cellMargins)
+                << size << " " << c;
+    }
+    EXPECT_GE(grid->columnWidth(cuecol::In), 64) << "never narrower than its share of the font";
+
+    cues->resize(900, 500);
+    cues->show();
+    QCoreApplication::processEvents();
+    qy::TQynButton* decIn = nullptr;
+    for (qy::TQynButton* key : cues->findChildren<qy::TQynButton*>())
+        if (key->Caption() == "Dec In")
+            decIn = key;
+    ASSERT_NE(decIn, nullptr);
+    const auto places = [&] {
+        return std::vector<QRect>{cues->loopnum->geometry(),  cues->loopin->geometry(),
+                                  cues->loopout->geometry(),  cues->loopnumber->geometry(),
+                                  decIn->geometry(),          cues->addin->geometry(),
+                                  cues->kadd2list->geometry()};
+    };
+    const std::vector<QRect> before = places();
+    TCueList& list = cues->List();
+    list.loop.loopnum = "7";
+    list.loop.loopout.clear();
+    list.loop.loopnumber = "12";
+    cues->nextrow(); // shows the labels
+    QCoreApplication::processEvents();
+    EXPECT_EQ(places(), before) << "short texts move nothing";
+
+    const bool comment = cues->Views().view.Comment;
+    menuItem("View", "Comment")->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NE(cues->Loopcomment->isVisible(), comment);
+    menuItem("View", "Comment")->trigger();
+    QCoreApplication::processEvents();
+    const QRect withComment = decIn->geometry();
+    const int addinLeft = cues->addin->x();
+    menuItem("View", "Comment")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(decIn->width(), withComment.width()) << "the keys keep their size";
+    EXPECT_EQ(cues->addin->x(), addinLeft) << "the add panel's fields keep their places";
+    cues->hide();
 }

@@ -89,6 +89,36 @@ TEST_F(CueEntryTest, AddNumbersFillsTheEmptyRowAndSendsTheCue) {
     EXPECT_EQ(list.grid.Cell(cuecol::Name, 4), "004");
 }
 
+TEST_F(CueEntryTest, AddRefusesAnIncompleteOrInvalidTimecodeAndAddsNothing) {
+    struct Case {
+        bool outShown;
+        const char* in;
+        const char* out;
+        const char* says;
+    };
+    const Case cases[] = {
+        // What the In field gives for "012" typed into its mask.
+        {false, "01:2::", "", "Enter the In timecode in full (hh:mm:ss:ff)."},
+        {false, "012", "", "Enter the In timecode in full (hh:mm:ss:ff)."},
+        {false, "01:2_:__:__", "", "Enter the In timecode in full (hh:mm:ss:ff)."},
+        {false, "25:00:00:00", "", "25:00:00:00 is not a valid timecode."},
+        {true, "01:00:00:00", "01:00:1::", "Enter the Out timecode in full (hh:mm:ss:ff)."},
+        {true, "01:00:00:00", "01:00:10:25", "01:00:10:25 is not a valid timecode."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        list.options.ViewOut = c.outShown;
+        const std::size_t asked = dialogs.Requests().size();
+        addAt(c.in, c.out);
+        EXPECT_EQ(list.grid.RowCount(), 2);
+        EXPECT_EQ(list.grid.Cell(cuecol::Name, 1), "") << "nothing added";
+        EXPECT_TRUE(devices.sent.empty());
+        ASSERT_EQ(dialogs.Requests().size(), asked + 1);
+        EXPECT_EQ(dialogs.Requests().back().text.toStdString(), c.says);
+        EXPECT_EQ(list.add.addin, c.in) << "the entry stays to be mended";
+    }
+}
+
 TEST_F(CueEntryTest, FootageEntry) {
     list.EnterFeet1Click();
     EXPECT_EQ(list.add.addin, "0000+00");
@@ -243,12 +273,13 @@ TEST_F(CueEntryTest, FeetZeroAndTheFootageCommands) {
     addAt("00:00:02:00");
     addAt("00:00:04:00");
     list.grid.SetCell(cuecol::In, 2, "00:00:04");
+    const std::string shortInFeet = list.grid.Cell(cuecol::InFeet, 2);
     keypad.answers = {"00:00:01:00"};
     list.TimeFeet1Click();
     EXPECT_EQ(keypad.captions, (Names{"Enter Feet Zero Timecode"}));
     EXPECT_EQ(list.feetzero1, "00:00:01:00");
     EXPECT_EQ(list.grid.Cell(cuecol::InFeet, 1), "1+08") << "one second after feet zero";
-    EXPECT_EQ(list.grid.Cell(cuecol::InFeet, 2), "") << "a short In keeps its footage";
+    EXPECT_EQ(list.grid.Cell(cuecol::InFeet, 2), shortInFeet) << "a short In keeps its footage";
 
     list.grid.SetCell(cuecol::InFeet, 1, "3+00");
     list.grid.SetCell(cuecol::InFeet, 2, "bad");
@@ -260,4 +291,37 @@ TEST_F(CueEntryTest, FeetZeroAndTheFootageCommands) {
     ASSERT_EQ(dialogs.Requests().size(), 1u);
     EXPECT_TRUE(dialogs.Requests()[0].text.contains("bad"));
     EXPECT_TRUE(list.CueListModified);
+}
+
+// Feet shown or not, every operation that writes an In writes its footage too, so that the
+// "In Feet" column is right when it is shown and Feet -> Time takes no stale footage back.
+TEST_F(CueEntryTest, TheInFeetCellFollowsEveryIn) {
+    list.FeetZero = 25; // 00:00:01:00
+    list.fstdClick(1);  // 25 frames a second: 16 frames a foot
+    unit.in = 90000;    // 01:00:00:00
+    unit.out = 90050;
+    LastMasterTc = "10:00:03:00";
+    const std::vector<std::pair<const char*, std::function<int()>>> operations = {
+        {"Add", [&] { return addAt("10:00:01:00"), 1; }},
+        {"Insert", [&] { return list.grid.SetRow(1, false), list.InsertKClick(), 2; }},
+        {"Inc In", [&] { return list.grid.SetRow(1, false), list.incin(), 1; }},
+        {"Dec In", [&] { return list.grid.SetRow(2, false), list.decin(), 2; }},
+        {"typed In",
+         [&] {
+             keypad.answers = {"02:00:00:00"};
+             return list.grid.SetRow(1, false), list.markinRightClick(), 1;
+         }},
+        {"loop update",
+         [&] {
+             list.loop.loopnumber = "2";
+             unit.command = 153;
+             return list.doloopcmd(), 2;
+         }},
+    };
+    for (const auto& [name, operation] : operations) {
+        const int row = operation();
+        const std::string& in = list.grid.Cell(cuecol::In, row);
+        EXPECT_EQ(list.grid.Cell(cuecol::InFeet, row), list.tc2feet(in)) << name << " " << in;
+    }
+    EXPECT_EQ(list.grid.Cell(cuecol::InFeet, 2), "5623+07") << "01:00:00:00, 1 s after zero";
 }

@@ -160,8 +160,20 @@ TEST(Footage, TimecodeToFeetAndBack) {
     EXPECT_EQ(feet2tc("1+09", 0, 0, 1), "00:00:01:00");
     EXPECT_EQ(feet2tc("1+08", 0, 0, 0), "00:00:01:00");
     EXPECT_EQ(feet2tc("0+00", 0, 25, 1), "00:00:01:00");
-    for (const char* bad : {"", "12", "a+01", "1+", "+3", "1+x"})
+    for (const char* bad : {"", "12", "a+01", "1+", "+3", "1+x", "-", "-+00", "--1+00", "1-+00"})
         EXPECT_FALSE(feet2tc(bad, 0, 0, 0)) << bad;
+}
+
+TEST(Footage, AFootageBeforeFeetZeroReadsBackAsTheListShowsIt) {
+    // Feet zero at 00:00:40:00 (1000 frames at 25): 45 feet (720 frames) before is 280 frames.
+    EXPECT_EQ(feet2tc("-45+00", 0, 1000, 1), "00:00:11:05");
+    EXPECT_EQ(feet2tc("-1+08", 0, 25, 0), "00:00:00:00") << "24 film frames are 25 video frames";
+    for (std::uint32_t frames : {0u, 1u, 279u, 280u, 999u, 1000u, 1001u}) {
+        const std::string tc = CueText(frames, 0);
+        const std::string feet = tc2feet(tc, 0, 1000, 1);
+        EXPECT_EQ(feet2tc(feet, 0, 1000, 1), tc) << feet;
+    }
+    EXPECT_FALSE(feet2tc("-62+09", 0, 1000, 1)) << "a footage before timecode zero";
 }
 
 TEST(CueTimecode, ValidTimecodesAreWhatTheLibraryWritesBack) {

@@ -237,6 +237,42 @@ TEST_F(CueListTest, ReopenLastFileTakesOnlyAnExactQylExtensionAndAsksFirst) {
     EXPECT_EQ(list.grid.Cell(cuecol::Name, 1), "777");
 }
 
+TEST_F(CueListTest, AStartGoesOnWhateverReopeningTheLastFileMeets) {
+    const std::string edl = path("reel.edl");
+    std::ofstream(edl) << "";
+    settings.values["lastfile"] = edl;
+    std::vector<std::string> markers; // the guard as each reopen found it
+    const auto start = [&](bool throws) {
+        auto list =
+            std::make_unique<TCueList>(TCuePorts{&commands, &devices, &keypad, &files, &settings});
+        list->ImportEdl = [&, throws](const std::string&) {
+            markers.push_back(settings.values["cuereopening"]);
+            if (throws)
+                throw std::runtime_error("out of memory");
+        };
+        list->reopenlastfile();
+        return list;
+    };
+    // A reopen that fails is reported and the start goes on with an empty list.
+    start(true);
+    EXPECT_EQ(markers, std::vector<std::string>{edl}) << "the guard is set while it runs";
+    EXPECT_EQ(settings.values["cuereopening"], "");
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_TRUE(dialogs.Requests()[0].text.contains(QString::fromStdString(edl)));
+    EXPECT_TRUE(dialogs.Requests()[0].text.contains("out of memory"));
+
+    // A start that ended while reopening leaves the guard: the next start skips the file once.
+    settings.values["cuereopening"] = edl;
+    const auto skipped = start(false);
+    EXPECT_EQ(markers.size(), 1u) << "not tried again";
+    EXPECT_EQ(skipped->grid.RowCount(), 2);
+    ASSERT_EQ(dialogs.Requests().size(), 2u);
+    EXPECT_TRUE(dialogs.Requests()[1].text.contains("was not reopened"));
+    EXPECT_EQ(settings.values["cuereopening"], "");
+    start(false);
+    EXPECT_EQ(markers.size(), 2u) << "the start after that tries again";
+}
+
 TEST_F(CueListTest, ShutdownSavesARecoveryCopyAndTheNextStartSaysSo) {
     fill({{"001", "10:00:00:00", ""}});
     settings.values["lastfile"] = path("show.qyl");
@@ -254,6 +290,94 @@ TEST_F(CueListTest, ShutdownSavesARecoveryCopyAndTheNextStartSaysSo) {
     EXPECT_TRUE(dialogs.Requests()[0].text.contains("show recovered.qyl"));
     next.ReportRecoveryCopy();
     EXPECT_EQ(dialogs.Requests().size(), 1u) << "said once";
+}
+
+TEST_F(CueListTest, ARecoveryCopyGoesToTheFirstWritableOfItsFolders) {
+    // A folder under a plain file cannot be written, not even by root.
+    std::ofstream(path("plain")) << "";
+    const char* kPlaces[] = {"list", "edl", "program", "runtime"};
+    struct Case {
+        std::array<bool, 4> writable; // beside the list, "edldir", program, runtime folder
+        int expected;                 // the place of the copy; -1: none
+    };
+    const Case cases[] = {
+        {{true, true, true, true}, 0},      {{false, true, true, true}, 1},
+        {{false, false, true, true}, 2},    {{false, false, false, true}, 3},
+        {{false, false, false, false}, -1},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        std::array<fs::path, 4> folders;
+        for (std::size_t k = 0; k < folders.size(); ++k) {
+            const fs::path root =
+                c.writable[k] ? dir / ("case" + std::to_string(i)) : fs::path(path("plain"));
+            folders[k] = root / kPlaces[k];
+            if (c.writable[k])
+                fs::create_directories(folders[k]);
+        }
+        FakeSettings store;
+        store.values["edldir"] = folders[1].string();
+        TCueList ending{{&commands, &devices, &keypad, &files, &store}};
+        ending.SpareFolders = {folders[2].string(), folders[3].string()};
+        ending.SaveName = (folders[0] / "show.qyl").string();
+        ending.grid.SetCell(cuecol::Name, 1, "001");
+        ending.CueListModified = true;
+        const std::size_t asked = dialogs.Requests().size();
+        ending.SaveRecoveryCopy();
+        if (c.expected < 0) {
+            EXPECT_EQ(store.values["cuerecovery"], "");
+            ASSERT_EQ(dialogs.Requests().size(), asked + 1);
+            EXPECT_TRUE(dialogs.Requests().back().text.contains("could not be kept"));
+            continue;
+        }
+        const fs::path copy = folders[static_cast<std::size_t>(c.expected)] / "show recovered.qyl";
+        EXPECT_EQ(store.values["cuerecovery"], copy.string());
+        EXPECT_EQ(fs::file_size(copy), kCueRecordSize);
+        EXPECT_EQ(dialogs.Requests().size(), asked) << "nobody is asked";
+    }
+}
+
+TEST_F(CueListTest, EndingWithAListThatCannotBeSavedKeepsARecoveryCopyOrStaysOpen) {
+    constexpr int kOk = qy::mrOk, kCancel = qy::mrCancel;
+    struct Case {
+        const char* what;
+        bool mayStay;             // the operator closes the window (not a terminate request)
+        std::vector<int> answers; // save?, the failure's message, stay open?
+        bool ends, copied;
+        std::size_t asked;
+    };
+    const Case cases[] = {
+        {"stays open", true, {kOk, kOk, kOk}, false, false, 3},
+        {"ends with a copy", true, {kOk, kOk, kCancel}, true, true, 3},
+        {"terminated", false, {kOk, kOk}, true, true, 2},
+        {"not saved by choice", true, {kCancel}, true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path("show recovered.qyl"));
+        settings.values["edldir"] = dir.string();
+        TCueList ending{{&commands, &devices, &keypad, &files, &settings}};
+        ending.SaveName = path("gone/show.qyl"); // its folder is not there: the save fails
+        ending.grid.SetCell(cuecol::Name, 1, "001");
+        ending.CueListModified = true;
+        for (int a : c.answers)
+            dialogs.Answer(a);
+        const std::size_t before = dialogs.Requests().size();
+        EXPECT_EQ(ending.ProgramClosing(c.mayStay), c.ends);
+        ASSERT_EQ(dialogs.Requests().size(), before + c.asked);
+        EXPECT_EQ(dialogs.Requests()[before].text, "Current file modified, save?");
+        if (c.asked > 1)
+            EXPECT_TRUE(dialogs.Requests()[before + 1].text.startsWith("Not Saved"));
+        if (c.asked > 2)
+            EXPECT_EQ(dialogs.Requests()[before + 2].caption, "Not Saved");
+        EXPECT_EQ(fs::exists(path("show recovered.qyl")), c.copied);
+        EXPECT_EQ(ending.CueListModified, !c.ends) << "staying keeps the changes to save";
+    }
+    TCueList unchanged{{&commands, &devices, &keypad, &files, &settings}};
+    const std::size_t before = dialogs.Requests().size();
+    EXPECT_TRUE(unchanged.ProgramClosing(true));
+    EXPECT_EQ(dialogs.Requests().size(), before);
 }
 
 TEST_F(CueListTest, SortOrdersByTheColumnPressedAndKeepsTheCurrentCue) {

@@ -9,11 +9,13 @@
 #include "frame/settingsstore.h"
 #include "model/QYNModelU.h"
 #include "qynserver/QYNServer.h"
-#include "tests/client/qt_app.h"
+#include "tests/frame/qt_app.h"
 #include "tests/qynserver/recording_server.h"
 
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -37,7 +39,7 @@ std::uint32_t position(std::uint32_t frames) {
 class CueListWindow : public RecordingServer {
 protected:
     void SetUp() override {
-        testApp();
+        qytest::App(); // lives until the process ends, as the input devices it makes do
         RecordingServer::SetUp();
         ASSERT_TRUE(dir.isValid());
         folder = dir.path().toStdString();
@@ -62,6 +64,37 @@ protected:
     void update(std::uint32_t frames) { display->Refresh().frameedge(position(frames), 0); }
     void broadcast(std::uint32_t word) { display->Refresh().QYClientBroadcastMsg(word, 0); }
     TCueGrid& grid() { return cues->List().grid; }
+    // n cues named 001.. in the shown window, In one second apart from 01:00:01:00.
+    void showNumbered(int n) {
+        grid().SetRowCount(n + 1);
+        for (int r = 1; r <= n; ++r) {
+            grid().SetCell(cuecol::Name, r, cuenumstr(r));
+            grid().SetCell(cuecol::In, r,
+                           "01:00:" + std::string(r < 10 ? "0" : "") + std::to_string(r) + ":00");
+        }
+        cues->List().countrows();
+        cues->resize(700, 600);
+        cues->show();
+        QCoreApplication::processEvents(); // the grid's deferred refresh and the layout
+    }
+    // The mouse on the grid's cell of a cue row.
+    void mouse(QEvent::Type type, int row, int col = cuecol::Name,
+               Qt::MouseButtons held = Qt::NoButton) {
+        QWidget* viewport = cues->grid->viewport();
+        const QPoint at = cues->grid->visualRect(cues->grid->model()->index(row - 1, col)).center();
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : held | button,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    }
+    // Delete with confirmation (the number pad's point), cancelled: the question.
+    std::string deleteQuestion() {
+        dialogs.Answer(qy::mrCancel);
+        QTest::keyClick(cues->grid, Qt::Key_Period, Qt::KeypadModifier);
+        return dialogs.Requests().empty() ? std::string()
+                                          : dialogs.Requests().back().text.toStdString();
+    }
 
     QTemporaryDir dir;
     fs::path folder;
@@ -160,6 +193,29 @@ TEST_F(CueListWindow, ClosingTheProgramOffersAModifiedListForSaving) {
     EXPECT_EQ(dialogs.Requests()[0].text, "Current file modified, save?");
 }
 
+TEST_F(CueListWindow, ClosingTheProgramWhenTheSaveFailsOffersToStayOpen) {
+    SettingsFile->WriteValue(qy::settings::CurrentSection, "edldir", folder.string());
+    cues->List().SaveName = (folder / "gone" / "show.qyl").string(); // no such folder
+    update(250000);
+    broadcast(kMark);
+    display->show();
+    for (int a : {qy::mrOk, qy::mrOk, qy::mrOk}) // save, the failure, stay open
+        dialogs.Answer(a);
+    EXPECT_FALSE(display->close());
+    ASSERT_EQ(dialogs.Requests().size(), 3u);
+    EXPECT_EQ(dialogs.Requests()[2].caption, "Not Saved");
+    EXPECT_TRUE(display->isVisible());
+    EXPECT_TRUE(cues->List().CueListModified);
+
+    for (int a : {qy::mrOk, qy::mrOk, qy::mrCancel}) // this time: end with a recovery copy
+        dialogs.Answer(a);
+    EXPECT_TRUE(display->close());
+    EXPECT_EQ(dialogs.Requests().size(), 6u);
+    EXPECT_TRUE(fs::exists(folder / "show recovered.qyl"));
+    cues.reset();
+    EXPECT_EQ(dialogs.Requests().size(), 6u) << "taking the windows apart asks no more";
+}
+
 TEST_F(CueListWindow, InAndOutCaptureShowsTheInAndOutKeys) {
     cues->show();
     cues->resize(300, 400);
@@ -203,4 +259,78 @@ TEST_F(CueListWindow, TypedInAndOutGoThroughTheKeypad) {
     QTimer::singleShot(0, &keypad, [&] { keypad.BitBtn1->click(); });
     cues->List().MarkOutRightClick();
     EXPECT_EQ(grid().Cell(cuecol::Out, 1), "") << "Abort changes nothing";
+}
+
+// Typed text enters the records in the code page and every name shown comes back out of it.
+TEST_F(CueListWindow, TypedTextGoesInThroughTheCodePageAndNamesShowWhole) {
+    cues->show();
+    cues->autonumber->click(); // off: the name is typed
+    cues->addnumber->setText("Zoë1");
+    cues->addcomment->setText("Zoë café");
+    cues->addin->setText("01:00:00:00");
+    cues->kadd2listClick();
+    EXPECT_EQ(grid().Cell(cuecol::Name, 1), "Zo\xEB"
+                                            "1");
+    EXPECT_EQ(grid().Cell(cuecol::Comment, 1), "Zo\xEB caf\xE9");
+    EXPECT_EQ(cues->addnumber->text(), "Zoë1") << "the field keeps the typed name";
+    cues->List().grid2cuelist();
+    EXPECT_EQ(Cues[1].comment.get(), "Zo\xEB caf\xE9");
+
+    // The loop update sends the cue: the streamer and keyboard status panels and the
+    // current-loop panel show its name.
+    cues->List().options.SelectWithLoopUpdate = true;
+    cues->List().grid.SetRow(1);
+    cues->GotoinClick(); // any operation shows the list's state
+    QStringList panels;
+    for (const QLabel* label : cues->StatusBar1->findChildren<QLabel*>())
+        panels << label->text();
+    const QString shown = panels.join('|');
+    EXPECT_TRUE(shown.contains("0da3 E0 Zoë1 ")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("0da0 E2 Zoë1 ")) << shown.toStdString();
+    EXPECT_EQ(cues->loopnum->text(), "Zoë1");
+
+    // The "Cue" column fits a six-character name in the grid's font at every size.
+    const int margin = cues->grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    for (int size : {8, 10, 14, 24}) {
+        SCOPED_TRACE(size);
+        cues->Views().SetFont(size);
+        cues->ApplyView();
+        const int text = QFontMetrics(cues->grid->font()).horizontalAdvance("00012A");
+        EXPECT_GE(cues->grid->columnWidth(cuecol::Name) - 1 - 2 * margin, text);
+    }
+}
+
+TEST_F(CueListWindow, ADoubleClickOnACueLocatesTheMasterToIt) {
+    showNumbered(3);
+    MasterMcn = -1;
+    mouse(QEvent::MouseButtonPress, 2);
+    mouse(QEvent::MouseButtonRelease, 2);
+    EXPECT_TRUE(received.empty()) << "a single click only selects";
+    mouse(QEvent::MouseButtonDblClick, 2);
+    mouse(QEvent::MouseButtonRelease, 2);
+    EXPECT_EQ(grid().CurrentRow(), 2);
+    EXPECT_EQ(received, (std::vector<Received>{command(0x8BFF3000, 90050)})); // 01:00:02:00
+}
+
+TEST_F(CueListWindow, DeleteAsksForAndDeletesTheHighlightedRows) {
+    showNumbered(20);
+    mouse(QEvent::MouseButtonPress, 3);
+    mouse(QEvent::MouseButtonRelease, 3);
+    QTest::keyClick(cues->grid, Qt::Key_A, Qt::ControlModifier);
+    std::string all = "Confirm deletion of the following cues:\r";
+    for (int r = 1; r <= 20; ++r)
+        all += cuenumstr(r) + (r == 20 ? "." : r % 6 == 0 ? ", \r" : ", ");
+    EXPECT_EQ(deleteQuestion(), all) << "Ctrl+A highlights every row";
+
+    // A drag from row 5 to row 14 highlights them; Delete takes those ten.
+    mouse(QEvent::MouseButtonPress, 5);
+    for (int r = 6; r <= 14; ++r)
+        mouse(QEvent::MouseMove, r, cuecol::Name, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, 14);
+    EXPECT_EQ(deleteQuestion(), "Confirm deletion of the following cues:\r005, 006, \r007, 008, "
+                                "009, 010, 011, 012, \r013, 014.");
+    dialogs.Answer(qy::mrOk);
+    QTest::keyClick(cues->grid, Qt::Key_Period, Qt::KeypadModifier);
+    EXPECT_EQ(CueCount, 10);
+    EXPECT_EQ(grid().Cell(cuecol::Name, 5), "015");
 }

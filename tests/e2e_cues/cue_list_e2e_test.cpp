@@ -2,9 +2,12 @@
 // two cues are marked on the running master (the unit's mark broadcast), the program is ended
 // and saves the list when asked, and the next start reopens the same grid. The grid is watched
 // through the window's trace lines ("cuelist: row <r>|<cells>"); the save question is answered
-// by the program's scripted dialogs.
+// by the program's scripted dialogs. Ending with a list that cannot be saved keeps a recovery
+// copy, whether by a terminate request or by closing the window on a private X server.
 #include "display/cues/cue_list_file.h"
 #include "tests/e2e_support/processes.h"
+#include "tests/e2e_support/x_window_close.h"
+#include "tests/e2e_support/xvfb_server.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,8 @@ using namespace qy::e2e;
 namespace {
 
 constexpr int kCom = 13;
+constexpr int kEndCom = 18;   // the unit of the tests that end with a failed save
+constexpr int kCloseCom = 19; // and of the test that closes the window
 
 // The grid of the last "cuelist: rows" block in the output, cells trimmed of spaces (a blank
 // star or flag cell is saved as a space).
@@ -42,6 +47,70 @@ std::vector<std::string> lastGrid(const std::string& output) {
     }
     return rows;
 }
+
+// The rows without their footage cell, which the file does not keep: it is filled when a cue is
+// marked, and on opening only while Feet is shown.
+std::vector<std::string> withoutFootage(std::vector<std::string> rows) {
+    for (std::string& row : rows) {
+        std::size_t at = 0;
+        for (int bar = 0; bar < 4 && at != std::string::npos; ++bar)
+            at = row.find('|', at + (bar > 0));
+        const std::size_t end = at == std::string::npos ? at : row.find('|', at + 1);
+        if (end != std::string::npos)
+            row.erase(at + 1, end - at - 1);
+    }
+    return rows;
+}
+
+// The simulated unit, QYServer and a program folder with Vistrel whose settings name the last
+// list; the unit's mark broadcast adds a cue to the running list.
+class CueSession {
+public:
+    CueSession(const std::string& name, int com, const std::string& lastFile)
+        : folder_(name), unit_(com) {
+        server_ = folder_.copy("QYServer");
+        vistrel_ = folder_.copy("Vistrel");
+        folder_.copy("Vistrel.def");
+        std::ofstream(folder_ / "Vistrel.ini")
+            << "[App]\nExe=Vistrel\n[Current]\nlastfile=" << lastFile
+            << "\n<FORM>cuelistf_FVisible=0\n"; // the main window is the one window shown
+        if (unit_.ready() && seedServerPort(folder_ / "QYServer.ini", com))
+            serverRun_ = std::make_unique<Child>(server_, std::vector<std::string>{},
+                                                 std::vector<std::string>{"QY_TRACE=1"});
+    }
+    ~CueSession() {
+        if (serverRun_) {
+            serverRun_->signal(SIGTERM);
+            serverRun_->waitForExit();
+        }
+    }
+    bool ready() const { return serverRun_ != nullptr; }
+    const ProgramFolder& folder() const { return folder_; }
+    const fs::path& vistrel() const { return vistrel_; }
+    // The unit's mark broadcast; true once the list shows the rows it then has.
+    bool mark(Child& display, int rows) {
+        // Broadcasts reach the display once it takes status updates.
+        if (!display.waitForText("display: timecode "))
+            return false;
+        Child client(testsDir() / "e2e_client", {"1", "0", "mark"}, {}, true);
+        if (!client.waitForText("C ")) {
+            ADD_FAILURE() << client.output();
+            return false;
+        }
+        client.send("generic 246 0 0 0");
+        const bool marked = display.waitForText("cuelist: rows " + std::to_string(rows));
+        client.send("quit");
+        if (!marked)
+            ADD_FAILURE() << client.output();
+        return marked;
+    }
+
+private:
+    ProgramFolder folder_;
+    UnitSim unit_;
+    fs::path server_, vistrel_;
+    std::unique_ptr<Child> serverRun_;
+};
 
 } // namespace
 
@@ -109,11 +178,91 @@ TEST(CueListEndToEnd, MarkedCuesAreSavedAtTheEndAndReopenedAtTheNextStart) {
     Child again(vistrel, {}, env);
     ASSERT_TRUE(again.waitForText("cuelist: rows 3")) << again.output();
     ASSERT_TRUE(again.waitForText("Vistrel: running")) << again.output();
-    EXPECT_EQ(lastGrid(again.output()), marked);
+    ASSERT_TRUE(again.waitForText("cuelist: row 3|")) << again.output(); // the last row traced
+    EXPECT_EQ(withoutFootage(lastGrid(again.output())), withoutFootage(marked));
     again.signal(SIGTERM);
     EXPECT_EQ(again.waitForExit(), 0);
     EXPECT_EQ(again.output().find("dialog: "), std::string::npos)
         << "an unchanged list asks nothing";
     serverRun.signal(SIGTERM);
     EXPECT_EQ(serverRun.waitForExit(), 0);
+}
+
+// An EDL whose event lines once ended the program at every start opens; a terminate request
+// with a list that cannot be saved (its folder has gone) keeps a recovery copy beside the
+// program, and the next start says where.
+TEST(CueListEndToEnd, AnEarlyTimecodeEdlOpensAndAFailedSaveAtTerminateKeepsARecoveryCopy) {
+    const fs::path lists = fs::path(std::getenv("QY_RUNTIME_DIR")) / "edl-lists";
+    fs::remove_all(lists);
+    fs::create_directories(lists);
+    std::ofstream(lists / "reel.edl", std::ios::binary)
+        << "1 00:00:00:00 00:00:00:00 00:00:00:00 00:00:00:00\r"
+           "001 AX 01:00:00:00 01:00:01:00 01:00:00:00 01:00:01:00\r";
+    CueSession session("cues-terminate", kEndCom, (lists / "reel.edl").string());
+    ASSERT_TRUE(session.ready());
+    const std::vector<std::string> env = {"QY_TRACE=1", "QY_DIALOG_ANSWERS=1,1"};
+    {
+        Child display(session.vistrel(), {}, env);
+        ASSERT_TRUE(display.waitForText("Vistrel: running")) << display.output();
+        ASSERT_TRUE(display.waitForText("cuelist: row 3|001| |01:00:00:00|")) << display.output();
+        EXPECT_NE(display.output().find("cuelist: row 2|1| |00:00:00:00|"), std::string::npos);
+        fs::remove_all(lists);
+        ASSERT_TRUE(session.mark(display, 4)) << display.output();
+        display.signal(SIGTERM);
+        EXPECT_EQ(display.waitForExit(), 0) << display.output();
+        EXPECT_NE(display.output().find("dialog: Save: Current file modified, save? -> 1"),
+                  std::string::npos)
+            << display.output();
+        EXPECT_NE(display.output().find("dialog: : Not Saved: "), std::string::npos);
+        EXPECT_EQ(display.output().find("dialog: Not Saved: "), std::string::npos)
+            << "a terminate request is not asked to stay";
+    }
+    const fs::path copy = session.folder() / "reel recovered.qyl";
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_EQ(fs::file_size(copy), 4 * kCueRecordSize);
+
+    Child again(session.vistrel(), {}, {"QY_TRACE=1", "QY_DIALOG_ANSWERS=1"});
+    ASSERT_TRUE(again.waitForText("kept in " + copy.string() + ". -> 1")) << again.output();
+    ASSERT_TRUE(again.waitForText("Vistrel: running")) << again.output();
+    again.signal(SIGTERM);
+    EXPECT_EQ(again.waitForExit(), 0);
+}
+
+// Closing the main window (the window manager's close) when the list cannot be saved offers to
+// stay open; staying keeps the program and the list; the next close ends with a recovery copy.
+TEST(CueListEndToEnd, ClosingTheWindowWhenTheSaveFailsOffersToStayOpen) {
+    if (!XvfbServer::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    const XvfbServer x;
+    ASSERT_FALSE(x.Display().empty()) << "Xvfb did not come up";
+    const fs::path lists = fs::path(std::getenv("QY_RUNTIME_DIR")) / "close-lists";
+    fs::remove_all(lists);
+    fs::create_directories(lists);
+    CueRecord first;
+    first.name.set("001");
+    first.in.set("10:00:00:00");
+    ASSERT_EQ(WriteCueListFile((lists / "session.qyl").string(), std::span(&first, 1)), "");
+    CueSession session("cues-close", kCloseCom, (lists / "session.qyl").string());
+    ASSERT_TRUE(session.ready());
+    // Twice: save? OK, the failure, and stay open (OK), then not (Cancel).
+    Child display(session.vistrel(), {},
+                  {"QY_TRACE=1", "QY_DIALOG_ANSWERS=1,1,1,1,1,2", "DISPLAY=" + x.Display(),
+                   "QT_QPA_PLATFORM=xcb"});
+    ASSERT_TRUE(display.waitForText("Vistrel: running")) << display.output();
+    ASSERT_TRUE(display.waitForText("cuelist: row 1|001|")) << display.output();
+    fs::remove_all(lists);
+    ASSERT_TRUE(session.mark(display, 2)) << display.output();
+
+    ASSERT_TRUE(closeWindowOf(x.Display(), display.pid()));
+    ASSERT_TRUE(display.waitForText("dialog: Not Saved: The cue list could not be saved."))
+        << display.output();
+    EXPECT_NE(display.output().find("keeps the changes in a recovery copy. -> 1"),
+              std::string::npos);
+    ASSERT_TRUE(session.mark(display, 3)) << "still running with its list";
+
+    ASSERT_TRUE(closeWindowOf(x.Display(), display.pid()));
+    EXPECT_EQ(display.waitForExit(), 0) << display.output();
+    const fs::path copy = session.folder() / "session recovered.qyl";
+    ASSERT_TRUE(fs::exists(copy)) << display.output();
+    EXPECT_EQ(fs::file_size(copy), 3 * kCueRecordSize);
 }

@@ -28,18 +28,36 @@ std::vector<int> timecodeSeconds(const Child& display, std::size_t from = 0) {
     return seconds;
 }
 
+// A program folder with the server, the display and the shipped defaults, and the simulated
+// unit on the port the server is set to.
+struct SystemFolder {
+    explicit SystemFolder(const std::string& name)
+        : folder(name), server(folder.copy("QYServer")), vistrel(folder.copy("Vistrel")),
+          unit(kCom) {
+        folder.copy("Vistrel.def");
+    }
+    // The unit runs and the server is set to its port.
+    ::testing::AssertionResult ready() {
+        if (!unit.ready())
+            return ::testing::AssertionFailure() << unit.process().output();
+        if (!seedServerPort(folder / "QYServer.ini", kCom))
+            return ::testing::AssertionFailure() << "the server's port was not set";
+        return ::testing::AssertionSuccess();
+    }
+
+    ProgramFolder folder;
+    fs::path server;
+    fs::path vistrel;
+    UnitSim unit;
+};
+
 } // namespace
 
 TEST(SystemEndToEnd, MasterDisplayFollowsTheGeneratorAndShowsAPlay) {
-    ProgramFolder folder("system");
-    const fs::path server = folder.copy("QYServer");
-    const fs::path vistrel = folder.copy("Vistrel");
-    folder.copy("Vistrel.def");
-    UnitSim unit(kCom);
-    ASSERT_TRUE(unit.ready()) << unit.process().output();
-    ASSERT_TRUE(seedServerPort(folder / "QYServer.ini", kCom));
-    Child serverRun(server, {}, {"QY_TRACE=1"});
-    Child display(vistrel, {}, {"QY_TRACE=1"});
+    SystemFolder system("system");
+    ASSERT_TRUE(system.ready());
+    Child serverRun(system.server, {}, {"QY_TRACE=1"});
+    Child display(system.vistrel, {}, {"QY_TRACE=1"});
     ASSERT_TRUE(display.waitForText("Vistrel: running")) << display.output();
 
     // The generator starts at 10:00:00:00 and runs at 25 frames a second: the labels follow it.
@@ -75,39 +93,80 @@ TEST(SystemEndToEnd, MasterDisplayFollowsTheGeneratorAndShowsAPlay) {
     serverRun.signal(SIGTERM);
     EXPECT_EQ(serverRun.waitForExit(), 0);
     EXPECT_EQ(display.waitForExit(), 0) << display.output();
-    EXPECT_TRUE(fs::exists(folder / "Vistrel.ini"));
+    EXPECT_TRUE(fs::exists(system.folder / "Vistrel.ini"));
 }
 
 // Keyboard shortcuts pressed in the running display reach the unit: F4 selects machine A, F5
 // plays the selected machine, and F6 pressed twice opens the keypad for a locate and sends it.
 TEST(SystemEndToEnd, KeyboardShortcutsReachTheUnit) {
-    ProgramFolder folder("shortcuts");
-    const fs::path server = folder.copy("QYServer");
-    const fs::path vistrel = folder.copy("Vistrel");
-    folder.copy("Vistrel.def");
+    SystemFolder system("shortcuts");
     std::string shortcuts;
     for (int n = 0; n < 100; ++n)
         shortcuts += n == 10 ? "73," : n == 3 ? "74," : n == 7 ? "75," : "00,";
     {
-        std::ofstream ini(folder / "Vistrel.ini");
+        std::ofstream ini(system.folder / "Vistrel.ini");
         ini << "[App]\nExe=Vistrel\n[Current]\nshortcuts=" << shortcuts << "\n";
     }
-    UnitSim unit(kCom);
-    ASSERT_TRUE(unit.ready()) << unit.process().output();
-    ASSERT_TRUE(seedServerPort(folder / "QYServer.ini", kCom));
-    Child serverRun(server, {}, {"QY_TRACE=1"});
-    Child display(vistrel, {}, {"QY_TRACE=1", "QY_TEST_KEYS=F4,F5,F6,F6"});
+    ASSERT_TRUE(system.ready());
+    Child serverRun(system.server, {}, {"QY_TRACE=1"});
+    Child display(system.vistrel, {}, {"QY_TRACE=1", "QY_TEST_KEYS=F4,F5,F6,F6"});
     ASSERT_TRUE(display.waitForText("Vistrel: running")) << display.output();
     ASSERT_TRUE(display.waitForText("test key: F6")) << display.output();
 
     // Select machine 1, play it, then locate it to the keypad's 00:00:00:00 (the server sends
     // a timecode command to the unit as frames).
-    EXPECT_TRUE(unit.process().waitForText("RX 03 A0 8B 01 00 2F\n")) << unit.process().output();
-    EXPECT_TRUE(unit.process().waitForText("RX 03 A0 8B 01 02 31\n")) << unit.process().output();
-    EXPECT_TRUE(unit.process().waitForText("RX 06 A0 8B 01 30 00 00 00 62\n"))
-        << unit.process().output();
+    EXPECT_TRUE(system.unit.process().waitForText("RX 03 A0 8B 01 00 2F\n"))
+        << system.unit.process().output();
+    EXPECT_TRUE(system.unit.process().waitForText("RX 03 A0 8B 01 02 31\n"))
+        << system.unit.process().output();
+    EXPECT_TRUE(system.unit.process().waitForText("RX 06 A0 8B 01 30 00 00 00 62\n"))
+        << system.unit.process().output();
 
     serverRun.signal(SIGTERM);
     EXPECT_EQ(serverRun.waitForExit(), 0);
+    EXPECT_EQ(display.waitForExit(), 0) << display.output();
+}
+
+// The display shows when the link falls silent: killed, the server leaves the lock lamp out and
+// the error line saying so, and all comes back when it runs again; a silent unit is named too.
+TEST(SystemEndToEnd, TheDisplayShowsASilentServerOrUnitAndRecovers) {
+    SystemFolder system("silence");
+    ASSERT_TRUE(system.ready());
+    const auto startServer = [&system] {
+        return std::make_unique<Child>(system.server, std::vector<std::string>{},
+                                       std::vector<std::string>{"QY_TRACE=1"});
+    };
+    auto serverRun = startServer();
+    Child display(system.vistrel, {}, {"QY_TRACE=1"});
+    ASSERT_TRUE(display.waitForText("display: lock lamp on\n")) << display.output();
+
+    std::size_t mark = display.output().size();
+    serverRun->signal(SIGKILL);
+    serverRun->waitForExit();
+    EXPECT_TRUE(display.waitForText("display: error line   QYServer not answering\n", mark))
+        << display.output().substr(mark);
+    EXPECT_TRUE(display.waitForText("display: lock lamp off\n", mark));
+
+    mark = display.output().size();
+    serverRun = startServer();
+    EXPECT_TRUE(display.waitForText("display: lock lamp on\n", mark))
+        << display.output().substr(mark);
+    EXPECT_TRUE(display.waitForText("display: error line   0: ", mark));
+    const std::size_t back = display.output().size();
+    ASSERT_TRUE(display.waitForText("display: timecode ", back)) << "the timecode runs again";
+
+    // The unit falls silent (and speaks again) on SIGUSR1.
+    mark = display.output().size();
+    system.unit.process().signal(SIGUSR1);
+    EXPECT_TRUE(display.waitForText("display: error line   Unit not answering\n", mark))
+        << display.output().substr(mark);
+    EXPECT_TRUE(display.waitForText("display: lock lamp off\n", mark));
+    mark = display.output().size();
+    system.unit.process().signal(SIGUSR1);
+    EXPECT_TRUE(display.waitForText("display: lock lamp on\n", mark))
+        << display.output().substr(mark);
+
+    serverRun->signal(SIGTERM);
+    EXPECT_EQ(serverRun->waitForExit(), 0);
     EXPECT_EQ(display.waitForExit(), 0) << display.output();
 }

@@ -3,7 +3,9 @@
 // end reaches Vistrel as its closing broadcast), and the main window's close button. Each end is
 // tried with System Details and a track-arming window open, several times, since which window
 // the program meets first as it ends varies from run to run.
-#include "tests/e2e_shutdown/x_display.h"
+#include "tests/e2e_support/processes.h"
+#include "tests/e2e_support/x_window_close.h"
+#include "tests/e2e_support/xvfb_server.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -28,14 +30,8 @@ struct EndingCase {
 } // namespace
 
 TEST(ShutdownEndToEnd, VistrelEndsWithSystemDetailsAndATrackArmingWindowOpen) {
-    const auto xvfb = onPath("Xvfb");
-    if (!xvfb)
+    if (!XvfbServer::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    XvfbDisplay x(*xvfb);
-    const std::string display = x.name();
-    ASSERT_FALSE(display.empty()) << x.process().output();
-    const std::vector<std::string> onX{"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "QY_TRACE=1"};
-
     const EndingCase cases[] = {
         {"both programs terminated", Ending::BothTerminated, 3},
         {"Vistrel terminated", Ending::VistrelTerminated, 1},
@@ -45,6 +41,12 @@ TEST(ShutdownEndToEnd, VistrelEndsWithSystemDetailsAndATrackArmingWindowOpen) {
     for (const EndingCase& c : cases) {
         for (int attempt = 1; attempt <= c.tries; ++attempt) {
             SCOPED_TRACE(std::string(c.name) + ", try " + std::to_string(attempt));
+            // A server of its own for each try: it ends with its last client.
+            const XvfbServer x;
+            const std::string display = x.Display();
+            ASSERT_FALSE(display.empty()) << "Xvfb did not come up";
+            const std::vector<std::string> onX{"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
+                                               "QY_TRACE=1"};
             ProgramFolder folder("shutdown");
             const fs::path server = folder.copy("QYServer");
             const fs::path vistrel = folder.copy("Vistrel");
@@ -73,9 +75,8 @@ TEST(ShutdownEndToEnd, VistrelEndsWithSystemDetailsAndATrackArmingWindowOpen) {
                 serverRun.signal(SIGTERM);
                 break;
             case Ending::MainWindowClosed:
-                ASSERT_TRUE(waitUntil([&] {
-                    return requestWindowClose(display, program.pid(), {"System Details"});
-                }));
+                ASSERT_TRUE(waitUntil(
+                    [&] { return closeWindowOf(display, program.pid(), {"System Details"}); }));
                 break;
             }
             const bool ended =

@@ -71,13 +71,15 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], 2);
         if (withInput)
             posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        // The extra settings replace inherited ones of the same name.
-        auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+        // The extra variables replace those of the same name (QT_QPA_PLATFORM, DISPLAY).
         std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
+        for (char** e = environ; *e; ++e) {
+            const std::string_view var(*e);
+            const std::string_view name = var.substr(0, var.find('=') + 1);
             if (std::none_of(extraEnv.begin(), extraEnv.end(),
-                             [&](const std::string& x) { return nameOf(x) == nameOf(*e); }))
-                env.emplace_back(*e);
+                             [&](const std::string& x) { return x.starts_with(name); }))
+                env.emplace_back(var);
+        }
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         std::vector<char*> envp;
         for (auto& e : env)

@@ -217,6 +217,20 @@ TEST_F(DialogWindow, LongMessageWrapsWithinTheLabelWidth) {
     EXPECT_EQ(dlg.Pages->height(), 92);
 }
 
+TEST_F(DialogWindow, ACarriageReturnInATextBreaksTheLine) {
+    TQYDlg dlg;
+    const auto heightOf = [&](const char* text) {
+        dlg.Prepare({TQYDlgPage::Query, nullptr, dtDefault, QString(), QString::fromLatin1(text),
+                     QString()});
+        return dlg.QRY_Text->heightForWidth(QYDlgLayout::kTextWidth);
+    };
+    const int threeLines = heightOf("Cues:\n001, \n002.");
+    EXPECT_GT(threeLines, heightOf("Cues: 001, 002."));
+    for (const char* text : {"Cues:\r001, \r002.", "Cues:\r\n001, \r\n002."})
+        EXPECT_EQ(heightOf(text), threeLines) << text;
+    EXPECT_FALSE(dlg.QRY_Text->text().contains('\r'));
+}
+
 TEST_F(DialogWindow, LockIconMasksTheEntryAndOtherIconTypesKeepTheLastImage) {
     TQYDlg dlg;
     dlg.Prepare({TQYDlgPage::StringEntry, nullptr, dtLock, QString(), QStringLiteral("Password"),
@@ -237,6 +251,30 @@ TEST_F(DialogWindow, LockIconMasksTheEntryAndOtherIconTypesKeepTheLastImage) {
     dlg.Prepare(
         {TQYDlgPage::Standard, nullptr, 7, QString(), QStringLiteral("Still no"), QString()});
     EXPECT_EQ(dlg.STD_Image->pixmap().toImage(), DialogIcon(dtNoEntry).toImage());
+}
+
+// A question shows the question icon where a message and a prompt show the default one; a type
+// that names another icon shows that one.
+TEST_F(DialogWindow, QuestionsShowTheQuestionIcon) {
+    TQYDlg dlg;
+    struct Case {
+        TQYDlgPage page;
+        int iconType;
+        QLabel* TQYDlg::*image;
+        QImage shown;
+    };
+    const std::vector<Case> cases = {
+        {TQYDlgPage::Query, dtDefault, &TQYDlg::QRY_image, QuestionIcon().toImage()},
+        {TQYDlgPage::Standard, dtDefault, &TQYDlg::STD_Image, DialogIcon(dtDefault).toImage()},
+        {TQYDlgPage::StringEntry, dtDefault, &TQYDlg::STR_Image, DialogIcon(dtDefault).toImage()},
+        {TQYDlgPage::Query, dtNoEntry, &TQYDlg::QRY_image, DialogIcon(dtNoEntry).toImage()},
+    };
+    EXPECT_NE(QuestionIcon().toImage(), DialogIcon(dtDefault).toImage());
+    for (const Case& c : cases) {
+        dlg.Prepare({c.page, nullptr, c.iconType, QString(), QStringLiteral("Sure?"), QString()});
+        EXPECT_EQ((dlg.*c.image)->pixmap().toImage(), c.shown)
+            << "page " << int(c.page) << ", icon " << c.iconType;
+    }
 }
 
 namespace {

@@ -334,6 +334,7 @@ TEST_F(Dispatcher, KeyFacesComeFromTheTable) {
         functions.ShowFunction(&key);
         EXPECT_EQ(key.Caption().toStdString(), f.caption);
         EXPECT_EQ(key.toolTip().toStdString(), f.hint);
+        EXPECT_EQ(key.statusTip().toStdString(), f.hint) << "the status bar shows it too";
         EXPECT_EQ(key.Colors()->GetColor(qy::TQYColors::Text_Lit), f.text) << f.id;
     }
     key.SetTag(100);

@@ -32,30 +32,57 @@ protected:
 } // namespace
 
 TEST_F(KeyFrame, SetsUpItsKeysAndHidesTheSurplusOfALargerSetUp) {
-    auto f = frame("MacroKey", 6, 4, TMacroKeyF::kMacro);
+    auto f = frame("Syskey", 6, 4, TMacroKeyF::kShortcut);
     EXPECT_EQ(f->Count(), 24);
     ASSERT_NE(f->Key(24), nullptr);
     EXPECT_EQ(f->Key(1), f->MKey) << "the template is key 1";
-    f->SetupKeys(0, 0, TMacroKeyF::kMacro);
+    f->SetupKeys(0, 0, TMacroKeyF::kShortcut);
     EXPECT_EQ(f->Columns(), 5);
     EXPECT_EQ(f->Rows(), 1);
     EXPECT_TRUE(f->Key(6)->isHidden());
     EXPECT_EQ(f->Key(2)->geometry(), QRect(3 + 59, 3, 57, f->Key(2)->height()));
-    // The shipped macro keys carry their functions' faces.
+    // The shipped system keys carry their functions' faces.
     EXPECT_EQ(f->Key(1)->Tag(), 0x27);
     EXPECT_EQ(f->Key(1)->Caption(), "F39");
     f->FreeKeys();
     EXPECT_EQ(f->Key(1), nullptr);
 }
 
+// Six keys to a row leave narrow keys: a caption of seven letters is drawn smaller until it fits
+// between the key's edges, never cut.
+TEST_F(KeyFrame, LongCaptionsFitTheirKeys) {
+    auto f = frame("MacroKey", 6, 1, TMacroKeyF::kMacro);
+    QFont arial("Arial");
+    arial.setPointSize(8);
+    f->setFont(arial);
+    f->resize(250, 100);
+    f->show();
+    for (const char* caption : {"MFollow", "TMap Wr", "ClrOfst", "Desktop"}) {
+        qy::TQynButton& key = *f->Key(3);
+        key.SetCaption(caption);
+        const QImage picture = key.grab().toImage();
+        const QColor fill = qy::QYColour(key.Colors()->GetColor(qy::TQYColors::Fill_Off));
+        const QRect text = key.rect().adjusted(4, 4, -4, -4); // inside the key's ring
+        auto inked = [&](int x) {
+            for (int y = text.top(); y <= text.bottom(); ++y)
+                if (picture.pixelColor(x, y) != fill)
+                    return true;
+            return false;
+        };
+        EXPECT_FALSE(inked(text.left())) << caption << ": cut on the left";
+        EXPECT_FALSE(inked(text.right())) << caption << ": cut on the right";
+        EXPECT_TRUE(inked(text.center().x())) << caption << ": shown";
+    }
+}
+
 TEST_F(KeyFrame, AssigningAFunctionSavesTheFrameAndTheShortcutTable) {
-    auto f = frame("Syskey", 5, 1, TMacroKeyF::kShortcut);
+    auto f = frame("MacroKey", 5, 1, TMacroKeyF::kMacro);
     QTest::mouseClick(f->Key(2), Qt::LeftButton);
     EXPECT_EQ(keys.clicked, std::vector<qy::TQynButton*>{f->Key(2)});
     keys.assignTag = 3;
     QTest::mouseClick(f->Key(2), Qt::RightButton);
     EXPECT_EQ(keys.assigned, std::vector<qy::TQynButton*>{f->Key(2)});
-    const auto saved = savedBytes("Syskey");
+    const auto saved = savedBytes("MacroKey");
     EXPECT_EQ(saved[1], 3);
     EXPECT_EQ(saved[0], 0);
     std::array<std::uint8_t, 100> shortcuts{};

@@ -6,6 +6,8 @@
 #include "qynserver/QYNServer.h"
 #include "tests/keys/keys_fixture.h"
 
+#include <QEnterEvent>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -226,6 +228,53 @@ TEST_F(MachineControlLine, TheBankByteSetsThePanelCaptionAndMarkers) {
     EXPECT_EQ(line->ArmF->Key(2)->RingWidth(), 0);
 }
 
+// The arm keys are white on their red levels and keep the key's black ring and text on their
+// light grey off level, where white would not show (and neither would the bank machine's ring).
+// The bank markers are black with grey edges.
+TEST_F(MachineControlLine, ArmKeysAndBankMarkersCanBeSeen) {
+    using qy::TQYColors;
+    const qy::TColor white = qy::clWhite, black = qy::clBlack, red = qy::clRed;
+    const qy::TColor lightGrey = qy::RGBColour(211, 211, 211),
+                     paleRed = qy::RGBColour(255, 160, 160);
+    struct Level {
+        qy::TColor fill, ring, text;
+    };
+    const Level levels[] = {{lightGrey, black, black},
+                            {paleRed, white, white},
+                            {paleRed, white, white},
+                            {red, white, white}};
+    std::vector<qy::TQynButton*> keys = {line->ArmF->Lablekey};
+    for (int m = 1; m <= line->ArmF->KeyCount(); ++m)
+        keys.push_back(line->ArmF->Key(m));
+    for (qy::TQynButton* key : keys)
+        for (int l = 0; l < 4; ++l) {
+            const TQYColors& c = *key->Colors();
+            EXPECT_EQ(c.GetColor(TQYColors::Fill_Off + l), levels[l].fill)
+                << key->Tag() << " " << l;
+            EXPECT_EQ(c.GetColor(TQYColors::Ring_Off + l), levels[l].ring)
+                << key->Tag() << " " << l;
+            EXPECT_EQ(c.GetColor(TQYColors::Text_Off + l), levels[l].text)
+                << key->Tag() << " " << l;
+        }
+
+    setQY_McnRecordTracks(2, 0x03);
+    setQY_RdyKeyLength(8);
+    line->SetRecordBank(0x11);
+    owner->show(); // as shown, with the window's style applied
+    // Pictured within the strip, as the screen shows them (a marker pictured alone gets a
+    // background of its own).
+    const QImage strip = line->BasePanel->grab().toImage();
+    const QColor grey(128, 128, 128);
+    for (QWidget* marker : {line->Bank1, line->Bank2}) {
+        ASSERT_GE(marker->width(), 3);
+        const QRect r = marker->geometry();
+        const int middle = r.center().y();
+        EXPECT_EQ(strip.pixelColor(r.center().x(), middle), QColor(Qt::black));
+        EXPECT_EQ(strip.pixelColor(r.left(), middle), grey);
+        EXPECT_EQ(strip.pixelColor(r.right(), middle), grey);
+    }
+}
+
 TEST_F(MachineControlLine, ALongPressEndsAsARightClickAndNeverTouchesAKeyThatIsGone) {
     int opened = -1;
     line->ShowRecordTracks = [&](int tag) { opened = tag; };
@@ -252,8 +301,8 @@ TEST_F(MasterDisplayKeys, TheWindowShowsThePartsTogglesThemAndTakesTheSpaceBar) 
     TMachineControlLine& line = display.MachineControl();
     EXPECT_FALSE(line.mpanel->isHidden()) << "factory \"MControl\" is on";
     EXPECT_FALSE(line.BasePanel->isHidden());
-    EXPECT_FALSE(display.MacroKey->isHidden());
-    EXPECT_TRUE(display.Syskey->isHidden()) << "factory \"SKShow\" is off";
+    EXPECT_TRUE(display.MacroKey->isHidden()) << "factory \"MKShow\" is off";
+    EXPECT_FALSE(display.Syskey->isHidden()) << "factory \"SKShow\" is on";
     EXPECT_EQ(display.TCPos, line.TCPos) << "the refresh writes the line's position";
 
     struct Toggle {
@@ -284,5 +333,38 @@ TEST_F(MasterDisplayKeys, TheWindowShowsThePartsTogglesThemAndTakesTheSpaceBar) 
     QApplication::sendEvent(line.K_Play, &release);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0], command(BuildCardinal(0x8B, 2, 2, 0), 0));
+    TQYForm::SetMainForm(nullptr);
+}
+
+// With hints on, the status bar names the key or LED under the pointer, and empties when the
+// pointer leaves it.
+TEST_F(MasterDisplayKeys, TheStatusBarShowsTheHintOfTheKeyUnderThePointer) {
+    SettingsFile->WriteBool("showhints", true);
+    setQY_MaxMachine(4);
+    setQY_McnRecordTracks(2, 0x23); // two rows of tracks
+    TMasterDisplay display;
+    TQYForm::SetMainForm(&display);
+    ApplyFormSettings(display);
+    display.show();
+    TMachineControlLine& line = display.MachineControl();
+    ASSERT_NE(line.TrkPanel->Led(0), nullptr);
+    line.K_Play->setStatusTip("Play");
+    struct Case {
+        QWidget* control;
+        QString hint;
+    };
+    for (const Case& c :
+         {Case{line.K_Play, "Play"}, Case{line.MSelect->Lablekey, "Generator Select"},
+          Case{line.MSelect->Key(2), "Mcn B Select"},
+          Case{line.ArmF->Lablekey, "System Track Arming, Right Click for System Record"},
+          Case{line.ArmF->Key(1), "Mcn A Track Arming, Right Click for Record Tracks"},
+          Case{line.TrkPanel->Led(0), "Click or Drag to Arm Tracks"}}) {
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(c.control, &enter);
+        EXPECT_EQ(display.StatusBarx->currentMessage(), c.hint);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(c.control, &leave);
+        EXPECT_EQ(display.StatusBarx->currentMessage(), "") << c.hint.toStdString();
+    }
     TQYForm::SetMainForm(nullptr);
 }

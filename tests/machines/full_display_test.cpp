@@ -288,6 +288,22 @@ TEST_F(SystemDetails, TrackArmWindowOfAMachineRow) {
     EXPECT_EQ(window->Row(-1).TrackForm, nullptr);
 }
 
+// "hide track Arm" makes the windows it hides; each keeps its geometry under its machine's
+// name, so that no two machines share keys.
+TEST_F(SystemDetails, TrackArmWindowsKeepTheirGeometryUnderTheirMachineNames) {
+    window->hidetrackArm1Click();
+    window->Row(3).TrackPanelMouseDown();
+    window->Row(3).TrackForm->move(40, 50);
+    SettingsFile->SaveAllForms();
+    for (int m = 1; m <= 4; ++m) {
+        const std::string name = "<FORM>TAF0" + std::to_string(m);
+        EXPECT_EQ(SettingsFile->ReadInteger(name + "_FVisible"), m == 3 ? 1 : 0) << name;
+    }
+    EXPECT_EQ(SettingsFile->ReadInteger("<FORM>TAF03_FLeft"), 40);
+    EXPECT_EQ(SettingsFile->ReadInteger("<FORM>TrackArmForm_FVisible"),
+              qy::settings::MissingInteger);
+}
+
 TEST_F(SystemDetails, HeaderClickCyclesTheOffsetColumn) {
     for (int expected : {1, 2, 0}) {
         window->OffDataLabelMouseDown(Qt::LeftButton);

@@ -121,8 +121,7 @@ protected:
         RecordingServer::SetUp();
         ASSERT_TRUE(dir.isValid());
         makeTestSettings(dir);
-        form = std::make_unique<qy::TQYTrackArmForm>();
-        form->SetTag(2);
+        form = std::make_unique<qy::TQYTrackArmForm>(2);
     }
     void TearDown() override {
         form.reset();
@@ -163,6 +162,27 @@ TEST_F(TrackArmForm, KeysSendRecordCommandsAndArming) {
 
     form->ClearAllClick();
     EXPECT_EQ(sentArming(), std::vector<std::uint8_t>(11, 0));
+}
+
+// A sizeable tool window: the operator's size is saved and comes back; a new configuration sets
+// the height to the panel's again.
+TEST_F(TrackArmForm, IsSizeableAndKeepsTheOperatorsSize) {
+    EXPECT_EQ(form->objectName(), "TAF02");
+    EXPECT_EQ(form->Machine(), 2);
+    EXPECT_EQ(form->FormBorderStyle(), TQYForm::BorderStyle::SizeableToolWindow);
+    EXPECT_NE(form->minimumSize(), form->maximumSize());
+    const QSize designed = form->size();
+    form->resize(designed.width() + 120, designed.height() + 40);
+    SettingsFile->SaveForm(*form);
+    EXPECT_EQ(SettingsFile->ReadInteger("<FORM>TAF02_FWidth"), designed.width() + 120);
+
+    qy::TQYTrackArmForm again(2);
+    SettingsFile->RestoreForm(again);
+    EXPECT_EQ(again.size(), QSize(designed.width() + 120, designed.height() + 40));
+    again.SetTrackConfig(0x35); // two more rows of LEDs 20 high, 4 apart
+    EXPECT_EQ(again.width(), designed.width() + 120);
+    EXPECT_EQ(again.height(), designed.height() + 2 * 24);
+    EXPECT_EQ(again.BasePanel->width(), again.width());
 }
 
 TEST_F(TrackArmForm, AnLedTogglesItsBitInTheLastStateReceived) {

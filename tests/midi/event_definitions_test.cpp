@@ -7,6 +7,7 @@
 #include "frame/keypad_form.h"
 #include "tests/client/qt_app.h"
 
+#include <QStyle>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <map>
@@ -182,6 +183,15 @@ TEST(EventWindow, GridEditsAreSavedByOkAndUndoneByCancel) {
     EXPECT_EQ(window.Grid1->columnWidth(0), 40);
     EXPECT_EQ(window.Grid1->columnWidth(4), 15);
     EXPECT_EQ(window.Grid1->columnWidth(8), 520);
+    // No heading is cut: each column is at least as wide as its heading and the cell's margins.
+    const int margins =
+        2 * (window.Grid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 1;
+    for (int c = 0; c < 8; ++c) {
+        const QString heading = window.Grid1->item(0, c)->text();
+        EXPECT_GE(window.Grid1->columnWidth(c),
+                  window.Grid1->fontMetrics().horizontalAdvance(heading) + margins)
+            << heading.toStdString();
+    }
     EXPECT_EQ(window.Button1->text(), "Button1");
 
     window.show();

@@ -4,6 +4,8 @@
 // program's place, the macro keys' assignment, faces, relight and long press.
 #include "display/functions/function_keys.h"
 #include "display/functions/selfunction_form.h"
+#include "display/machines/full_display.h"
+#include "display/machines/full_display_seams.h"
 #include "display/master/machine_control_line.h"
 #include "display/master/masterdisplay.h"
 #include "display/ninepin/nine_pin_window.h"
@@ -14,6 +16,9 @@
 #include "platform/fake_serial_port.h"
 #include "tests/frame/qt_app.h"
 
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -79,6 +84,33 @@ TEST_F(NinePinWindow, MenusKeepTheirSettingsAndShowThem) {
     window->Low1Click();
     EXPECT_FALSE(SettingsFile->ReadBool("gpoutlatch"));
     EXPECT_FALSE(SettingsFile->ReadBool("gpouthigh"));
+}
+
+// The controller's letters: A to D over the top row of macro keys, E to H over the bottom row
+// (between the two rows), each over its own key.
+TEST_F(NinePinWindow, EachLetterStandsOverItsMacroKey) {
+    window->show();
+    auto letter = [&](QChar c) -> QLabel* {
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->text() == c)
+                return label;
+        return nullptr;
+    };
+    const QString letters = QStringLiteral("ABCDEFGH");
+    for (int n = 1; n <= 8; ++n) {
+        QLabel* label = letter(letters[n - 1]);
+        ASSERT_NE(label, nullptr) << n;
+        const QRect shown(label->mapTo(window.get(), QPoint(0, 0)), label->size());
+        const qy::TQynButton* key = window->MacroKeyF1->Key(n);
+        const QRect keyRect(key->mapTo(window.get(), QPoint(0, 0)), key->size());
+        EXPECT_LE(shown.bottom(), keyRect.top()) << letters[n - 1].toLatin1();
+        EXPECT_EQ(shown.center().x(), keyRect.center().x()) << letters[n - 1].toLatin1();
+        if (n > 4) {
+            const qy::TQynButton* above = window->MacroKeyF1->Key(n - 4);
+            EXPECT_GT(shown.top(), above->mapTo(window.get(), QPoint(0, above->height())).y())
+                << letters[n - 1].toLatin1();
+        }
+    }
 }
 
 TEST_F(NinePinWindow, PortOpensFromTheSettingsAndTheOpenKeyTogglesIt) {
@@ -155,8 +187,15 @@ public:
         t[58] = 0x71;
         return t;
     }
+    std::uint8_t GetTally() override {
+        released.push_back(Qt::Key_Space);
+        return 0;
+    }
+    void DoShortcut(int key, Qt::KeyboardModifiers) override { released.push_back(key); }
     std::vector<qy::TQynButton*> clicked, tallied;
     int chosen = 0;
+    // Keys that reached the main window's key handling (the space bar asks for the tally).
+    std::vector<int> released;
 };
 
 // The window wired into a master display and dispatcher as start-up does.
@@ -265,6 +304,35 @@ TEST_F(NinePinWindowInTheProgram, MacroKeysAreRelitWhileShownAndShareTheLongPres
     EXPECT_EQ(saved[2], 9);
     mouse(QEvent::MouseButtonRelease);
     EXPECT_EQ(keys.clicked.size(), 1u) << "a long press is no click";
+    window->hide();
+}
+
+// Keys released in System Details and in this window reach the main window's key handling
+// before the control with the focus sees them, so a focused button keeps the space bar's release
+// from nobody.
+TEST_F(NinePinWindowInTheProgram, KeysReleasedInSystemDetailsAndHereReachTheMainWindow) {
+    TQYFullDisplay details;
+    VistrelForms().QYFullDisplay = &details;
+    InstallFullDisplaySeams(details, *master);
+    details.show();
+    window->show();
+    struct Case {
+        QWidget* control;
+        int key;
+    };
+    for (const Case& c :
+         {Case{details.FocusSink, Qt::Key_F5}, Case{details.FocusSink, Qt::Key_Space},
+          Case{window->MacroKeyF1->Key(1), Qt::Key_F5},
+          Case{window->MacroKeyF1->Key(1), Qt::Key_Space}}) {
+        keys.released.clear();
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier);
+        QCoreApplication::sendEvent(c.control, &press);
+        QCoreApplication::sendEvent(c.control, &release);
+        EXPECT_EQ(keys.released, std::vector<int>{c.key})
+            << c.control->window()->objectName().toStdString() << " " << c.key;
+    }
+    details.hide();
     window->hide();
 }
 

@@ -74,6 +74,22 @@ TEST_F(VariSpeedWindow, FunctionSeventyShowsAndHidesIt) {
     EXPECT_TRUE(window->isVisible());
 }
 
+// The window is as large as its contents, also where the settings hold the size a window never
+// shown was saved with (older files hold 640 by 480).
+TEST_F(VariSpeedWindow, OpensAsLargeAsItsContents) {
+    SettingsFile->SaveForm(*window); // never shown, as at the end of a session
+    for (bool olderFile : {false, true}) {
+        if (olderFile) {
+            SettingsFile->WriteInteger("<FORM>VariSpeedF_FWidth", 640);
+            SettingsFile->WriteInteger("<FORM>VariSpeedF_FHeight", 480);
+        }
+        TVariSpeedF again;
+        ApplyFormSettings(again);
+        again.show();
+        EXPECT_EQ(again.size(), again.sizeHint()) << "older file: " << olderFile;
+    }
+}
+
 TEST_F(VariSpeedWindow, UserPresetsComeFromAndGoToTheSettings) {
     window->show();
     // Never saved: the preset reads as not set and the window says so.

@@ -73,6 +73,25 @@ TEST_F(QuickPopup, SizeKeysLightByTheMasterFontSize) {
     EXPECT_EQ(SettingsFile->ReadInteger("smallfontsize"), 13);
 }
 
+// A key's fill at a lit level.
+qy::TColor fill(const qy::TQynButton* key, int level) {
+    return key->Colors()->GetColor(qy::TQYColors::Fill_Off + level);
+}
+
+// Lit keys stand out from unlit ones, and a view that is on does not look like a chosen size.
+TEST_F(QuickPopup, LitKeysDifferFromUnlitAndViewsFromSizes) {
+    const std::vector<qy::TQynButton*> views{form->VDetails, form->VTrackArm, form->VMacros,
+                                             form->LocateV,  form->VSelect,   form->VControl,
+                                             form->Views9in};
+    const std::vector<qy::TQynButton*> sizes{form->QynButton1, form->QynButton3, form->QynButton2};
+    for (const auto* group : {&views, &sizes})
+        for (const qy::TQynButton* key : *group) {
+            EXPECT_NE(fill(key, 3), fill(key, 0)) << key->Caption().toStdString();
+            EXPECT_EQ(fill(key, 3), fill(group->front(), 3)) << key->Caption().toStdString();
+        }
+    EXPECT_NE(fill(views.front(), 3), fill(sizes.front(), 3));
+}
+
 TEST_F(QuickPopup, FileKeysAndTheCueList) {
     for (qy::TQynButton* k : {form->refreshtm, form->Open1, form->Save1, form->QynButton8,
                               form->Clear1, form->Refresh, form->SaveAs2})

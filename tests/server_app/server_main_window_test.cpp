@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -210,6 +211,37 @@ TEST_F(MainWindow, StatusAndClientsPagesShowTheLinkAndTheSlots) {
     window->TabsMouseDown(Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
     EXPECT_TRUE(window->Tabs->isTabVisible(debug));
     EXPECT_EQ(window->ClientInfo->columnWidth(0), 150);
+}
+
+// With the Debug tab shown the grid shows every column; the handle and the options are never
+// cut, and nothing of the disabled grid lies out of sight.
+TEST_F(MainWindow, TheClientsGridShowsEveryColumnWhole) {
+    window->FormCreate();
+    window->show();
+    window->Tabs->setCurrentWidget(window->TabClients);
+    window->TabsMouseDown(Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
+    hub.clients[0] = ClientSlotInfo{"QY Vistrel New", 0x39d0e01, {0, 0, 4, 0}};
+    window->TabClientsShow();
+    QTableWidget& grid = *window->ClientInfo;
+    // The grid shortens a text with "..." where it does not fit between the cell's margins.
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    const char* texts[] = {"039d0e01", "00", "00", "04", "00"};
+    for (int c = 1; c < grid.columnCount(); ++c) {
+        const QRect cell = grid.visualRect(grid.model()->index(1, c));
+        EXPECT_EQ(
+            QFontMetrics(grid.font())
+                .elidedText(grid.item(1, c)->text(), Qt::ElideRight, cell.width() - 2 * margin)
+                .toStdString(),
+            texts[c - 1]);
+    }
+    int total = 0;
+    for (int c = 0; c < grid.columnCount(); ++c)
+        total += grid.columnWidth(c);
+    EXPECT_LE(total, grid.viewport()->width());
+    int rows = 0;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        rows += grid.rowHeight(r);
+    EXPECT_LE(rows, grid.viewport()->height());
 }
 
 TEST_F(MainWindow, PolarityAndEightyTrackAreSavedAtOnce) {

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
@@ -291,6 +293,79 @@ TEST_F(FormTest, TitleBarHidesAfterClientHitsAndReturnsAtTheTop) {
     EXPECT_EQ(currentInt("<FORM>Full_FAutoHideTitleBar"), 1);
     form.SetAutoHideTitleBar(false);
     EXPECT_FALSE(form.TitleHidden());
+}
+
+// A form with a main menu across the top of its client area whose title bar hides.
+class MenuForm : public TQYForm {
+public:
+    explicit MenuForm(const QString& name) : TQYForm(name), menu(new QMenuBar(this)) {
+        menu->addMenu("Options")->addAction("Preferences");
+        menu->setGeometry(0, 0, 300, 20);
+        SetMainMenu(menu);
+        SetAutoHideTitleBar(true);
+        resize(300, 200);
+        Loaded();
+    }
+    QMenuBar* menu;
+};
+
+// The pointer over the title or the menu, or a menu open, keeps the title and the menu shown;
+// the pointer moving in the client area below hides them.
+TEST_F(FormTest, TheMenuStaysWhileThePointerIsOverItOrAMenuIsOpen) {
+    MenuForm form("Full");
+    form.AutoShowInactiveTitleBar = true;
+    form.show();
+    ASSERT_TRUE(form.TitleHidden());
+    EXPECT_TRUE(form.menu->isHidden()) << "the menu goes with the title";
+    form.PointerAt(form.geometry().topLeft() + QPoint(40, 1));
+    ASSERT_FALSE(form.TitleHidden());
+    ASSERT_FALSE(form.menu->isHidden());
+
+    const QPoint onMenu = form.menu->mapToGlobal(QPoint(20, 10));
+    for (int i = 0; i < 6; ++i)
+        form.PointerAt(onMenu + QPoint(i, 0));
+    EXPECT_FALSE(form.TitleHidden()) << "over the menu";
+
+    QMenu* options = form.menu->actions().front()->menu();
+    options->popup(onMenu);
+    const QPoint inClient = form.mapToGlobal(QPoint(150, 150));
+    for (int i = 0; i < 6; ++i)
+        form.PointerAt(inClient + QPoint(i, 0));
+    EXPECT_FALSE(form.TitleHidden()) << "while a menu is open";
+    options->close();
+
+    form.PointerAt(inClient);
+    form.PointerAt(inClient + QPoint(1, 0));
+    EXPECT_TRUE(form.TitleHidden());
+    EXPECT_TRUE(form.menu->isHidden());
+}
+
+// A window saved as shown comes back with its title already hidden: it is shown once, never
+// hidden and shown again to change its frame (a window manager may lose it on the way), and its
+// content stays where the saved window had it.
+TEST_F(FormTest, RestoringAShownFormWithoutTitleShowsItOnce) {
+    MenuForm form("Full");
+    SettingsFile->WriteInteger("<FORM>Full_FVisible", 1);
+    SettingsFile->WriteInteger("<FORM>Full_FLeft", 130);
+    SettingsFile->WriteInteger("<FORM>Full_FTop", 150);
+    int hides = 0;
+    struct Counter : QObject {
+        int& hides;
+        explicit Counter(int& h) : hides(h) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Hide)
+                ++hides;
+            return false;
+        }
+    } counter(hides);
+    form.installEventFilter(&counter);
+    ApplyFormSettings(form);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.TitleHidden());
+    EXPECT_TRUE(form.menu->isHidden());
+    EXPECT_EQ(hides, 0);
+    EXPECT_EQ(form.pos(), QPoint(130, 150 + form.menu->sizeHint().height()));
+    form.removeEventFilter(&counter);
 }
 
 TEST_F(FormTest, BorderStopResizeTurnsSideAndBottomBordersIntoClient) {

@@ -1,10 +1,12 @@
 // cueimport edl|text1|text2|xml INPUT OUTPUT.qyl
 // Imports INPUT as the display program does, writes the cue list file and prints the summary.
-// Exit status 0 when the list was written; 1 with a message when the input is refused or the
-// output cannot be written; 2 for a wrong command line.
+// Exit status 0 when the list was written; 1 with a message when the input is refused, the
+// output is the input file itself (under any name) or the output cannot be written; 2 for a
+// wrong command line.
 #include "display/cues/cue_import.h"
 #include "display/cues/cue_list_file.h"
 
+#include <filesystem>
 #include <iostream>
 
 int main(int argc, char** argv) {
@@ -12,6 +14,12 @@ int main(int argc, char** argv) {
     if (!kind) {
         std::cerr << "usage: cueimport edl|text1|text2|xml INPUT OUTPUT.qyl\n";
         return 2;
+    }
+    // The same file by identity (a link, another spelling): writing would replace the input.
+    std::error_code ec;
+    if (std::filesystem::equivalent(argv[2], argv[3], ec)) {
+        std::cerr << "cueimport: " << argv[3] << " is the input file; nothing was written.\n";
+        return 1;
     }
     const TCueImportResult result = ImportCueFile(*kind, argv[2]);
     if (!result) {

@@ -1,0 +1,79 @@
+#include "tests/xwindows/x_app.h"
+
+#include "tests/e2e_support/xvfb_server.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace qytest {
+namespace {
+
+int g_argc = 1;
+char g_name[] = "xwindows_test";
+char* g_argv[] = {g_name, nullptr};
+// Both live until every test has run: windows made by a test may outlive it.
+qy::e2e::XvfbServer* g_server = nullptr;
+QApplication* g_app = nullptr;
+
+class XEnvironment : public testing::Environment {
+public:
+    void SetUp() override { XApp(); }
+    // The windows and the application go before the X server does.
+    void TearDown() override {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            delete window;
+        delete g_app;
+        g_app = nullptr;
+        delete g_server;
+        g_server = nullptr;
+    }
+};
+
+const auto* const g_registered = testing::AddGlobalTestEnvironment(new XEnvironment);
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    const auto cookie = xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+} // namespace
+
+QApplication& XApp() {
+    if (!g_app) {
+        g_server = new qy::e2e::XvfbServer;
+        if (HaveX()) {
+            setenv("DISPLAY", g_server->Display().c_str(), 1);
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+        }
+        g_app = new QApplication(g_argc, g_argv);
+    }
+    return *g_app;
+}
+
+bool HaveX() {
+    return g_server && !g_server->Display().empty();
+}
+
+QString WindowManagerName(unsigned long window) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return {};
+    xcb_connection_t* c = x11->connection();
+    const auto cookie = xcb_get_property(c, 0, xcb_window_t(window), atom(c, "_NET_WM_NAME"),
+                                         atom(c, "UTF8_STRING"), 0, 1024);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c, cookie, nullptr), &std::free);
+    if (!reply)
+        return {};
+    return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                             xcb_get_property_value_length(reply.get()));
+}
+
+} // namespace qytest

@@ -1,0 +1,24 @@
+#pragma once
+// The one QApplication of a test program that needs a real X server: made on the xcb platform
+// over a private Xvfb, or offscreen when there is none (the tests then skip).
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QString>
+#include <functional>
+
+namespace qytest {
+
+QApplication& XApp();
+// True when the application runs on a private X server.
+bool HaveX();
+// The window manager's name of a window as its client set it (_NET_WM_NAME).
+QString WindowManagerName(unsigned long window);
+
+inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+} // namespace qytest
