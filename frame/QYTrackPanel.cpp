@@ -167,10 +167,11 @@ bool TQYTrackPanel::eventFilter(QObject* watched, QEvent* event) {
     const int i = LedIndex(watched);
     if (i < 0)
         return QWidget::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    // Read as a mouse event only once its type says it is one.
+    auto mouse = [event] { return static_cast<const QMouseEvent*>(event); };
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        if (mouse->button() == Qt::RightButton) {
+        if (mouse()->button() == Qt::RightButton) {
             emit OnRightClick(leds_[std::size_t(i)]);
             return true;
         }
@@ -180,9 +181,9 @@ bool TQYTrackPanel::eventFilter(QObject* watched, QEvent* event) {
         cursorSet_ = true;
         return true;
     case QEvent::MouseMove:
-        if (mouse->buttons() & Qt::LeftButton) {
+        if (mouse()->buttons() & Qt::LeftButton) {
             const int pitch = ledWidth_ + ledSpacing_;
-            const int x = static_cast<int>(mouse->position().x());
+            const int x = static_cast<int>(mouse()->position().x());
             const int col = pitch > 0 ? (x < 0 ? x / pitch - 1 : x / pitch) : 0;
             Light(state_.Move(col));
         }

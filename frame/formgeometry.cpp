@@ -1,5 +1,7 @@
 #include "frame/formgeometry.h"
 
+#include "frame/settingsvalue.h"
+
 namespace qy::settings {
 namespace {
 
@@ -14,29 +16,41 @@ std::string formKey(std::string_view formName, std::string_view suffix) {
     return std::string(FormKeyMarker) + std::string(formName) + std::string(suffix);
 }
 
-void SaveFormKeys(TQYSettingsFile& store, std::string_view formName, const FormSnapshot& form) {
-    auto key = [&](std::string_view suffix) { return formKey(formName, suffix); };
+std::vector<qy::IniFile::Entry> FormKeys(std::string_view formName, const FormSnapshot& form) {
+    std::vector<qy::IniFile::Entry> keys;
+    auto add = [&](std::string_view suffix, std::string value) {
+        keys.emplace_back(formKey(formName, suffix), std::move(value));
+    };
+    auto addInteger = [&](std::string_view suffix, int value) {
+        add(suffix, formatInteger(value));
+    };
     switch (form.state) {
     case FormState::Normal:
-        store.WriteInteger(key("_FLeft"), form.bounds.left);
-        store.WriteInteger(key("_FTop"), form.bounds.top);
-        store.WriteInteger(key("_FState"), 1);
+        addInteger("_FLeft", form.bounds.left);
+        addInteger("_FTop", form.bounds.top);
+        addInteger("_FState", 1);
         if (storesSize(form.border)) {
-            store.WriteInteger(key("_FWidth"), form.bounds.width);
-            store.WriteInteger(key("_FHeight"), form.bounds.height);
+            addInteger("_FWidth", form.bounds.width);
+            addInteger("_FHeight", form.bounds.height);
         }
         break;
     case FormState::Minimised:
-        store.WriteInteger(key("_FState"), 2);
+        addInteger("_FState", 2);
         break;
     case FormState::Maximised:
-        store.WriteInteger(key("_FState"), 3);
+        addInteger("_FState", 3);
         break;
     }
-    store.WriteInteger(key("_FontSize"), form.fontSize);
-    store.WriteString(key("_FontName"), form.fontName);
-    store.WriteInteger(key("_FVisible"), form.visible ? 1 : 0);
-    store.WriteInteger(key("_FAutoHideTitleBar"), form.autoHideTitleBar ? 1 : 0);
+    addInteger("_FontSize", form.fontSize);
+    add("_FontName", form.fontName);
+    addInteger("_FVisible", form.visible ? 1 : 0);
+    addInteger("_FAutoHideTitleBar", form.autoHideTitleBar ? 1 : 0);
+    return keys;
+}
+
+// One replacement of the settings file for all of a form's keys.
+void SaveFormKeys(TQYSettingsFile& store, std::string_view formName, const FormSnapshot& form) {
+    store.WriteValues(FormKeys(formName, form));
 }
 
 Bounds ClampToDesktop(Bounds b, const Desktop& d) {

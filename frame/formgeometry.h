@@ -56,6 +56,8 @@ struct RestorePlan {
 
 std::string formKey(std::string_view formName, std::string_view suffix);
 
+// The "<FORM>" keys that save the form, with their values.
+std::vector<qy::IniFile::Entry> FormKeys(std::string_view formName, const FormSnapshot& form);
 void SaveFormKeys(TQYSettingsFile& store, std::string_view formName, const FormSnapshot& form);
 
 // The desktop that restored windows are kept on: origin and size (not right and bottom edges).

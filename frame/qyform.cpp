@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QThread>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 
@@ -241,15 +242,26 @@ void TQYForm::ApplyRestorePlan(const qy::settings::RestorePlan& plan) {
         setVisible(*plan.visible);
 }
 
+// The program ends with its main form. Every other open window then gets its close handling
+// (a window may still write its settings), but none can keep the program running: the message
+// loop (with every nested one) is ended outright, where a quit request would be refused by a
+// window that stays open.
 void TQYForm::closeEvent(QCloseEvent* event) {
-    if (this == mainForm()) {
-        CloseSettingsFile();
+    if (this != mainForm()) {
         QWidget::closeEvent(event);
-        if (event->isAccepted())
-            QCoreApplication::quit();
         return;
     }
+    CloseSettingsFile();
     QWidget::closeEvent(event);
+    std::vector<QPointer<QWidget>> others;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            others.emplace_back(w);
+    for (const QPointer<QWidget>& w : others)
+        if (w)
+            w->close();
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 // Minimising or maximising saves the geometry the window had before.
@@ -306,12 +318,20 @@ void ShowTitleBar(TQYForm& form) {
     form.titleHidden_ = false;
 }
 
-void TQYSettingsFile::SaveForm(TQYForm& form) {
+namespace {
+// The form's keys as it stands with its caption shown, since the saved place includes it.
+std::vector<qy::IniFile::Entry> formKeys(TQYForm& form) {
     if (form.TitleHidden())
         ShowTitleBar(form);
-    saveSnapshot(*this, form, form.Snapshot());
+    auto keys = FormKeys(form.objectName().toStdString(), form.Snapshot());
     if (form.AutoHideTitleBar())
         HideTitleBar(form);
+    return keys;
+}
+} // namespace
+
+void TQYSettingsFile::SaveForm(TQYForm& form) {
+    WriteValues(formKeys(form));
 }
 
 void TQYSettingsFile::RestoreForm(TQYForm& form) {
@@ -344,10 +364,13 @@ std::vector<QPointer<TQYForm>> formsNow() {
 }
 } // namespace
 
+// Every form's keys in one replacement of the settings file.
 void TQYSettingsFile::SaveAllForms() {
+    std::vector<qy::IniFile::Entry> keys;
     for (const auto& form : formsNow())
         if (form)
-            SaveForm(*form);
+            std::ranges::move(formKeys(*form), std::back_inserter(keys));
+    WriteValues(keys);
 }
 
 void TQYSettingsFile::ApplyAllForms() {

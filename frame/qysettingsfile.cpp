@@ -78,8 +78,14 @@ void TQYSettingsFile::missing(std::string_view key) const {
 
 void TQYSettingsFile::write(std::string_view section, std::string_view key,
                             std::string_view value) {
+    const qy::IniFile::Entry entry{std::string(key), std::string(value)};
+    writeEntries(section, std::span(&entry, 1));
+}
+
+void TQYSettingsFile::writeEntries(std::string_view section,
+                                   std::span<const qy::IniFile::Entry> entries) {
     try {
-        settings_.writeString(section, key, value);
+        settings_.writeStrings(section, entries);
         writeFailureShown_ = false;
     } catch (const qy::IniFileError& e) {
         // One message for a run of failures (a full disk would otherwise give one per key).
@@ -191,6 +197,10 @@ std::string TQYSettingsFile::ReadValue(std::string_view section, std::string_vie
 void TQYSettingsFile::WriteValue(std::string_view section, std::string_view key,
                                  std::string_view value) {
     write(section, key, value);
+}
+
+void TQYSettingsFile::WriteValues(std::span<const qy::IniFile::Entry> entries) {
+    writeEntries(CurrentSection, entries);
 }
 
 void TQYSettingsFile::RefreshFactoryDefaults() {

@@ -81,6 +81,8 @@ public:
     std::string ReadValue(std::string_view section, std::string_view key,
                           std::string_view defaultValue);
     void WriteValue(std::string_view section, std::string_view key, std::string_view value);
+    // Several keys of the current desktop in one replacement of the file.
+    void WriteValues(std::span<const qy::IniFile::Entry> entries);
 
     // Copies the factory desktop of the defaults file into the settings file, "Pass" included.
     void RefreshFactoryDefaults();
@@ -138,6 +140,7 @@ private:
     // Runs one change of the file; a failed write is shown and gives false.
     template <typename F> bool guarded(F&& change);
     void write(std::string_view section, std::string_view key, std::string_view value);
+    void writeEntries(std::string_view section, std::span<const qy::IniFile::Entry> entries);
     void missing(std::string_view key) const;
 
     qy::IniFile settings_;

@@ -11,7 +11,13 @@ TRadioGroup::TRadioGroup(QWidget* parent)
     grid_->setContentsMargins(6, 2, 6, 2);
     grid_->setVerticalSpacing(0);
     connect(buttons_, &QButtonGroup::idClicked, this, [this](int) { emit OnClick(this); });
-    connect(qApp, &QApplication::focusChanged, this, &TRadioGroup::FocusChanged);
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &TRadioGroup::FocusChanged);
+}
+
+// The focus leaves the buttons while the base class destroys them: by then the group no longer
+// listens.
+TRadioGroup::~TRadioGroup() {
+    disconnect(focusWatch_);
 }
 
 TRadioGroup::TRadioGroup(QWidget* parent, const QString& caption, const QStringList& items,

@@ -13,6 +13,7 @@ class TRadioGroup : public QGroupBox {
     Q_OBJECT
 public:
     explicit TRadioGroup(QWidget* parent = nullptr);
+    ~TRadioGroup() override;
     // A titled group of the items, `columns` to a row.
     TRadioGroup(QWidget* parent, const QString& caption, const QStringList& items, int columns = 1);
 
@@ -50,4 +51,5 @@ private:
     QGridLayout* grid_;
     std::vector<QRadioButton*> items_;
     int columns_ = 1;
+    QMetaObject::Connection focusWatch_;
 };

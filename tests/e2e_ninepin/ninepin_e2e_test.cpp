@@ -9,7 +9,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
-#include <sstream>
 
 using namespace qy::e2e;
 
@@ -18,13 +17,6 @@ namespace {
 constexpr int kUnitCom = 14;
 constexpr int kNinePinCom = 15;
 constexpr int kSelected = 20;
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The system with Vistrel's 9-pin port open on the master's line, standing for the selected
 // machine; macro key C of the window carries function 3, play of the selected machine.

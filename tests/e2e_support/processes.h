@@ -12,11 +12,13 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/mman.h>
@@ -278,6 +280,14 @@ public:
 };
 inline ::testing::Environment* const sharedBlockCleanup =
     ::testing::AddGlobalTestEnvironment(new SharedBlockCleanup);
+
+// The whole text of a file (empty when it cannot be read).
+inline std::string readText(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 // Sets the server's port number in its settings file with the serverport tool.
 inline bool seedServerPort(const fs::path& settingsFile, int com) {

@@ -10,9 +10,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QWindowStateChangeEvent>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace qy::settings;
 
@@ -215,6 +218,68 @@ TEST_F(FormTest, ClosingTheMainFormSavesEveryFormAndMarksTheOwner) {
     // The store stays usable for windows that write while they close.
     SettingsFile->WriteBool("late", true);
     EXPECT_TRUE(SettingsFile->ReadBool("late"));
+}
+
+// Saving every form is one replacement of the settings file, not one per key: the program's
+// end waits for it.
+TEST_F(FormTest, SavingAllFormsReplacesTheFileOnce) {
+    Form a("A"), b("B"), c("C");
+    b.show();
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    // Each replacement renames a fresh copy, under a name of its own, onto the file.
+    ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_MOVED_FROM), 0);
+    SettingsFile->SaveAllForms();
+    std::size_t replacements = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            replacements += event->len > 0 && std::string(event->name).starts_with(".Vistrel.ini");
+            at += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    EXPECT_EQ(replacements, 1u);
+    EXPECT_EQ(currentInt("<FORM>A_FVisible"), 0);
+    EXPECT_EQ(currentInt("<FORM>B_FVisible"), 1);
+    EXPECT_EQ(currentInt("<FORM>C_FWidth"), 300);
+}
+
+// A window that keeps itself open when asked to close, and one that writes a setting as it
+// closes: neither may keep the program from ending with its main form.
+class StubbornForm : public Form {
+public:
+    using Form::Form;
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+class WritingForm : public Form {
+public:
+    using Form::Form;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (SettingsFile)
+            SettingsFile->WriteBool("closedlast", true);
+        Form::closeEvent(event);
+    }
+};
+
+TEST_F(FormTest, ClosingTheMainFormEndsTheProgramWhateverOtherWindowsDo) {
+    Form main("Main");
+    TQYForm::SetMainForm(&main);
+    StubbornForm stubborn("Stubborn");
+    WritingForm writing("Writing");
+    for (QWidget* w : std::initializer_list<QWidget*>{&main, &stubborn, &writing})
+        w->show();
+    QTimer::singleShot(0, &main, [&main] { main.close(); });
+    // Only when the main form's close did not end the loop does this end it, with another code.
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(currentInt("<FORM>Stubborn_FVisible"), 1); // saved before the windows close
+    EXPECT_TRUE(SettingsFile->ReadBool("closedlast"));
 }
 
 TEST_F(FormTest, ApplyAllFormsRestoresEachFormOnceInCreationOrder) {
