@@ -3,7 +3,7 @@
 #include "display/cues/cue_import.h"
 #include "display/cues/cue_list.h"
 #include "display/cues/cue_timecode.h"
-#include "frame/QYDialogFake.h"
+#include "frame/fake_dialog_service.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

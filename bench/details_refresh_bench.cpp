@@ -3,7 +3,7 @@
 // repaint that follows it. Run with
 // QY_SECTION set to a name of its own and QT_QPA_PLATFORM=offscreen.
 #include "display/machines/full_display.h"
-#include "frame/settingsstore.h"
+#include "frame/settings_store.h"
 #include "model/QYNModelU.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // the MIDI outputs: the master display's refresh with one output open, on a recording MIDI
 // system (the refresh and message cost alone) and on a real JACK server of the benchmark's own
 // (the whole path into RtMidi). Run with --benchmark_repetitions=10 for the median.
-#include "display/master/FrameEdgeRefresh.h"
+#include "display/master/frame_edge_refresh.h"
 #include "display/midi/midi_outputs.h"
 #include "platform/midi/fake_midi_system.h"
 #include "tests/client/refresh_fakes.h"

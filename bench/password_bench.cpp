@@ -1,5 +1,5 @@
 // Cost of storing and checking a password (the password form checks on every typed character).
-#include "frame/QYPassword.h"
+#include "frame/password_hash.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // back to the defaults file (the live section lacks it), and a write. The settings file holds the
 // live section and as many saved desktops as reach the size asked for (in KiB); the defaults file
 // is the shipped one.
-#include "frame/qysettingsfile.h"
+#include "frame/settings_file.h"
 
 #include <benchmark/benchmark.h>
 

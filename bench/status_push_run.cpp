@@ -16,7 +16,7 @@
 // usage: measure_status_push [--floor] [seconds] [warm-up seconds]      (defaults 20 and 3)
 // The programs are taken from QY_BIN_DIR, else from this program's folder.
 
-#include "model/linkframe.h"
+#include "model/link_frame.h"
 #include "platform/winmsg/winmsg.h"
 #include "qynserver/QYNServer.h"
 #include "qynserver/svm_messages.h"

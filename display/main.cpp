@@ -1,5 +1,5 @@
 #include "display/options/options_password_command.h"
-#include "display/vistrelstartup.h"
+#include "display/vistrel_startup.h"
 #include "platform/program_files.h"
 #include "platform/terminal_entry.h"
 

@@ -1,6 +1,6 @@
 #include "display/quick_popup_host.h"
 
-#include "display/cues/cuelistu.h"
+#include "display/cues/cue_list_window.h"
 #include "display/machines/full_display.h"
 #include "display/ninepin/nine_pin_window.h"
 #include "display/setup/track_map.h"

@@ -2,7 +2,7 @@
 // For unattended runs (end-to-end tests): when QY_DIALOG_ANSWERS holds a comma-separated list of
 // modal results, Vistrel answers its messages and questions from it in turn (Cancel once it is
 // used up) and traces each one as "dialog: <caption>: <text> -> <result>".
-#include "frame/QYDialog.h"
+#include "frame/dialog_service.h"
 
 #include <deque>
 #include <memory>

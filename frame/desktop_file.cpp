@@ -1,6 +1,6 @@
 #include "frame/desktop_file.h"
 
-#include "frame/qysettingsfile.h"
+#include "frame/settings_file.h"
 
 #include <algorithm>
 #include <cctype>

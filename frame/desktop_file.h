@@ -1,7 +1,7 @@
 #pragma once
 // Saved desktops as sections of an INI file: their names, and the checks a desktop file passes
 // before anything of it is read.
-#include "frame/inifile.h"
+#include "frame/ini_file.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 // The saved desktops of the settings store: the sections "USER\"+name of the settings file.
-#include "frame/QYDialog.h"
 #include "frame/desktop_file.h"
-#include "frame/qysettingsfile.h"
+#include "frame/dialog_service.h"
+#include "frame/settings_file.h"
 
 #include <QString>
 #include <QStringList>

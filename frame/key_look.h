@@ -1,6 +1,6 @@
 #pragma once
 // The looks of keys made in code: a copy of a designed key, and the lit look of a key.
-#include "frame/QynButton.h"
+#include "frame/tally_key.h"
 
 namespace qy {
 

@@ -3,7 +3,7 @@
 // machine lettered "A", "B", ... and tagged with its machine number, each made as a copy of the
 // label key's look. The row holds 16 machine keys at most. Every key's click, right click and
 // press reach the owner through the row's signals, which tell the keys apart by their Tag.
-#include "frame/QynButton.h"
+#include "frame/tally_key.h"
 
 #include <QWidget>
 #include <array>

@@ -1,8 +1,8 @@
 #include "frame/popup_form.h"
 
-#include "frame/QYDialog.h"
+#include "frame/dialog_service.h"
 #include "frame/popup_place.h"
-#include "frame/settingsstore.h"
+#include "frame/settings_store.h"
 
 #include <QContextMenuEvent>
 #include <QGridLayout>

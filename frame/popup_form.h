@@ -3,8 +3,8 @@
 // the other windows, display sizes, the track map and offsets file commands, and keys that close
 // it with a result the master display acts on (4 Preferences, 5 Desktop Setup, 6 System Setup).
 // Every key calls the window's own handler through TPopUpHost; opening it sends nothing.
-#include "frame/QynButton.h"
 #include "frame/master_view_toggles.h"
+#include "frame/tally_key.h"
 
 #include <QDialog>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "frame/record_tracks_form.h"
 
-#include "frame/QYDialog.h"
+#include "frame/dialog_service.h"
 #include "frame/key_look.h"
 #include "frame/keypad_form.h"
 #include "frame/popup_place.h"

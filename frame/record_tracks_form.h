@@ -3,9 +3,9 @@
 // from a machine key of the master display's track-arming row: "Enable", "Master" and "Chase"
 // act at once, "Offset" shows the offset panel (Reset, Auto, Dec, Inc, Keypad and the typed
 // offset), "Tracks" shows the layout groups, which OK sends. TRecordTracks does the work.
-#include "frame/QynButton.h"
 #include "frame/radio_group.h"
 #include "frame/record_tracks.h"
+#include "frame/tally_key.h"
 
 #include <QDialog>
 #include <QLineEdit>

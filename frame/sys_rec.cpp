@@ -1,6 +1,6 @@
 #include "frame/sys_rec.h"
 
-#include "frame/settingsstore.h"
+#include "frame/settings_store.h"
 #include "model/QYNModelU.h"
 #include "qynserver/QYNServer.h"
 

@@ -1,6 +1,6 @@
 #include "frame/sys_rec_form.h"
 
-#include "frame/QYDialog.h"
+#include "frame/dialog_service.h"
 #include "frame/popup_place.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "frame/track_panel_state.h"
 
-#include "frame/qytools.h"
+#include "frame/byte_bits.h"
 #include "model/QYNModelU.h"
 #include "qynserver/QYNServer.h"
 

@@ -3,7 +3,7 @@
 // lists the commands that the frame asks of the server. It never writes the model and makes no
 // call itself, so a caller can send the reply before anything is forwarded.
 
-#include "model/linkframe.h"
+#include "model/link_frame.h"
 
 #include <array>
 #include <cstdint>

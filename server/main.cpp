@@ -1,8 +1,8 @@
 // QYServer: the control unit server. One copy runs at a time; it shows its splash, then its
 // main window, and runs until it is terminated.
 
-#include "frame/QYAppU.h"
-#include "frame/QYDialog.h"
+#include "frame/dialog_service.h"
+#include "frame/splash_form.h"
 #include "platform/program_files.h"
 #include "platform/qt/qt_serial_port.h"
 #include "platform/single_instance.h"
@@ -10,7 +10,7 @@
 #include "platform/winmsg/qt/qt_event_pump.h"
 #include "platform/winmsg/winmsg.h"
 #include "qynserver/svm_messages.h"
-#include "server/qyserverU.h"
+#include "server/main_window.h"
 #include "server/server_hub_wiring.h"
 #include "server/server_link_wiring.h"
 #include "server/server_version.h"

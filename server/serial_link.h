@@ -2,9 +2,9 @@
 // The serial link to the control unit: the send queue, the receive ring with frame extraction,
 // the pacing by a 60 ms tick (reply wait, poll steps, status request, reopening a closed port)
 // and the link state. A plain class driven by tick() and the port's data-available callback;
-// the Qt timer and window around it are in s9f.h.
+// the Qt timer and window around it are in serial_link_window.h.
 
-#include "model/linkframe.h"
+#include "model/link_frame.h"
 #include "platform/port_reopen.h"
 #include "platform/serial_port.h"
 

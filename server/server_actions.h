@@ -3,7 +3,7 @@
 // serial link's send queue, the setup-block transfers, the Sony direct commands and the main
 // window. The server's main window implements it; tests record the calls.
 
-#include "model/linkframe.h"
+#include "model/link_frame.h"
 #include "platform/winmsg/handle.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "server/server_hub_wiring.h"
 
-#include "server/qyserverU.h"
+#include "server/main_window.h"
 #include "server/serial_link.h"
 
 namespace qy::server {

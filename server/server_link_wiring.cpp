@@ -1,6 +1,6 @@
 #include "server/server_link_wiring.h"
 
-#include "server/qyserverU.h"
+#include "server/main_window.h"
 
 namespace qy::server {
 

@@ -5,7 +5,7 @@
 
 #include "server/model_transfer_blocks.h"
 #include "server/qyn_reply_model.h"
-#include "server/s9f.h"
+#include "server/serial_link_window.h"
 #include "server/server_parts.h"
 
 namespace qy::server {

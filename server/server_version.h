@@ -1,6 +1,6 @@
 #pragma once
 // The server program's own name and version for its splash form and About box.
-#include "frame/QYAppU.h"
+#include "frame/splash_form.h"
 
 namespace qy::server {
 

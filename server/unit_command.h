@@ -3,7 +3,7 @@
 // data) into one frame for the control unit, by fixed rules on the cmd byte and the two nibbles
 // of fmt. Appends past the frame's 15 data bytes are dropped.
 
-#include "model/linkframe.h"
+#include "model/link_frame.h"
 #include "server/server_actions.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // type (byte 2) into the model. A reply that names a machine outside -1..35, whose data is
 // shorter than its type needs, or whose block would pass the end of its field changes nothing.
 
-#include "model/linkframe.h"
+#include "model/link_frame.h"
 #include "server/unit_reply_model.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "display/cues/conform_form.h"
 
-#include "frame/QYDialog.h"
+#include "frame/dialog_service.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "display/cues/cue_conform.h"
 
 #include "display/cues/cue_timecode.h"
-#include "frame/QYDialog.h"
+#include "frame/dialog_service.h"
 
 #include <algorithm>
 #include <optional>

@@ -2,8 +2,8 @@
 #include "display/cues/cue_list.h"
 
 #include "display/cues/cue_timecode.h"
-#include "display/master/MasterDisplayValues.h"
-#include "frame/QYDialog.h"
+#include "display/master/master_display_values.h"
+#include "frame/dialog_service.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,8 +3,8 @@
 #include "display/cues/code_page.h"
 #include "display/cues/cue_list_file.h"
 #include "display/cues/cue_timecode.h"
-#include "display/master/MasterDisplayValues.h"
-#include "frame/QYDialog.h"
+#include "display/master/master_display_values.h"
+#include "frame/dialog_service.h"
 #include "tcode/qyntcode.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // succeeded, and the operator is told what became of every line.
 #include "display/cues/cue_list.h"
 
-#include "frame/QYDialog.h"
+#include "frame/dialog_service.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "display/functions/function_dispatcher.h"
 
-#include "display/master/MasterDisplayValues.h"
-#include "frame/QYDialog.h"
+#include "display/master/master_display_values.h"
+#include "frame/dialog_service.h"
 #include "frame/hint.h"
 #include "frame/key_look.h"
 #include "frame/keypad_form.h"

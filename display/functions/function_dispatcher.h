@@ -5,7 +5,7 @@
 // come from the shared model; windows built elsewhere are reached through TFunctionSeams.
 #include "display/functions/function_seams.h"
 #include "display/functions/function_table.h"
-#include "frame/QynButton.h"
+#include "frame/tally_key.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "display/functions/function_keys.h"
 
-#include "display/master/MasterDisplayValues.h"
+#include "display/master/master_display_values.h"
 #include "display/vistrel_forms.h"
 #include "frame/keypad_form.h"
 #include "model/QYNModelU.h"

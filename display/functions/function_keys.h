@@ -3,7 +3,7 @@
 // function chooser, the keyboard shortcuts and the timecode keypad. The dispatcher window
 // implements it; until one is handed over, the stand-in does nothing, so keys show their design
 // faces and their clicks are ignored. The keypad entry is the real keypad in every case.
-#include "frame/QynButton.h"
+#include "frame/tally_key.h"
 
 #include <Qt>
 #include <array>

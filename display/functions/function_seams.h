@@ -3,7 +3,7 @@
 // small interface whose default methods do nothing (the window is not there); the window derives
 // from it and start-up hands its object to the dispatcher (TFunctionSeams, null = not there).
 // System Details, the cue list and the 9-pin port's output lines use the master display's seams.
-#include "display/master/MasterDisplaySeams.h"
+#include "display/master/master_display_seams.h"
 #include "frame/master_view_toggles.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "display/functions/function_seams.h"
 
-#include "frame/settingsstore.h"
+#include "frame/settings_store.h"
 
 #include <span>
 

@@ -2,11 +2,11 @@
 
 #include "display/functions/function_keys.h"
 #include "display/functions/macro_key_layout.h"
-#include "display/master/MasterDisplayValues.h"
+#include "display/master/master_display_values.h"
 #include "frame/hint.h"
 #include "frame/key_look.h"
 #include "frame/keypad_entry.h"
-#include "frame/settingsstore.h"
+#include "frame/settings_store.h"
 #include "model/QYNModelU.h"
 #include "qynserver/QYNServer.h"
 #include "tcode/qyntcode.h"

@@ -10,7 +10,7 @@
 // (colours, ring, corners, font) if wanted, call SetupKeys(columns, rows, mode), relight it with
 // UpdTallies after each status update, and connect KeyUpdTimer to a long-press timer that writes
 // the key's Timedout on expiry (a long press then acts as a right click).
-#include "frame/QynButton.h"
+#include "frame/tally_key.h"
 
 #include <QWidget>
 #include <array>

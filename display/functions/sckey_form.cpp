@@ -1,6 +1,6 @@
 #include "display/functions/sckey_form.h"
 
-#include "display/functions/selfunction_form.h"
+#include "display/functions/sel_function_form.h"
 #include "frame/virtual_keys.h"
 
 #include <QGroupBox>

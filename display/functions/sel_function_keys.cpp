@@ -1,7 +1,7 @@
 #include "display/functions/sel_function_keys.h"
 
 #include "display/functions/sckey_form.h"
-#include "display/functions/selfunction_form.h"
+#include "display/functions/sel_function_form.h"
 #include "frame/virtual_keys.h"
 
 void TSelFunctionKeys::qykeyclick(qy::TQynButton* key) {

@@ -5,8 +5,8 @@
 // Setup is shown. The master display's refresh reaches it through TDetailsSeam.
 #include "display/machines/mcn_row_panel.h"
 #include "display/machines/offset_editing.h"
-#include "display/master/MasterDisplaySeams.h"
-#include "frame/qyform.h"
+#include "display/master/master_display_seams.h"
+#include "frame/base_form.h"
 #include "platform/winmsg/message.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "display/machines/full_display_seams.h"
 
 #include "display/machines/full_display.h"
-#include "display/master/masterdisplay.h"
+#include "display/master/master_display.h"
 
 #include <QFileDialog>
 

@@ -1,9 +1,9 @@
 #include "display/machines/mcn_row_panel.h"
 
 #include "display/machines/row_tables.h"
-#include "frame/qysettingsfile.h"
-#include "frame/qytools.h"
-#include "frame/settingsstore.h"
+#include "frame/byte_bits.h"
+#include "frame/settings_file.h"
+#include "frame/settings_store.h"
 #include "model/QYNModelU.h"
 #include "platform/trace.h"
 #include "qynserver/QYNServer.h"

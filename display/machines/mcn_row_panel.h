@@ -2,9 +2,9 @@
 // TQYMcnBasicDisplayPanel: one machine row of the System Details window. It keeps, for every
 // piece it shows, the value last shown, so a refresh changes only what the model changed. A
 // field the operator is typing into is never overwritten by a refresh.
-#include "frame/QynButton.h"
-#include "frame/systrackpanel.h"
-#include "frame/trackarmform.h"
+#include "frame/sys_track_panel.h"
+#include "frame/tally_key.h"
+#include "frame/track_arm_form.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -2,10 +2,10 @@
 
 #include "display/functions/function_keys.h"
 #include "display/functions/macro_key_frame.h"
-#include "display/master/MasterDisplayValues.h"
 #include "display/master/machine_control_layout.h"
+#include "display/master/master_display_values.h"
 #include "frame/hint.h"
-#include "frame/settingsstore.h"
+#include "frame/settings_store.h"
 #include "model/QYNModelU.h"
 #include "qynserver/QYNServer.h"
 

@@ -5,11 +5,11 @@
 // acts through the selectable-function dispatcher (FunctionKeys()). It is the refresh's
 // machine-control and track-strip seam, and it owns the long-press timer that every key of the
 // main window shares.
-#include "display/master/MasterDisplaySeams.h"
 #include "display/master/machine_control_state.h"
-#include "frame/QYTrackPanel.h"
-#include "frame/QynButton.h"
+#include "display/master/master_display_seams.h"
 #include "frame/machine_key_row.h"
+#include "frame/tally_key.h"
+#include "frame/track_panel.h"
 
 #include <QLabel>
 #include <QObject>

@@ -1,10 +1,10 @@
 // The master display's menus, its quick panel, the screen capture and the mouse on its parts.
-#include "display/master/masterdisplay.h"
+#include "display/master/master_display.h"
 
 #include "display/master/screen_image.h"
-#include "frame/QYAppU.h"
-#include "frame/QYDialog.h"
-#include "frame/settingsstore.h"
+#include "frame/dialog_service.h"
+#include "frame/settings_store.h"
+#include "frame/splash_form.h"
 #include "model/QYNModelU.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 // The master display's layout from its timecode font size, compact mode and the part toggles.
-#include "display/master/masterdisplay.h"
+#include "display/master/master_display.h"
 
 #include "display/options/varispeed_form.h"
 #include "display/vistrel_forms.h"
-#include "frame/settingsstore.h"
+#include "frame/settings_store.h"
 
 #include <QAction>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "display/midi/event_definitions.h"
 
 #include "display/midi/midi_messages.h"
-#include "frame/settingsstore.h"
+#include "frame/settings_store.h"
 #include "tcode/qyntcode.h"
 
 #include <array>

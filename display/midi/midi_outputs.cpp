@@ -1,7 +1,7 @@
 #include "display/midi/midi_outputs.h"
 
 #include "display/midi/midi_messages.h"
-#include "frame/qysettingsfile.h"
+#include "frame/settings_file.h"
 #include "platform/trace.h"
 
 using qy::platform::midi::OpenStatus;

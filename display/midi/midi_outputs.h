@@ -4,7 +4,7 @@
 // (no MIDI system, a device gone, a send refused) is closed and reported once; the program
 // goes on. The MIDI system is made on first use, so a program with no device open never
 // touches it.
-#include "display/master/MasterDisplaySeams.h"
+#include "display/master/master_display_seams.h"
 #include "platform/midi/midi_device.h"
 
 #include <array>

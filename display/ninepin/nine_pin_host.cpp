@@ -1,7 +1,7 @@
 #include "display/ninepin/nine_pin_host.h"
 
-#include "display/master/MasterDisplayValues.h"
-#include "frame/settingsstore.h"
+#include "display/master/master_display_values.h"
+#include "frame/settings_store.h"
 #include "model/QYNModelU.h"
 #include "qynserver/QYNServer.h"
 

@@ -5,7 +5,7 @@
 // first; every call to the server or the function dispatcher waits until the frames that have
 // arrived are answered, so a slow server never delays a reply.
 
-#include "model/linkframe.h"
+#include "model/link_frame.h"
 #include "platform/serial_port.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "display/functions/macro_key_layout.h"
 #include "display/ninepin/port_prompt.h"
 #include "frame/key_preview.h"
-#include "frame/settingsstore.h"
+#include "frame/settings_store.h"
 #include "platform/portmap.h"
 #include "platform/qt/qt_serial_port.h"
 #include "platform/trace.h"

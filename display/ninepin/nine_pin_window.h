@@ -7,8 +7,8 @@
 #include "display/ninepin/nine_pin_host.h"
 #include "display/ninepin/nine_pin_port.h"
 #include "display/ninepin/output_lines.h"
-#include "frame/QynButton.h"
-#include "frame/qyform.h"
+#include "frame/base_form.h"
+#include "frame/tally_key.h"
 #include "platform/port_reopen.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "display/ninepin/nine_pin_wiring.h"
 
-#include "display/functions/selfunction_form.h"
+#include "display/functions/sel_function_form.h"
 #include "display/master/machine_control_line.h"
-#include "display/master/masterdisplay.h"
+#include "display/master/master_display.h"
 #include "display/ninepin/nine_pin_window.h"
 
 namespace {

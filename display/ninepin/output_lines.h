@@ -5,7 +5,7 @@
 // is low for active-high lines and high for active-low ones. A port without modem lines (a
 // pseudo-terminal) ignores them; the levels are kept here all the same.
 
-#include "display/master/MasterDisplaySeams.h"
+#include "display/master/master_display_seams.h"
 #include "platform/serial_port.h"
 
 #include <functional>

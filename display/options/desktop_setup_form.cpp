@@ -1,9 +1,9 @@
 #include "display/options/desktop_setup_form.h"
 
-#include "frame/QYDialog.h"
 #include "frame/desktop_file.h"
+#include "frame/dialog_service.h"
 #include "frame/popup_place.h"
-#include "frame/settingsstore.h"
+#include "frame/settings_store.h"
 
 #include <QAction>
 #include <QActionGroup>

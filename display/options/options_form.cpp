@@ -2,9 +2,9 @@
 
 #include "display/machines/full_display.h"
 #include "display/midi/midi_outputs.h"
-#include "frame/QYDialog.h"
+#include "frame/dialog_service.h"
 #include "frame/popup_place.h"
-#include "frame/settingsstore.h"
+#include "frame/settings_store.h"
 #include "model/QYNModelU.h"
 
 #include <QButtonGroup>

@@ -4,8 +4,8 @@
 // the locked timecode colour and two fonts at once, and chooses and opens the MIDI input and
 // the three MIDI outputs (acting at once). ShowPreferences puts the options password in front.
 #include "display/options/preferences_values.h"
-#include "frame/QYColour.h"
-#include "frame/qyform.h"
+#include "frame/base_form.h"
+#include "frame/colours.h"
 
 #include <QCheckBox>
 #include <QComboBox>

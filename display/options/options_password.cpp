@@ -1,7 +1,7 @@
 #include "display/options/options_password.h"
 
-#include "frame/QYPassword.h"
-#include "frame/settingsstore.h"
+#include "frame/password_hash.h"
+#include "frame/settings_store.h"
 #include "platform/trace.h"
 
 #include <stdexcept>

@@ -1,9 +1,9 @@
 #include "display/options/options_password_command.h"
 
 #include "display/options/options_password.h"
-#include "frame/QYPassword.h"
-#include "frame/inifile.h"
-#include "frame/qysettingsfile.h"
+#include "frame/ini_file.h"
+#include "frame/password_hash.h"
+#include "frame/settings_file.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,10 +1,10 @@
 #include "display/options/options_wiring.h"
 
 #include "display/machines/full_display.h"
-#include "display/master/masterdisplay.h"
+#include "display/master/master_display.h"
 #include "display/options/options_form.h"
 #include "display/options/password_form.h"
-#include "frame/settingsstore.h"
+#include "frame/settings_store.h"
 
 #include <QColorDialog>
 #include <QFontDialog>

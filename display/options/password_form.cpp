@@ -1,7 +1,7 @@
 #include "display/options/password_form.h"
 
 #include "frame/popup_place.h"
-#include "frame/settingsstore.h"
+#include "frame/settings_store.h"
 
 #include <QHBoxLayout>
 #include <QTimer>

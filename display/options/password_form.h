@@ -5,7 +5,7 @@
 // password was typed or, in alias mode, OK was pressed. The form alone sets that answer: every
 // password-mode showing starts from "not accepted", and OK does nothing in password mode.
 #include "display/options/options_password.h"
-#include "frame/QynButton.h"
+#include "frame/tally_key.h"
 
 #include <QDialog>
 #include <QLabel>

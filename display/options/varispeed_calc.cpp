@@ -1,6 +1,6 @@
 #include "display/options/varispeed_calc.h"
 
-#include "frame/settingsvalue.h"
+#include "frame/settings_value.h"
 #include "tcode/qyntcode.h"
 
 #include <algorithm>

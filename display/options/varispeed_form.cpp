@@ -1,8 +1,8 @@
 #include "display/options/varispeed_form.h"
 
-#include "display/master/MasterDisplayValues.h"
-#include "frame/QYColour.h"
-#include "frame/settingsstore.h"
+#include "display/master/master_display_values.h"
+#include "frame/colours.h"
+#include "frame/settings_store.h"
 #include "model/QYNModelU.h"
 #include "tcode/qyntcode.h"
 

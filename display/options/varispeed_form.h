@@ -4,8 +4,8 @@
 // result. The dispatcher shows and hides it through its varispeed seam.
 #include "display/functions/function_seams.h"
 #include "display/options/varispeed_calc.h"
-#include "frame/QynButton.h"
-#include "frame/qyform.h"
+#include "frame/base_form.h"
+#include "frame/tally_key.h"
 
 #include <QButtonGroup>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // byte into the model and sends it to the unit at once, and hiding the panel tells the server.
 // The window's Tag picks the line: 1 the first, 2 the second, 0 the last.
 #include "display/functions/function_seams.h"
-#include "frame/qyform.h"
+#include "frame/base_form.h"
 #include "frame/radio_group.h"
 
 #include <string>

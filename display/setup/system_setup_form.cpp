@@ -2,9 +2,9 @@
 
 #include "display/setup/choice_group_view.h"
 #include "display/setup/setup_files.h"
-#include "frame/QYDialog.h"
+#include "frame/dialog_service.h"
 #include "frame/popup_place.h"
-#include "frame/settingsstore.h"
+#include "frame/settings_store.h"
 #include "platform/qt/documents.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 // Shown modally by System Details' setup sequence; every hiding tells the server.
 #include "display/functions/function_seams.h"
 #include "display/setup/system_setup_pages.h"
-#include "frame/QynButton.h"
 #include "frame/radio_group.h"
+#include "frame/tally_key.h"
 
 #include <QDialog>
 #include <array>

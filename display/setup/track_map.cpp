@@ -1,9 +1,9 @@
 #include "display/setup/track_map.h"
 
-#include "display/master/MasterDisplayValues.h"
-#include "frame/QYDialog.h"
-#include "frame/QYTrackPanel.h"
-#include "frame/settingsstore.h"
+#include "display/master/master_display_values.h"
+#include "frame/dialog_service.h"
+#include "frame/settings_store.h"
+#include "frame/track_panel.h"
 #include "model/QYNModelU.h"
 #include "qynserver/QYNServer.h"
 

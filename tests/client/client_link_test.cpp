@@ -1,5 +1,5 @@
 // The server client link against a recording server window of the message layer.
-#include "frame/QYClient.h"
+#include "frame/client_link.h"
 #include "platform/winmsg/winmsg.h"
 #include "qynserver/QYNServer.h"
 #include "qynserver/svm_messages.h"

@@ -1,6 +1,6 @@
 // The master display's refresh, driven by status words and model states.
-#include "display/master/FrameEdgeRefresh.h"
-#include "display/master/MasterDisplayValues.h"
+#include "display/master/frame_edge_refresh.h"
+#include "display/master/master_display_values.h"
 #include "qynserver/QYNServer.h"
 #include "tests/client/qt_app.h"
 #include "tests/client/refresh_fakes.h"

@@ -1,8 +1,8 @@
 // The master display window: status updates through its client link, read from the shared model,
 // shown on its labels and lamps; the server's shutdown broadcast saves and closes it.
-#include "display/master/masterdisplay.h"
-#include "frame/QYColour.h"
-#include "frame/settingsstore.h"
+#include "display/master/master_display.h"
+#include "frame/colours.h"
+#include "frame/settings_store.h"
 #include "model/QYNModelU.h"
 #include "platform/winmsg/winmsg.h"
 #include "qynserver/QYNServer.h"

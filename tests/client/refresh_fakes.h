@@ -1,7 +1,7 @@
 #pragma once
 // Fakes for the master display's refresh: a model whose values a test sets, a window face and
 // the other windows, all writing what they are asked into one log.
-#include "display/master/FrameEdgeRefresh.h"
+#include "display/master/frame_edge_refresh.h"
 
 #include <map>
 #include <string>

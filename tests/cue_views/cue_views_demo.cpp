@@ -2,10 +2,10 @@
 // conform dialog over it, and saves a picture of the screen for each into the folder given as
 // the first argument (the fixture folder is the second), for screenshots.
 #include "display/cues/conform_form.h"
-#include "display/cues/cuelistu.h"
+#include "display/cues/cue_list_window.h"
 #include "display/vistrel_forms.h"
-#include "frame/QYDialogFake.h"
-#include "frame/settingsstore.h"
+#include "frame/fake_dialog_service.h"
+#include "frame/settings_store.h"
 
 #include <QApplication>
 #include <QScreen>

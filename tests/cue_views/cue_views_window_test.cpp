@@ -1,11 +1,11 @@
 // The cue list window's View and Options menus on the shipped factory values, the event window
 // that "Event Def" opens, the import menu, and the conform dialog over the list offscreen.
 #include "display/cues/conform_form.h"
-#include "display/cues/cuelistu.h"
-#include "display/midi/eventf.h"
+#include "display/cues/cue_list_window.h"
+#include "display/midi/event_definitions_form.h"
 #include "display/vistrel_forms.h"
-#include "frame/QYDialogFake.h"
-#include "frame/settingsstore.h"
+#include "frame/fake_dialog_service.h"
+#include "frame/settings_store.h"
 #include "tests/frame/qt_app.h"
 
 #include <QHeaderView>

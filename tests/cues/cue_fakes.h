@@ -2,8 +2,8 @@
 // Recording stand-ins for what the cue list reaches: devices, keypad, file dialogs, settings.
 #include "display/cues/cue_list.h"
 #include "display/cues/cue_timecode.h"
-#include "display/master/MasterDisplayValues.h"
-#include "frame/QYDialogFake.h"
+#include "display/master/master_display_values.h"
+#include "frame/fake_dialog_service.h"
 
 #include <deque>
 #include <map>

@@ -1,12 +1,12 @@
 // The cue list window in the running display's place: the master display's refresh and
 // broadcasts reach it (show and hide, follow, mark In and Out, locate, the shutdown's recovery
 // copy), and closing the program offers a modified list for saving.
-#include "display/cues/cuelistu.h"
-#include "display/master/MasterDisplayValues.h"
-#include "display/master/masterdisplay.h"
-#include "frame/QYDialogFake.h"
+#include "display/cues/cue_list_window.h"
+#include "display/master/master_display.h"
+#include "display/master/master_display_values.h"
+#include "frame/fake_dialog_service.h"
 #include "frame/keypad_form.h"
-#include "frame/settingsstore.h"
+#include "frame/settings_store.h"
 #include "model/QYNModelU.h"
 #include "qynserver/QYNServer.h"
 #include "tests/frame/qt_app.h"

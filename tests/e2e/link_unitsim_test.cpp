@@ -1,7 +1,7 @@
 // The serial link against the simulated unit over a real pseudo-terminal.
 
 #include "server/qyn_reply_model.h"
-#include "server/s9f.h"
+#include "server/serial_link_window.h"
 #include "server/unit_reply_parser.h"
 #include "unitsim_process.h"
 

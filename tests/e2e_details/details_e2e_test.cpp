@@ -2,7 +2,7 @@
 // this process acts as the operator would and the unit's log shows the frames that arrive; a
 // running Vistrel shows each machine's status and position in its rows and follows a play.
 #include "display/machines/full_display.h"
-#include "frame/settingsstore.h"
+#include "frame/settings_store.h"
 #include "model/QYNModelU.h"
 #include "tests/e2e_support/processes.h"
 

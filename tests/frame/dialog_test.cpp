@@ -1,9 +1,9 @@
-#include "frame/QYDialog.h"
-#include "frame/QYDialogFake.h"
-#include "frame/QYDlg.h"
-#include "frame/QYEmblems.h"
-#include "frame/QYPassword.h"
-#include "frame/QynButton.h"
+#include "frame/dialog_service.h"
+#include "frame/dialog_window.h"
+#include "frame/emblems.h"
+#include "frame/fake_dialog_service.h"
+#include "frame/password_hash.h"
+#include "frame/tally_key.h"
 #include "qt_app.h"
 
 #include <QLabel>

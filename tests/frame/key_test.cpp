@@ -1,5 +1,5 @@
-#include "frame/QYColour.h"
-#include "frame/QynButton.h"
+#include "frame/colours.h"
+#include "frame/tally_key.h"
 #include "qt_app.h"
 
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "frame/QYPassword.h"
+#include "frame/password_hash.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
-#include "frame/QYAppU.h"
-#include "frame/QynButton.h"
+#include "frame/splash_form.h"
+#include "frame/tally_key.h"
 #include "qt_app.h"
 
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 // Where windows open: pop-ups at the pointer giving way at the edges, every dialog wholly on
 // its screen, and a stored window put back where its title bar can be reached.
-#include "frame/QYDialog.h"
-#include "frame/QYDlg.h"
+#include "frame/dialog_service.h"
+#include "frame/dialog_window.h"
 #include "frame/popup_place.h"
 #include "qt_app.h"
 

@@ -2,7 +2,7 @@
 // chooser and capture dialogs assigning a function and a shortcut to a key.
 #include "display/functions/function_chooser.h"
 #include "display/functions/sckey_form.h"
-#include "display/functions/selfunction_form.h"
+#include "display/functions/sel_function_form.h"
 #include "frame/virtual_keys.h"
 #include "tests/frame/qt_app.h"
 #include "tests/functions/function_fakes.h"

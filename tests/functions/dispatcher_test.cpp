@@ -2,8 +2,8 @@
 // model: what each function sends (and the unit frame the server builds from it), how its key
 // is lit afterwards, and which window it reaches.
 #include "display/functions/function_dispatcher.h"
-#include "display/master/MasterDisplayValues.h"
-#include "frame/QYDialogFake.h"
+#include "display/master/master_display_values.h"
+#include "frame/fake_dialog_service.h"
 #include "frame/keypad_form.h"
 #include "model/QYNModelU.h"
 #include "qynserver/QYNServer.h"

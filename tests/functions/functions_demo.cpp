@@ -1,7 +1,7 @@
 // Shows the timecode keypad, the function chooser and the shortcut capture dialog and saves a
 // picture of each into the folder given as the argument, for screenshots.
 #include "display/functions/sckey_form.h"
-#include "display/functions/selfunction_form.h"
+#include "display/functions/sel_function_form.h"
 #include "frame/keypad_form.h"
 #include "tests/functions/function_fakes.h"
 

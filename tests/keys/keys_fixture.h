@@ -2,8 +2,8 @@
 // A settings store on a copy of the shipped defaults file, a recording server window and a
 // dispatcher that records what the keys ask of it.
 #include "display/functions/function_keys.h"
-#include "display/master/MasterDisplayValues.h"
-#include "frame/settingsstore.h"
+#include "display/master/master_display_values.h"
+#include "frame/settings_store.h"
 #include "model/QYNModelU.h"
 #include "tests/client/qt_app.h"
 #include "tests/frame/qt_app.h"

@@ -3,11 +3,11 @@
 // key at its playing level. The display and the dispatcher run in this process, offscreen, so
 // the keys are clicked as widgets.
 #include "display/functions/sckey_form.h"
+#include "display/functions/sel_function_form.h"
 #include "display/functions/sel_function_keys.h"
-#include "display/functions/selfunction_form.h"
-#include "display/master/MasterDisplayValues.h"
-#include "display/master/masterdisplay.h"
-#include "frame/settingsstore.h"
+#include "display/master/master_display.h"
+#include "display/master/master_display_values.h"
+#include "frame/settings_store.h"
 #include "model/QYNModelU.h"
 #include "qynserver/QYNServer.h"
 #include "tests/client/qt_app.h"

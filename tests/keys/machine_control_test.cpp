@@ -2,7 +2,7 @@
 // markers, the strip's caption, and the commands their keys and the space bar send.
 #include "display/master/machine_control_line.h"
 #include "display/master/machine_control_state.h"
-#include "display/master/masterdisplay.h"
+#include "display/master/master_display.h"
 #include "qynserver/QYNServer.h"
 #include "tests/keys/keys_fixture.h"
 

@@ -1,6 +1,6 @@
 // The track-arming strip: its LED layout from the model, the tally levels, drag arming across a
 // row and the arming it sends to the server.
-#include "frame/QYTrackPanel.h"
+#include "frame/track_panel.h"
 #include "frame/track_panel_state.h"
 #include "model/QYNModelU.h"
 #include "qynserver/QYNServer.h"

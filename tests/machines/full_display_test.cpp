@@ -3,8 +3,8 @@
 // refreshes, offsets are saved and loaded whole, and the setup sequence steps on
 // SVM_TRANSFERDONE.
 #include "display/machines/full_display.h"
-#include "frame/QYDialogFake.h"
-#include "frame/settingsstore.h"
+#include "frame/fake_dialog_service.h"
+#include "frame/settings_store.h"
 #include "model/QYNModelU.h"
 #include "platform/winmsg/winmsg.h"
 #include "qynserver/QYNServer.h"

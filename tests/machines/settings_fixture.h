@@ -1,7 +1,7 @@
 #pragma once
 // A settings store in a temporary folder, seeded from the shipped defaults file, so that the
 // settings-aware windows of a test find their keys.
-#include "frame/settingsstore.h"
+#include "frame/settings_store.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // The system track panel's rows and lit LEDs, and what the track-arming window sends.
-#include "frame/systrackpanel.h"
-#include "frame/trackarmform.h"
+#include "frame/sys_track_panel.h"
+#include "frame/track_arm_form.h"
 #include "model/QYNModelU.h"
 #include "qynserver/QYNServer.h"
 #include "tests/client/qt_app.h"

@@ -1,9 +1,9 @@
 // The output event definitions: texts at the generator's frame rate, keypad and toggle editing,
 // saving, cancelling and the test key; and the window over them.
 #include "display/midi/event_definitions.h"
-#include "display/midi/eventf.h"
+#include "display/midi/event_definitions_form.h"
 #include "display/midi/midi_messages.h"
-#include "frame/QYDialogFake.h"
+#include "frame/fake_dialog_service.h"
 #include "frame/keypad_form.h"
 #include "tests/client/qt_app.h"
 

@@ -2,10 +2,10 @@
 // port, a device that vanishes, the server stopped under an open output (quiet, reported once,
 // no hang), and sending again after the output is reopened on a new server. Also the output
 // event window's test key through the same path.
-#include "display/midi/eventf.h"
+#include "display/midi/event_definitions_form.h"
 #include "display/midi/midi_messages.h"
 #include "display/midi/midi_outputs.h"
-#include "frame/settingsstore.h"
+#include "frame/settings_store.h"
 #include "tests/client/qt_app.h"
 #include "tests/e2e_support/jack_server.h"
 

@@ -1,7 +1,7 @@
 // The model file: the block's layout as the file shows it, saving, and loading missing, short,
 // long, unreadable and valid files.
 #include "model_test_support.h"
-#include "tests/settings/tempdir.h"
+#include "tests/settings/temp_dir.h"
 
 #include <algorithm>
 #include <array>

@@ -3,15 +3,15 @@
 // frames answered through the real model and settings, macro keys included; in the running
 // program's place, the macro keys' assignment, faces, relight and long press.
 #include "display/functions/function_keys.h"
-#include "display/functions/selfunction_form.h"
+#include "display/functions/sel_function_form.h"
 #include "display/machines/full_display.h"
 #include "display/machines/full_display_seams.h"
 #include "display/master/machine_control_line.h"
-#include "display/master/masterdisplay.h"
+#include "display/master/master_display.h"
 #include "display/ninepin/nine_pin_window.h"
 #include "display/ninepin/nine_pin_wiring.h"
 #include "display/vistrel_forms.h"
-#include "frame/settingsstore.h"
+#include "frame/settings_store.h"
 #include "model/QYNModelU.h"
 #include "platform/fake_serial_port.h"
 #include "tests/frame/qt_app.h"

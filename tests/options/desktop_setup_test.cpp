@@ -1,9 +1,9 @@
 // The Desktop Setup window over a real settings file, offscreen, with the dialogs and the file
 // choosers answered by the test.
 #include "display/options/desktop_setup_form.h"
-#include "frame/QYDialogFake.h"
 #include "frame/desktop_file.h"
-#include "frame/settingsstore.h"
+#include "frame/fake_dialog_service.h"
+#include "frame/settings_store.h"
 #include "tests/client/qt_app.h"
 
 #include <QLabel>

@@ -4,8 +4,8 @@
 // running Vistrel (its lock held, its store open) neither stops the command nor loses the
 // change, and takes the new password at once.
 #include "display/options/options_password.h"
-#include "frame/QYPassword.h"
-#include "frame/qysettingsfile.h"
+#include "frame/password_hash.h"
+#include "frame/settings_file.h"
 #include "platform/single_instance.h"
 #include "tests/e2e_support/processes.h"
 

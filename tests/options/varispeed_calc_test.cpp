@@ -2,7 +2,7 @@
 // the ratio from two spans, the stored form of the user presets, the marks, the modes, the
 // refused ratios and position texts, and the percentage text in any locale.
 #include "display/options/varispeed_calc.h"
-#include "frame/settingsvalue.h"
+#include "frame/settings_value.h"
 #include "tcode/qyntcode.h"
 
 #include <clocale>

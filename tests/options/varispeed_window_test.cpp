@@ -2,10 +2,10 @@
 // store, function 70 shows and hides it, the "<" keys take positions from the model, and the
 // operator's typing reaches the calculation.
 #include "display/functions/function_dispatcher.h"
-#include "display/master/MasterDisplayValues.h"
+#include "display/master/master_display_values.h"
 #include "display/options/varispeed_form.h"
 #include "frame/keypad_form.h"
-#include "frame/settingsstore.h"
+#include "frame/settings_store.h"
 #include "model/QYNModelU.h"
 #include "tests/frame/qt_app.h"
 #include "tests/functions/function_fakes.h"

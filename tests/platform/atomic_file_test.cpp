@@ -1,6 +1,6 @@
 #include "platform/atomic_file.h"
 
-#include "tests/settings/tempdir.h"
+#include "tests/settings/temp_dir.h"
 
 #include <gtest/gtest.h>
 

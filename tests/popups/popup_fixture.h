@@ -1,9 +1,9 @@
 #pragma once
 // A settings store on a copy of the shipped defaults file, a recording server window and a model
 // with a few machines, for the small pop-up windows and the track map.
-#include "display/master/MasterDisplayValues.h"
-#include "frame/QYDialogFake.h"
-#include "frame/settingsstore.h"
+#include "display/master/master_display_values.h"
+#include "frame/fake_dialog_service.h"
+#include "frame/settings_store.h"
 #include "model/QYNModelU.h"
 #include "qynserver/QYNServer.h"
 #include "tests/frame/qt_app.h"

@@ -2,7 +2,7 @@
 // idle tick, and the track map files of the menu (192 bytes exactly, refused whole otherwise).
 #include "display/setup/track_map.h"
 #include "display/setup/track_map_file.h"
-#include "frame/QYTrackPanel.h"
+#include "frame/track_panel.h"
 #include "tests/client/refresh_fakes.h"
 #include "tests/popups/popup_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "display/midi/midi_messages.h"
 #include "display/midi/midi_outputs.h"
 #include "display/options/options_form.h"
-#include "frame/settingsstore.h"
+#include "frame/settings_store.h"
 #include "tests/e2e_support/jack_server.h"
 #include "tests/machines/settings_fixture.h"
 

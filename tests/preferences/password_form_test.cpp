@@ -3,8 +3,8 @@
 // Details' popup.
 #include "display/machines/full_display.h"
 #include "display/options/password_form.h"
-#include "frame/QYPassword.h"
-#include "frame/settingsstore.h"
+#include "frame/password_hash.h"
+#include "frame/settings_store.h"
 #include "model/QYNModelU.h"
 #include "tests/client/qt_app.h"
 #include "tests/machines/settings_fixture.h"

@@ -2,7 +2,7 @@
 // the machine list lines, OK's order, and the options password's storage.
 #include "display/options/options_password.h"
 #include "display/options/preferences_values.h"
-#include "frame/QYPassword.h"
+#include "frame/password_hash.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Test helper: the wire bytes of a frame given without its checksum.
 
-#include "model/linkframe.h"
+#include "model/link_frame.h"
 
 #include <cstdint>
 #include <initializer_list>

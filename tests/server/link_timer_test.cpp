@@ -4,7 +4,7 @@
 #include "frame_bytes.h"
 
 #include "platform/fake_serial_port.h"
-#include "server/s9f.h"
+#include "server/serial_link_window.h"
 
 #include <QApplication>
 #include <chrono>

@@ -1,5 +1,5 @@
 #include "server/port_selection.h"
-#include "server/s9f.h"
+#include "server/serial_link_window.h"
 
 #include "platform/fake_serial_port.h"
 

@@ -1,6 +1,6 @@
 #include "server/settings_record.h"
 #include "server/window_placement.h"
-#include "tests/settings/tempdir.h"
+#include "tests/settings/temp_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "server/trayicon.h"
+#include "server/tray_icon.h"
 
 #include "qt_app.h"
 

@@ -1,8 +1,8 @@
 // Saved desktops on a real settings file, with the dialogs answered by a script.
-#include "frame/QYDialogFake.h"
-#include "frame/QYPassword.h"
 #include "frame/desktop_file.h"
-#include "storefixture.h"
+#include "frame/fake_dialog_service.h"
+#include "frame/password_hash.h"
+#include "store_fixture.h"
 
 #include <QStringList>
 

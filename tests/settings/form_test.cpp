@@ -1,8 +1,8 @@
-#include "frame/QYDialogFake.h"
-#include "frame/qyform.h"
-#include "frame/settingsstore.h"
-#include "frame/storemessage.h"
-#include "storefixture.h"
+#include "frame/base_form.h"
+#include "frame/fake_dialog_service.h"
+#include "frame/settings_store.h"
+#include "frame/store_message.h"
+#include "store_fixture.h"
 
 #include <QApplication>
 #include <QCloseEvent>

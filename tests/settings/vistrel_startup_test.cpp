@@ -1,6 +1,6 @@
 // The real program: a copy of Vistrel in a folder of its own (it keeps its files beside it),
 // under the offscreen platform, watched through its trace output.
-#include "tempdir.h"
+#include "temp_dir.h"
 
 #include "../e2e_support/processes.h"
 

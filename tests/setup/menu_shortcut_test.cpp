@@ -3,8 +3,8 @@
 // nothing and hiding that sends the close command.
 #include "display/setup/menu_shortcut_form.h"
 #include "display/setup/system_setup_form.h"
-#include "frame/QYDialogFake.h"
-#include "frame/settingsstore.h"
+#include "frame/fake_dialog_service.h"
+#include "frame/settings_store.h"
 #include "tests/frame/qt_app.h"
 #include "tests/setup/setup_fixture.h"
 

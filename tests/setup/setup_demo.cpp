@@ -4,7 +4,7 @@
 #include "display/setup/menu_shortcut_form.h"
 #include "display/setup/setup_files.h"
 #include "display/setup/system_setup_form.h"
-#include "frame/settingsstore.h"
+#include "frame/settings_store.h"
 #include "model/QYNModelU.h"
 
 #include <QApplication>

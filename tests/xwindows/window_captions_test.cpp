@@ -1,8 +1,8 @@
 // What the window manager is told about the program's windows, on a private X server: the
 // dialog window's caption is the one given, and none where none is given (the window system
 // would show the application's name there).
-#include "frame/QYDialog.h"
-#include "frame/QYDlg.h"
+#include "frame/dialog_service.h"
+#include "frame/dialog_window.h"
 #include "tests/xwindows/x_app.h"
 
 #include <QTimer>

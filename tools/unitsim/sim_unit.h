@@ -2,7 +2,7 @@
 // The simulated control unit's state and protocol, without any I/O: frames from the server go
 // in through receive(), and the unit's frames come out of outbox() in the order to send them.
 
-#include "model/linkframe.h"
+#include "model/link_frame.h"
 
 #include <array>
 #include <cstdint>

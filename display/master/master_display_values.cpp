@@ -1,0 +1,10 @@
+#include "display/master/master_display_values.h"
+
+void ResetMasterDisplayValues() {
+    MasterMcn = 0;
+    SelectedMcn = 0;
+    LastMasterFrames = 0;
+    LastMasterTc = "00:00:00:00";
+    ForceMcnRefresh = false;
+    TrackMapDownloadPending = false;
+}

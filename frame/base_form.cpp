@@ -1,0 +1,392 @@
+#include "frame/base_form.h"
+
+#include "frame/dialog_service.h"
+#include "frame/popup_place.h"
+#include "frame/settings_store.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QThread>
+#include <QWindowStateChangeEvent>
+#include <algorithm>
+
+using namespace qy::settings;
+
+namespace {
+
+std::vector<TQYForm*>& registry() {
+    static std::vector<TQYForm*> forms;
+    return forms;
+}
+
+TQYForm*& mainForm() {
+    static TQYForm* form = nullptr;
+    return form;
+}
+
+FormState stateOf(Qt::WindowStates s) {
+    if (s & Qt::WindowMinimized)
+        return FormState::Minimised;
+    if (s & Qt::WindowMaximized)
+        return FormState::Maximised;
+    return FormState::Normal;
+}
+
+// The desktop that restored windows are kept on: the whole virtual desktop with MultiDisplay,
+// else the primary screen with room for a caption above its top.
+Desktop restoreDesktop(bool multiDisplay) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {0, -40, 0, 0};
+    if (multiDisplay) {
+        const QRect v = screen->virtualGeometry();
+        return {v.x(), v.y(), v.width(), v.height()};
+    }
+    return {0, -40, screen->size().width(), screen->size().height()};
+}
+
+void saveSnapshot(TQYSettingsFile& store, TQYForm& form, const FormSnapshot& snapshot) {
+    SaveFormKeys(store, form.objectName().toStdString(), snapshot);
+}
+
+// Keeps the client area in place while the window's decoration changes.
+void setFrameless(TQYForm& form, bool frameless, int menuShift) {
+    const QRect g = form.geometry();
+    const bool wasVisible = form.isVisible();
+    form.setWindowFlag(Qt::FramelessWindowHint, frameless);
+    form.setGeometry(g.x(), g.y() + menuShift, g.width(), std::max(1, g.height() - menuShift));
+    if (wasVisible)
+        form.show();
+}
+
+} // namespace
+
+TQYForm::TQYForm(const QString& name, QWidget* parent) : QWidget(parent) {
+    setObjectName(name);
+    if (!mainForm() && !SettingsFile)
+        CreateSettingsFile();
+    registry().push_back(this);
+    pointerTimer_.setInterval(100);
+    connect(&pointerTimer_, &QTimer::timeout, this, &TQYForm::pollPointer);
+}
+
+TQYForm::~TQYForm() {
+    std::erase(registry(), this);
+    if (mainForm() == this)
+        mainForm() = nullptr;
+}
+
+const std::vector<TQYForm*>& TQYForm::AllForms() {
+    return registry();
+}
+TQYForm* TQYForm::MainForm() {
+    return mainForm();
+}
+// The main form is also the window over which the dialog service centres its messages.
+void TQYForm::SetMainForm(TQYForm* form) {
+    mainForm() = form;
+    qy::SetApplicationMainForm(form);
+}
+
+void TQYForm::Loaded() {
+    loaded_ = true;
+    if (OnLoaded)
+        OnLoaded(*this);
+    if (autoHideTitleBar_) {
+        autoHideTitleBar_ = false;
+        SetAutoHideTitleBar(true);
+    }
+}
+
+void TQYForm::SetMainMenu(QMenuBar* menu) {
+    mainMenu_ = menu;
+}
+
+void TQYForm::SetFormBorderStyle(BorderStyle style) {
+    borderStyle_ = style;
+    setWindowFlag(Qt::FramelessWindowHint, style == BorderStyle::None);
+    setWindowFlag(Qt::Tool,
+                  style == BorderStyle::ToolWindow || style == BorderStyle::SizeableToolWindow);
+}
+
+void TQYForm::SetAutoHideTitleBar(bool value) {
+    if (value == autoHideTitleBar_)
+        return;
+    autoHideTitleBar_ = value;
+    if (!loaded_)
+        return;
+    if (value) {
+        HideTitleBar(*this);
+        pointerTimer_.start();
+    } else {
+        ShowTitleBar(*this);
+        pointerTimer_.stop();
+    }
+}
+
+TQYForm::HitArea TQYForm::HitTest(HitArea result) {
+    switch (result) {
+    case HitArea::Nowhere:
+    case HitArea::Client:
+        if (!titleHidden_ && autoHideTitleBar_) {
+            if (hitCount_ >= 3) {
+                hitCount_ = 0;
+                HideTitleBar(*this);
+            } else {
+                ++hitCount_;
+            }
+        }
+        return result;
+    case HitArea::Left:
+    case HitArea::Right:
+    case HitArea::Bottom:
+    case HitArea::BottomLeft:
+    case HitArea::BottomRight:
+        return BorderStopResize ? HitArea::Client : result;
+    case HitArea::Top:
+    case HitArea::TopLeft:
+    case HitArea::TopRight:
+    case HitArea::Border:
+        if (titleHidden_) {
+            if (AutoShowInactiveTitleBar || isActiveWindow())
+                ShowTitleBar(*this);
+            return HitArea::Client;
+        }
+        HideTitleBar(*this);
+        return result;
+    default:
+        return result;
+    }
+}
+
+// The window manager hides the hit tests of a window's frame, so the pointer is sampled: each
+// move over the window is one hit test, passed through the rule twice as the hook does.
+void TQYForm::pollPointer() {
+    if (!isVisible())
+        return;
+    const QPoint p = QCursor::pos();
+    if (p == lastPointer_)
+        return;
+    lastPointer_ = p;
+    PointerAt(p);
+}
+
+void TQYForm::PointerAt(QPoint p) {
+    // While a menu is open the pointer works in the menu, not in the window.
+    if (QApplication::activePopupWidget())
+        return;
+    auto classify = [&]() -> std::optional<HitArea> {
+        const QRect client = geometry();
+        const QRect frame = frameGeometry();
+        constexpr int edge = 3;
+        const QRect outer = titleHidden_ ? client : frame;
+        if (!outer.contains(p))
+            return std::nullopt;
+        if (p.y() < outer.top() + edge)
+            return HitArea::Top;
+        // The main menu belongs to the title: the pointer over it counts as over the caption.
+        const bool onMenu =
+            mainMenu_ && mainMenu_->isVisible() &&
+            QRect(mainMenu_->mapToGlobal(QPoint(0, 0)), mainMenu_->size()).contains(p);
+        return client.contains(p) && !onMenu ? HitArea::Client : HitArea::Caption;
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        if (const auto area = classify())
+            HitTest(*area);
+}
+
+qy::settings::FormSnapshot TQYForm::Snapshot() const {
+    FormSnapshot s;
+    s.bounds = {x(), y(), width(), height()};
+    s.state = stateOf(windowState());
+    s.border = borderStyle_;
+    s.fontSize = font().pointSize() > 0 ? font().pointSize() : QFontInfo(font()).pointSize();
+    s.fontName = font().family().toStdString();
+    s.visible = isVisible();
+    s.autoHideTitleBar = autoHideTitleBar_;
+    return s;
+}
+
+void TQYForm::ApplyRestorePlan(const qy::settings::RestorePlan& plan) {
+    // A state set here is no operator's minimise or maximise: nothing is saved for it.
+    const QScopedValueRollback guard(applyingState_, true);
+    if (plan.font) {
+        QFont f = font();
+        f.setPointSize(plan.font->size);
+        if (plan.font->name)
+            f.setFamily(QString::fromStdString(*plan.font->name));
+        setFont(f);
+    }
+    const Bounds& b = plan.bounds;
+    auto placeWindow = [&] {
+        move(b.left, b.top);
+        resize(b.width, b.height);
+    };
+    if (!plan.state) {
+        placeWindow();
+    } else if (*plan.state == FormState::Normal) {
+        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+        placeWindow();
+    } else if (*plan.state == FormState::Minimised) {
+        setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+    } else {
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    }
+    if (plan.visible)
+        setVisible(*plan.visible);
+}
+
+// The program ends with its main form. Every other open window then gets its close handling
+// (a window may still write its settings), but none can keep the program running: the message
+// loop (with every nested one) is ended outright, where a quit request would be refused by a
+// window that stays open.
+void TQYForm::closeEvent(QCloseEvent* event) {
+    if (this != mainForm()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    CloseSettingsFile();
+    QWidget::closeEvent(event);
+    std::vector<QPointer<QWidget>> others;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            others.emplace_back(w);
+    for (const QPointer<QWidget>& w : others)
+        if (w)
+            w->close();
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
+}
+
+// Minimising or maximising saves the geometry the window had before.
+void TQYForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !SettingsFile || applyingState_)
+        return;
+    const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    const Qt::WindowStates now = windowState();
+    const bool minimising = (now & Qt::WindowMinimized) && !(before & Qt::WindowMinimized);
+    const bool maximising = (now & Qt::WindowMaximized) && !(before & Qt::WindowMaximized);
+    if (!minimising && !maximising)
+        return;
+    if (titleHidden_)
+        ShowTitleBar(*this);
+    FormSnapshot s = Snapshot();
+    s.state = stateOf(before);
+    if (s.state == FormState::Normal && maximising) {
+        const QRect normal = normalGeometry();
+        const QPoint frameOffset = geometry().topLeft() - pos();
+        s.bounds = {normal.x() - frameOffset.x(), normal.y() - frameOffset.y(), normal.width(),
+                    normal.height()};
+    }
+    saveSnapshot(*SettingsFile, *this, s);
+    if (minimising && autoHideTitleBar_)
+        HideTitleBar(*this);
+}
+
+void HideTitleBar(TQYForm& form) {
+    if (!form.autoHideTitleBar_ || form.borderStyle_ == TQYForm::BorderStyle::None ||
+        form.isMaximized() || form.titleHidden_)
+        return;
+    int menuHeight = 0;
+    // A form not shown yet takes its menu away too, so that it first shows without it.
+    if (form.mainMenu_ && !form.mainMenu_->isHidden()) {
+        form.rememberedMenu_ = form.mainMenu_;
+        menuHeight = form.mainMenu_->sizeHint().height();
+        form.mainMenu_->hide();
+    }
+    setFrameless(form, true, menuHeight);
+    form.titleHidden_ = true;
+}
+
+void ShowTitleBar(TQYForm& form) {
+    if (form.borderStyle_ == TQYForm::BorderStyle::None || !form.titleHidden_)
+        return;
+    int menuHeight = 0;
+    if (form.rememberedMenu_) {
+        menuHeight = form.rememberedMenu_->sizeHint().height();
+        form.rememberedMenu_->show();
+    }
+    setFrameless(form, false, -menuHeight);
+    form.rememberedMenu_ = nullptr;
+    form.titleHidden_ = false;
+}
+
+namespace {
+// The form's keys as it stands with its caption shown, since the saved place includes it.
+std::vector<qy::IniFile::Entry> formKeys(TQYForm& form) {
+    if (form.TitleHidden())
+        ShowTitleBar(form);
+    auto keys = FormKeys(form.objectName().toStdString(), form.Snapshot());
+    if (form.AutoHideTitleBar())
+        HideTitleBar(form);
+    return keys;
+}
+} // namespace
+
+void TQYSettingsFile::SaveForm(TQYForm& form) {
+    WriteValues(formKeys(form));
+}
+
+void TQYSettingsFile::RestoreForm(TQYForm& form) {
+    if (form.TitleHidden())
+        ShowTitleBar(form);
+    const bool mayChangeVisibility =
+        form.objectName() != "QYSettingsForm" && &form != TQYForm::MainForm();
+    RestorePlan plan = PlanRestore(*this, form.objectName().toStdString(), form.Snapshot(),
+                                   restoreDesktop(multiDisplay_), mayChangeVisibility);
+    // The title goes before the window shows: changing the frame of a shown window hides and
+    // shows it again, and a window manager may lose a window shown, hidden and shown at once.
+    const std::optional<bool> visible = plan.visible;
+    plan.visible.reset();
+    form.ApplyRestorePlan(plan);
+    if (form.AutoHideTitleBar())
+        HideTitleBar(form);
+    // Wherever the keys put it, the operator must be able to reach the window's title bar (its
+    // top edge while the title is hidden).
+    if (!plan.state || *plan.state == FormState::Normal)
+        qy::KeepReachable(form, form.TitleHidden() ? form.pos()
+                                                   : QPoint(plan.bounds.left, plan.bounds.top));
+    if (visible)
+        form.setVisible(*visible);
+}
+
+namespace {
+// A handler may make or free forms while all forms are walked.
+std::vector<QPointer<TQYForm>> formsNow() {
+    return {TQYForm::AllForms().begin(), TQYForm::AllForms().end()};
+}
+} // namespace
+
+// Every form's keys in one replacement of the settings file.
+void TQYSettingsFile::SaveAllForms() {
+    std::vector<qy::IniFile::Entry> keys;
+    for (const auto& form : formsNow())
+        if (form)
+            std::ranges::move(formKeys(*form), std::back_inserter(keys));
+    WriteValues(keys);
+}
+
+void TQYSettingsFile::ApplyAllForms() {
+    for (const auto& form : formsNow())
+        if (form)
+            ApplyFormSettings(*form);
+}
+
+void ApplyFormSettings(TQYForm& form) {
+    if (SettingsFile)
+        SettingsFile->RestoreForm(form);
+    if (form.OnSettingsChange)
+        form.OnSettingsChange(form);
+}
+
+void ApplyAllSettings() {
+    if (SettingsFile)
+        SettingsFile->ApplyAllForms();
+}
