@@ -1,3 +1,5 @@
+// The frame's pop-up windows wired at start-up: record tracks and system record from the
+// track-arming row, the track map entry, the quick popup's host and their dispatcher seams.
 #include "display/frame_popups.h"
 
 #include "display/functions/sel_function_form.h"

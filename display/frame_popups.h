@@ -1,8 +1,8 @@
-#pragma once
 // The small pop-up windows of the frame (record tracks, track map entry, quick popup, system
 // record) joined to the windows that open them: the master display's track-arming row and
 // track panel, System Details, the function dispatcher's seams and the track map of the
 // "Track Map" menu. Made at start-up after the windows they reach.
+#pragma once
 #include <memory>
 
 class TMasterDisplay;

@@ -1,3 +1,4 @@
+// Vistrel's entry point.
 #include "display/options/options_password_command.h"
 #include "display/vistrel_startup.h"
 #include "platform/program_files.h"

@@ -1,3 +1,5 @@
+// The quick popup's host in the running program: each popup key passed on to the master display,
+// System Details, the 9-pin and cue list windows or the track map menu.
 #include "display/quick_popup_host.h"
 
 #include "display/cues/cue_list_window.h"

@@ -1,7 +1,7 @@
-#pragma once
 // What the quick popup's keys reach in the running program: the master display's part toggles,
 // sizes and manuals, System Details and its offset files, the 9-pin and cue list windows, and
 // the track map menu.
+#pragma once
 #include "display/master/master_display.h"
 #include "frame/popup_form.h"
 

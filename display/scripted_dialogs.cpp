@@ -1,3 +1,4 @@
+// The dialog service of unattended runs: answers from QY_DIALOG_ANSWERS, each traced.
 #include "display/scripted_dialogs.h"
 
 #include "platform/trace.h"

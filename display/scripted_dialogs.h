@@ -1,7 +1,7 @@
-#pragma once
 // For unattended runs (end-to-end tests): when QY_DIALOG_ANSWERS holds a comma-separated list of
 // modal results, Vistrel answers its messages and questions from it in turn (Cancel once it is
 // used up) and traces each one as "dialog: <caption>: <text> -> <result>".
+#pragma once
 #include "frame/dialog_service.h"
 
 #include <deque>

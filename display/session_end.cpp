@@ -1,3 +1,5 @@
+// Closes the main window as the operator would when SIGTERM, SIGINT or SIGHUP arrives: the handler
+// only writes to a socket pair that the event loop reads.
 #include "display/session_end.h"
 
 #include <array>

@@ -1,7 +1,7 @@
-#pragma once
 // The end of the desktop session or a terminate request (SIGTERM, SIGINT, SIGHUP) closes the
 // main window as the operator would, so that its settings are saved, instead of killing the
 // program outright.
+#pragma once
 #include <QObject>
 #include <QPointer>
 #include <QSocketNotifier>

@@ -1,3 +1,4 @@
+// Presses and releases the keys named in QY_TEST_KEYS in a window, two seconds after start-up.
 #include "display/test_keys.h"
 
 #include "platform/trace.h"

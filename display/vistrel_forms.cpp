@@ -1,3 +1,4 @@
+// The one table of Vistrel's window instances.
 #include "display/vistrel_forms.h"
 
 TVistrelForms& VistrelForms() {

@@ -1,7 +1,7 @@
-#pragma once
 // Vistrel's windows: one global instance each, made at start-up in a fixed order (the master
 // display first) and living as long as the program. A pointer is null until its window is made,
 // so a caller that runs before start-up has finished (or in a test) checks it.
+#pragma once
 class TMasterDisplay;
 class TSelFunctionF;
 class TQYFullDisplay;

@@ -1,3 +1,6 @@
+// Vistrel's start-up: the single-copy lock, the splash, the scripted dialogs of unattended runs,
+// every window made in its fixed order and wired to the others, the settings restored, the event
+// loop.
 #include "display/vistrel_startup.h"
 
 #include "display/cues/conform_form.h"

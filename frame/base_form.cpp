@@ -1,3 +1,5 @@
+// The settings-aware base window: the list of such windows and the main one, geometry saved and
+// restored through the store, and the title bar hidden and shown by the pointer.
 #include "frame/base_form.h"
 
 #include "frame/dialog_service.h"

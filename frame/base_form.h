@@ -1,8 +1,8 @@
-#pragma once
 // TQYForm: the base of every settings-aware window. It creates the settings store while the
 // first window loads, saves and restores its geometry, state, font and visibility under
 // "<FORM>"+name keys, fires OnSettingsChange after a restore, and can hide its title bar while
 // the pointer works in the window.
+#pragma once
 #include "frame/form_geometry.h"
 
 #include <QPoint>

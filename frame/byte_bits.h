@@ -1,6 +1,6 @@
-#pragma once
 // Bits of a byte, shared by the display program's panels: bit 0 to 7; a bit number outside that
 // tests false and changes nothing.
+#pragma once
 #include <cstdint>
 
 namespace qy {

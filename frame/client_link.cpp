@@ -1,3 +1,5 @@
+// The server client link: its connect attempts, its window on the message layer, and the server's
+// frame-edge and broadcast messages handed to the form (a failing handler still answers 1).
 #include "frame/client_link.h"
 
 #include "platform/trace.h"

@@ -1,7 +1,7 @@
-#pragma once
 // The server client link: the component by which a form becomes a client of QYServer. Its hidden
 // window registers with the server (connect, then name) every 2000 ms until server messages
 // arrive, and hands the server's status updates and broadcasts to the form's handlers.
+#pragma once
 #include "platform/winmsg/message.h"
 
 #include <QObject>

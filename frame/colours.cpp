@@ -1,3 +1,5 @@
+// Stored colour values to Qt colours and back; system colour numbers resolve through the
+// application palette.
 #include "frame/colours.h"
 
 #include <QGuiApplication>

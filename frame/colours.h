@@ -1,3 +1,5 @@
+// Colours as stored (0x00BBGGRR, or a system colour by number), the named colours, and the one
+// conversion to and from Qt colours.
 #pragma once
 #include <QColor>
 #include <cstdint>

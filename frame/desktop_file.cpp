@@ -1,3 +1,5 @@
+// Saved desktop names from the sections of an INI file, the rule for a desktop's name, and the
+// checks of a desktop file before import.
 #include "frame/desktop_file.h"
 
 #include "frame/settings_file.h"

@@ -1,6 +1,6 @@
-#pragma once
 // Saved desktops as sections of an INI file: their names, and the checks a desktop file passes
 // before anything of it is read.
+#pragma once
 #include "frame/ini_file.h"
 
 #include <cstdint>

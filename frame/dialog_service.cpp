@@ -1,3 +1,5 @@
+// The dialog service's calls, the message, question, string and password helpers over it, the
+// service in use, and where the dialog window is placed.
 #include "frame/dialog_service.h"
 
 #include "frame/dialog_window.h"

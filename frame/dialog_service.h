@@ -1,3 +1,5 @@
+// The dialog service: the one way a window shows a message, asks a question, a text or a password,
+// or picks a file, so that tests can answer in its place.
 #pragma once
 #include <QPoint>
 #include <QRect>

@@ -1,3 +1,5 @@
+// The dialog window: its message, query and string-entry pages, each sized to its text, and the
+// platform's open and save dialogs for the file pages.
 #include "frame/dialog_window.h"
 
 #include "frame/emblems.h"

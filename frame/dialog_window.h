@@ -1,3 +1,5 @@
+// TQYDlg: the program's one dialog window behind the dialog service, with a page for messages,
+// questions and text prompts, and the arithmetic of the pages' heights.
 #pragma once
 #include "frame/dialog_service.h"
 

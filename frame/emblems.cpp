@@ -1,3 +1,4 @@
+// Draws the dialog icons, the question icon and the product emblem.
 #include "frame/emblems.h"
 
 #include "frame/colours.h"

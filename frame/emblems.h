@@ -1,3 +1,5 @@
+// The pictures drawn in code: the dialog icons (default, no entry, lock), the question icon and the
+// splash form's product emblem.
 #pragma once
 #include <QPixmap>
 

@@ -1,7 +1,7 @@
-#pragma once
 // Every key that a window reads through the accessors that fall back to the factory desktop
 // (ReadInteger, ReadBool, ReadString, ReadBytes and those built on them). The shipped defaults
 // file must hold a factory value for each; a window that reads a new key adds it here.
+#pragma once
 #include <array>
 #include <string_view>
 

@@ -1,3 +1,4 @@
+// A dialog service for tests: answers each dialog from a script and records what was asked.
 #pragma once
 #include "frame/dialog_service.h"
 

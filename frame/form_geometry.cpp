@@ -1,3 +1,5 @@
+// A window's "<FORM>" keys saved from its snapshot, and the restore plan made from them, kept on
+// the desktop with "checkdisp".
 #include "frame/form_geometry.h"
 
 #include "frame/settings_value.h"

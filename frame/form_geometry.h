@@ -1,7 +1,7 @@
-#pragma once
 // What a settings-aware window stores about itself under its "<FORM>" keys, and how the stored
 // keys turn back into bounds, state, font and visibility. Plain logic: the base form reads its
 // window into a FormSnapshot and applies the RestorePlan.
+#pragma once
 #include "frame/settings_file.h"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The width a grid column needs to show its texts whole.
 #include "frame/grid_column_fit.h"
 
 #include <QAbstractItemView>

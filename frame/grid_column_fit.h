@@ -1,5 +1,5 @@
-#pragma once
 // A grid column is never narrower than what it has to show whole.
+#pragma once
 #include <QStringList>
 
 class QAbstractItemView;

@@ -1,6 +1,6 @@
-#pragma once
 // A control's hint: shown beside the pointer, and in the status bar of a window that has one
 // while the pointer is over the control.
+#pragma once
 #include <QString>
 #include <QWidget>
 

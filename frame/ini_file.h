@@ -1,4 +1,3 @@
-#pragma once
 // The private-profile text file: "[section]" lines open sections, "key=value" lines follow.
 // Section and key names compare without regard to case; a value is the text after the first
 // "=" without surrounding blanks. What was read is kept and read again only when the file has
@@ -7,6 +6,7 @@
 // A write changes only the lines it concerns and keeps the rest of the file byte for byte; it
 // goes to a new copy that is renamed into place, so the file is never left half written. A
 // failed write throws IniFileError.
+#pragma once
 #include <cstdint>
 #include <filesystem>
 #include <memory>

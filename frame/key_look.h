@@ -1,5 +1,5 @@
-#pragma once
 // The looks of keys made in code: a copy of a designed key, and the lit look of a key.
+#pragma once
 #include "frame/tally_key.h"
 
 namespace qy {

@@ -1,3 +1,5 @@
+// Key preview: an application-wide filter that hands every key released in its window to the
+// window's handler before the focused control sees it.
 #include "frame/key_preview.h"
 
 #include <QCoreApplication>

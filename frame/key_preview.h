@@ -1,7 +1,7 @@
-#pragma once
 // Key preview: a window sees every key released in it before its controls do. Each release
 // (auto-repeats left out) goes to the window's handler and no further, so a focused button
 // cannot keep the space bar or a shortcut key from the window.
+#pragma once
 #include <QObject>
 #include <functional>
 

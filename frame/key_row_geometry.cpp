@@ -1,3 +1,4 @@
+// The arithmetic of the machine key row: the pitch, the label key and each machine key's left edge.
 #include "frame/key_row_geometry.h"
 
 #include <algorithm>

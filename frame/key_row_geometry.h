@@ -1,6 +1,6 @@
-#pragma once
 // Where the machine key row puts its keys: a label key of about one and a half pitches, then n
 // machine keys with a gap of m before each, the last one ending at W - m. No width is negative.
+#pragma once
 #include <vector>
 
 struct TKeyRowGeometry {

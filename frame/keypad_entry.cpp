@@ -1,3 +1,5 @@
+// The timecode keypad's entry: caret moves, digits, erase, one frame up or down, negation and the
+// check of an entry, through the timecode library.
 #include "frame/keypad_entry.h"
 
 #include "tcode/qyntcode.h"

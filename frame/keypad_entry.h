@@ -1,7 +1,7 @@
-#pragma once
 // The timecode keypad's logic without a window: the 11-character entry "hh:mm:ss:ff" with its
 // caret, the digit, caret, RESET, "+", "-" and "NEG" keys, and the OK check. Blanks of the entry
 // are kept as '_' so that an unfinished entry is seen as such.
+#pragma once
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,3 +1,5 @@
+// The timecode keypad window: its keys and entry, the modal and command uses, and the link that
+// sends the command through the server.
 #include "frame/keypad_form.h"
 
 #include "frame/popup_place.h"

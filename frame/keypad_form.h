@@ -1,8 +1,8 @@
-#pragma once
 // TKeypadF: the small on-screen keypad for entering one timecode with the mouse. Modal use: the
 // caller sets the caption, Timecode, EntryPos and setstandard, Command := 0, and runs exec();
 // 1 is OK (Timecode holds the accepted timecode), 3 is Abort. Command use (ShowForCommand): OK
 // sends Command with the timecode to Machine and hides the keypad.
+#pragma once
 #include "frame/keypad_entry.h"
 
 #include <QDialog>

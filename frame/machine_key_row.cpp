@@ -1,3 +1,5 @@
+// The machine key row: the label key, one key per machine of the model made in its look, and their
+// layout.
 #include "frame/machine_key_row.h"
 
 #include "frame/hint.h"

@@ -1,8 +1,8 @@
-#pragma once
 // A row of tally keys: the label key Lablekey, designed by the row's owner, then one key per
 // machine lettered "A", "B", ... and tagged with its machine number, each made as a copy of the
 // label key's look. The row holds 16 machine keys at most. Every key's click, right click and
 // press reach the owner through the row's signals, which tell the keys apart by their Tag.
+#pragma once
 #include "frame/tally_key.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
-#pragma once
 // The master display's part toggles (its View menu handlers) as the windows that switch them
 // from outside see them: the function dispatcher and the quick popup panel.
+#pragma once
 class TMasterViewToggles {
 public:
     virtual ~TMasterViewToggles() = default;

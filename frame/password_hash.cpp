@@ -1,3 +1,5 @@
+// Password hashes through libsodium, and the older character rotation, kept only to recognise a
+// stored value.
 #include "frame/password_hash.h"
 
 #include <QByteArray>

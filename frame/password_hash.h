@@ -1,3 +1,5 @@
+// How passwords are stored and checked: salted slow hashes, and the character rotation of older
+// settings files, still recognised.
 #pragma once
 #include <QString>
 

@@ -1,3 +1,5 @@
+// The quick popup panel: its groups of keys, their lit states from the host, and the results that
+// close it.
 #include "frame/popup_form.h"
 
 #include "frame/dialog_service.h"

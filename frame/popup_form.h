@@ -1,8 +1,8 @@
-#pragma once
 // TPopUpF: the quick panel of the master display: view toggles of the main window's parts and
 // the other windows, display sizes, the track map and offsets file commands, and keys that close
 // it with a result the master display acts on (4 Preferences, 5 Desktop Setup, 6 System Setup).
 // Every key calls the window's own handler through TPopUpHost; opening it sends nothing.
+#pragma once
 #include "frame/master_view_toggles.h"
 #include "frame/tally_key.h"
 

@@ -1,3 +1,4 @@
+// Where a pop-up window opens: at the pointer, kept inside the desktop that holds it.
 #include "frame/popup_place.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
-#pragma once
 // Where windows open, so that the operator can reach them. A pop-up opens at the mouse pointer
 // and gives way at the bottom and right edges; it and every other dialog then lie wholly on the
 // screen they open on. A window put back where it was stored keeps its title bar on a screen.
 // Rectangles and positions are those of a window's frame (title bar included).
+#pragma once
 #include <QPoint>
 #include <QRect>
 #include <QSize>

@@ -1,3 +1,5 @@
+// The radio group: its items laid out in columns, the selection, and the operator's choice and
+// focus leaving reported.
 #include "frame/radio_group.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#pragma once
 // TRadioGroup: a framed group of choices laid out in columns, at most one of them selected.
 // Setting the selection from code fires nothing; a choice the operator makes fires OnClick.
+#pragma once
 #include <QGroupBox>
 #include <QStringList>
 #include <vector>

@@ -1,3 +1,5 @@
+// The record tracks popup's logic: the machine's state read from the model, and enable, master,
+// chase, offsets and the track layouts sent to the server.
 #include "frame/record_tracks.h"
 
 #include "frame/timecode_entry.h"

@@ -1,9 +1,9 @@
-#pragma once
 // What the record tracks popup of one machine does, without a window: record enable, make
 // master and chase, the offset shown and sent (reset, automatic, one frame either way, typed),
 // and the machine's record-tracks layout and analogue-tracks setting sent on OK. Nothing is sent
 // that the operator did not change: the offset goes out only when it differs from the model's,
 // and a typed offset only when its text differs from the text shown.
+#pragma once
 #include <cstdint>
 #include <string>
 

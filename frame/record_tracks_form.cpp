@@ -1,3 +1,5 @@
+// The record tracks popup window: its keys, offset panel and layout groups, shown at the mouse and
+// passed to TRecordTracks.
 #include "frame/record_tracks_form.h"
 
 #include "frame/dialog_service.h"

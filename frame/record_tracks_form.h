@@ -1,8 +1,8 @@
-#pragma once
 // TRecordTracksF: the record tracks popup of one machine (its Tag), opened modally at the mouse
 // from a machine key of the master display's track-arming row: "Enable", "Master" and "Chase"
 // act at once, "Offset" shows the offset panel (Reset, Auto, Dec, Inc, Keypad and the typed
 // offset), "Tracks" shows the layout groups, which OK sends. TRecordTracks does the work.
+#pragma once
 #include "frame/radio_group.h"
 #include "frame/record_tracks.h"
 #include "frame/tally_key.h"

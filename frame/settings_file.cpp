@@ -1,3 +1,5 @@
+// The settings store: its two files, the accessors with their fallback to the factory desktop, and
+// the saving and restoring of window geometry.
 #include "frame/settings_file.h"
 
 #include "frame/desktop_file.h"

@@ -1,8 +1,8 @@
-#pragma once
 // The display program's settings store. Live values are in the section "Current" of the
 // settings file beside the program (program file name with ".ini"); a value it lacks is taken
 // from the factory desktop of the defaults file (".def"), which the program never writes.
 // Every accessor reads or writes the files; what was read is kept until the file changes on disk.
+#pragma once
 #include "frame/ini_file.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The display program's one settings store beside the program: made, saved with every window's keys
+// when the main window closes, released.
 #include "frame/settings_store.h"
 
 #include "frame/store_message.h"

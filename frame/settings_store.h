@@ -1,7 +1,7 @@
-#pragma once
 // The one settings store of the display program and its life: created while the first
 // settings-aware window loads, its window keys saved when the main window closes, released
 // when the program ends.
+#pragma once
 #include "frame/settings_file.h"
 
 #include <memory>

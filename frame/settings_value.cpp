@@ -1,3 +1,5 @@
+// The text forms of settings values: decimal and "$" hexadecimal numbers, colours and byte lists,
+// written and read back.
 #include "frame/settings_value.h"
 
 #include <charconv>

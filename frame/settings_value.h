@@ -1,6 +1,6 @@
-#pragma once
 // Text forms of the settings values: how integers, Booleans, 64-bit numbers, colours and byte
 // arrays are written into the settings file and read back. One place for every encoding.
+#pragma once
 #include <cstdint>
 #include <optional>
 #include <span>

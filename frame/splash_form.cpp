@@ -1,3 +1,5 @@
+// The splash and About form: the version read from the program file's build, the status and credits
+// pages, the link to the product's web address, and the splash mode's three-second continue.
 #include "frame/splash_form.h"
 
 #include "frame/colours.h"

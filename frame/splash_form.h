@@ -1,3 +1,5 @@
+// The splash form, also the About box of both programs: the program's name and version, its credits
+// file beside the program, and the product's web address.
 #pragma once
 #include <QDialog>
 #include <QString>

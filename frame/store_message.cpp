@@ -1,3 +1,4 @@
+// The settings store's messages, traced and shown through the dialog service.
 #include "frame/store_message.h"
 
 #include "frame/dialog_service.h"

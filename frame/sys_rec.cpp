@@ -1,3 +1,5 @@
+// The system record dialog's logic: the bank count, bank size and track-arm type read from the
+// model and each choice written and sent to the unit.
 #include "frame/sys_rec.h"
 
 #include "frame/settings_store.h"

@@ -1,8 +1,8 @@
-#pragma once
 // What the system record dialog does, without a window: the number of logical banks and the bank
 // size that shape the logical track-arming strip, and the track-arm type (unit data byte 29),
 // written into the model, sent to the unit and kept in the setting "Armtype". Reading the
 // current values sends nothing.
+#pragma once
 #include <cstdint>
 #include <functional>
 

@@ -1,3 +1,5 @@
+// The system record dialog: its track-arm type, bank count and bank size groups, each taking effect
+// as clicked.
 #include "frame/sys_rec_form.h"
 
 #include "frame/dialog_service.h"

@@ -1,7 +1,7 @@
-#pragma once
 // TSysRec: the system record dialog, opened modally at the mouse from the label key of the
 // master display's track-arming row: the track-arm type, and behind "Banks" the number of
 // logical banks and the bank size. Each choice takes effect as it is clicked (TSysRecord).
+#pragma once
 #include "frame/radio_group.h"
 #include "frame/sys_rec.h"
 #include "frame/tally_key.h"

@@ -1,3 +1,5 @@
+// The machine track panel of the track-arming window: its 104 LEDs placed in rows and lit from the
+// arming bytes.
 #include "frame/sys_track_panel.h"
 
 #include "frame/byte_bits.h"

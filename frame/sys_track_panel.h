@@ -1,7 +1,7 @@
-#pragma once
 // TQYSysTrackPanel: one machine's 15 track-arming bytes as up to 13 rows of 8 small tally keys:
 // a row of special tracks when the machine's record-tracks configuration calls for one, then a
 // row of numbered tracks per bank. It only shows; its owner decides what a click does.
+#pragma once
 #include "frame/tally_key.h"
 
 #include <QFrame>

@@ -1,3 +1,5 @@
+// The tally key: its fourteen colours, painting by lit level, caption fitting, and the mouse,
+// keyboard and focus events it reports.
 #include "frame/tally_key.h"
 
 #include <QFocusEvent>

@@ -1,3 +1,5 @@
+// TQynButton: the tally key of every window, a custom-painted key in four lit levels (off, dim 1,
+// dim 2, lit), and TQYColors, its fourteen colours.
 #pragma once
 #include "frame/colours.h"
 

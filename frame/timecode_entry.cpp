@@ -1,3 +1,4 @@
+// Reads a typed timecode into frames, or nothing when a field is out of range.
 #include "frame/timecode_entry.h"
 
 #include "tcode/qyntcode.h"

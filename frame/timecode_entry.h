@@ -1,6 +1,6 @@
-#pragma once
 // A timecode typed by the operator: "hh:mm:ss:ff" with hours below 24, minutes and seconds
 // below 60 and frames below the standard's rate. Blanks of a masked field read as digits '0'.
+#pragma once
 #include <cstdint>
 #include <optional>
 #include <string_view>

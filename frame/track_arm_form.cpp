@@ -1,3 +1,5 @@
+// The track-arming window of one machine: its panel and keys, the machine's state shown, and the
+// commands its keys send.
 #include "frame/track_arm_form.h"
 
 #include "frame/byte_bits.h"

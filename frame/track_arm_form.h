@@ -1,8 +1,8 @@
-#pragma once
 // TQYTrackArmForm: the track-arming window of one machine: a large track panel with keys for
 // record enable, record on and off, Arm All and Clear All. Its machine row passes the machine's
 // state in on every change; a click sends a command and the window shows the result when the
 // row passes the new state back. The machine is the low byte of the window's Tag.
+#pragma once
 #include "frame/base_form.h"
 #include "frame/sys_track_panel.h"
 #include "frame/tally_key.h"

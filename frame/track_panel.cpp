@@ -1,3 +1,5 @@
+// The record track-arming strip widget: making, placing, labelling and lighting its LEDs, and a
+// click or a drag across them passed to TQYTrackPanelState.
 #include "frame/track_panel.h"
 
 #include "frame/hint.h"

@@ -1,8 +1,8 @@
-#pragma once
 // The record track-arming strip: up to 96 small tally keys, eight to a row, showing which tracks
 // are armed and recording for one machine (physical) or for the system's logical tracks; a click
 // or a drag across a row arms or disarms tracks and sends the arming to the server. The state and
 // its rules are TQYTrackPanelState; this widget makes, places and lights the LEDs.
+#pragma once
 #include "frame/tally_key.h"
 #include "frame/track_panel_state.h"
 

@@ -1,3 +1,5 @@
+// The track-arming strip's logic: its LED layout and captions from the model, lit levels, drag
+// arming and the arming sent to the server.
 #include "frame/track_panel_state.h"
 
 #include "frame/byte_bits.h"

@@ -1,8 +1,8 @@
-#pragma once
 // What the record track-arming strip shows and does, without a window: the LED layout read from
 // the model (one machine's physical tracks or the system's logical tracks), each LED's tag,
 // caption and visibility, its lit level from the armed and recording bits, drag arming across a
 // row, and the arming sent to the server. TQYTrackPanel draws it.
+#pragma once
 #include <array>
 #include <cstdint>
 #include <string>

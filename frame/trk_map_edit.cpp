@@ -1,3 +1,4 @@
+// The track map entry dialog: the port list and the two track fields.
 #include "frame/trk_map_edit.h"
 
 #include <QGridLayout>

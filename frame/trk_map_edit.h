@@ -1,8 +1,8 @@
-#pragma once
 // TTrkMapEdit: the entry dialog for one logical track of the track map: a port ("None", "A" to
 // "E") and a range of that port's tracks. It only collects the choice; the caller sets the
 // caption (the logical track) and the port, shows it modally and reads the fields back on OK
 // (result 1); "Reset" (result 9) asks for the whole map to be cleared.
+#pragma once
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>

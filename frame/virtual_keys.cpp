@@ -1,3 +1,4 @@
+// The table from Qt keys to Windows virtual-key codes.
 #include "frame/virtual_keys.h"
 
 #include <array>

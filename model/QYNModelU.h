@@ -1,4 +1,3 @@
-#pragma once
 // QYNModel: the machine-system model shared by every process that loads this library.
 //
 // The model is one 16316-byte block in named shared memory ("/SharedVQModel", or $QY_SECTION
@@ -24,6 +23,7 @@
 //  - A length-prefixed string is a length byte followed by the characters. A length-prefixed
 //    result is written to a caller buffer of 256 bytes. Names hold at most 6 characters.
 //  - There is no lock: each field is a byte or an aligned 16/32-bit word with one writer.
+#pragma once
 
 #include <stdbool.h>
 #include <stdint.h>

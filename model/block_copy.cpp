@@ -1,3 +1,4 @@
+// The block copy rule: copies into and out of a field of the block, stopped at the field's end.
 #include "model/block_copy.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#pragma once
 // The block copy rule of every block accessor: for i in 0..count-1,
 // destination[dstStart + i] = source[srcStart + i], where one side is the caller's buffer
 // (reached through the address of its pointer) and the other a field of the block. The field
 // side is bounded: a copy stops at the field's end, so no other field is ever touched.
+#pragma once
 #include <cstdint>
 #include <span>
 

@@ -1,6 +1,6 @@
-#pragma once
 // Raising the change flags that getQY_LastChange drains. A setter only ever sets a flag;
 // only the change scan clears one.
+#pragma once
 #include "model/model_layout.h"
 
 namespace qy::model {

@@ -1,3 +1,5 @@
+// Building and checking link frames, and the receive ring that extracts whole frames from the bytes
+// of a serial link.
 #include "model/link_frame.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#pragma once
 // The framing on the control unit's serial link and on the 9-pin port:
 //   CMD1 (group in the high nibble, data count N in the low nibble), CMD2, N data bytes, and a
 //   checksum that is the low byte of the sum of all bytes before it. At most 18 bytes.
 // Inside the programs a frame is held in a fixed 20-byte record.
+#pragma once
 
 #include <array>
 #include <cstddef>

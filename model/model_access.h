@@ -1,7 +1,7 @@
-#pragma once
 // How the accessors reach the block: the mapped block of this process, machine records with
 // their range check, and relaxed single-access loads and stores of shared fields (another
 // process may write the same field at any moment; each field is read or written in one access).
+#pragma once
 #include "model/model_layout.h"
 
 #include <atomic>

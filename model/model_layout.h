@@ -1,8 +1,8 @@
-#pragma once
 // The fixed layout of the shared model block. It is at once the memory shared between the
 // processes and the format of the model file (its raw image), so every offset is fixed.
 // Every multi-byte field sits at its natural alignment, so the structures need no packing; the
 // reserved bytes are explicit and every offset is checked below.
+#pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>

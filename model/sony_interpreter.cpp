@@ -1,3 +1,5 @@
+// The 9-pin slave interpreter: the reply to each controller frame from the model (acknowledge,
+// status, timecodes, device type) and the commands forwarded to the server.
 #include "model/sony_interpreter.h"
 
 #include "model/QYNModelU.h"

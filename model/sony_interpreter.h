@@ -1,7 +1,7 @@
-#pragma once
 // The 9-pin slave interpreter: builds the reply to one controller frame from the model and
 // lists the commands that the frame asks of the server. It never writes the model and makes no
 // call itself, so a caller can send the reply before anything is forwarded.
+#pragma once
 
 #include "model/link_frame.h"
 

@@ -1,6 +1,6 @@
-#pragma once
 // Text results handed to callers: length-prefixed (a length byte and the characters, into a
 // 256-byte result buffer) or zero-terminated (into the caller's buffer).
+#pragma once
 #include <algorithm>
 #include <cstdint>
 #include <string_view>

@@ -1,3 +1,5 @@
+// Safe replacement of a whole file (a new copy beside it, synced, renamed into place, the folder
+// synced), and the write in place where no copy can be made beside the file.
 #include "platform/atomic_file.h"
 
 #include <atomic>

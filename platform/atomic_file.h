@@ -1,6 +1,6 @@
-#pragma once
 // Safe replacement of a whole file: a new copy is written beside it, synced and renamed into
 // place, so a failure part-way (a full disk, a crash) leaves the previous file whole.
+#pragma once
 #include <cstddef>
 #include <span>
 #include <string>

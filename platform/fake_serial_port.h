@@ -1,6 +1,6 @@
-#pragma once
 // A serial port for tests: records what is written and the modem lines, delivers bytes on
 // demand, and can be told to fail opening or writing.
+#pragma once
 
 #include "platform/serial_port.h"
 

@@ -1,3 +1,4 @@
+// Keeps an unreadable file as "<name>.bad" beside it before it is replaced.
 #include "platform/kept_copy.h"
 
 #include <string>

@@ -1,6 +1,6 @@
-#pragma once
 // A file that cannot be read (wrong size, wrong kind of record) is kept beside it as
 // "<name>.bad" before the program replaces it, so that nothing the operator had is lost.
+#pragma once
 #include <filesystem>
 
 namespace qy::platform {

@@ -1,3 +1,5 @@
+// The reopener of a serial port that is to be open: an attempt every interval, and the reason it
+// stays closed reported once.
 #include "platform/port_reopen.h"
 
 namespace qy::platform {

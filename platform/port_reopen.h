@@ -1,8 +1,8 @@
-#pragma once
 // Reopening a serial port that is to be open but is not (its device went away, or was not
 // there when the port was opened): an attempt at every interval of ticks while the port stays
 // closed, keeping its number so that a device plugged in later is found. Why the port does not
 // open is reported once, not at every attempt; once it opens, an empty report clears it.
+#pragma once
 
 #include "platform/serial_port.h"
 

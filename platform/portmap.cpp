@@ -1,3 +1,5 @@
+// The serial port map: the "COMn" links of the port map folder, the device a port number stands
+// for, and the number of a device.
 #include "platform/portmap.h"
 
 #include "platform/runtime_dir.h"

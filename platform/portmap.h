@@ -1,8 +1,8 @@
-#pragma once
 // The serial port map: port numbers "COMn" stand for Linux devices.
 //   "COMn" is the device named by the link COMn in the port map folder ($QY_COM_DIR, else the
 //   runtime folder's com/), else /dev/ttyS(n-1).
 // A user points a link at a USB adapter; tests point one at a pseudo-terminal.
+#pragma once
 
 #include <optional>
 #include <string>

@@ -1,3 +1,4 @@
+// The running program's path from /proc/self/exe and the names of the files beside it.
 #include "program_files.h"
 
 #include <stdexcept>

@@ -1,3 +1,5 @@
+// The running program's file and folder, and the names of the files that live beside it, named
+// after it.
 #pragma once
 #include <filesystem>
 #include <string_view>

@@ -1,3 +1,4 @@
+// Chooses and creates the private runtime folder.
 #include "runtime_dir.h"
 
 #include <cerrno>

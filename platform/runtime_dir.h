@@ -1,3 +1,5 @@
+// The per-user runtime folder that holds the message sockets, the single-instance locks and the
+// serial port map.
 #pragma once
 #include <string>
 

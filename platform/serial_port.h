@@ -1,8 +1,8 @@
-#pragma once
 // The serial port as the programs use it: a numbered port ("COMn" of the port map), opened with
 // 38400 baud, odd parity, 8 data bits, 1 stop bit and no flow control, that sends byte strings,
 // announces received bytes through a data-available callback and drives the RTS and DTR lines.
 // The real port is QtSerialPort (platform/qt); tests use FakeSerialPort.
+#pragma once
 
 #include <cstddef>
 #include <cstdint>

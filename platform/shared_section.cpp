@@ -1,3 +1,5 @@
+// The named shared-memory block: attaching and detaching under a record lock, the first holder
+// zero-filling it and the last unlinking it.
 #include "platform/shared_section.h"
 
 #include <cerrno>

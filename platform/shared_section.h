@@ -1,3 +1,5 @@
+// A named block of shared memory (POSIX shared memory and flock) that lives while any process has
+// it attached: the model's shared block.
 #pragma once
 #include <cstddef>
 #include <span>

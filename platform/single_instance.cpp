@@ -1,3 +1,4 @@
+// Takes the single-instance lock file in the runtime folder without waiting.
 #include "single_instance.h"
 
 #include "runtime_dir.h"

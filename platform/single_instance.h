@@ -1,3 +1,4 @@
+// The lock that lets one copy of a program run at a time: a flock on a file in the runtime folder.
 #pragma once
 #include <string>
 

@@ -1,3 +1,5 @@
+// Typing a line on the controlling terminal with echo off, restoring the terminal's settings
+// afterwards, also on an interrupt.
 #include "platform/terminal_entry.h"
 
 #include <array>

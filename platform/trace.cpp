@@ -1,3 +1,4 @@
+// Diagnostic lines on standard error while QY_TRACE is set.
 #include "trace.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Diagnostic output: lines on standard error when QY_TRACE is set, nothing otherwise.
 #pragma once
 #include <string_view>
 

@@ -1,3 +1,5 @@
+// Delivers the client library's messages, commands, copy-data and texts to the server's main
+// window.
 #include "qynserver/server_link.h"
 
 #include "platform/winmsg/winmsg.h"

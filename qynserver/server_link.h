@@ -1,3 +1,5 @@
+// How the client library reaches the server: one message to its main window, found by class name at
+// every call.
 #pragma once
 #include "platform/winmsg/handle.h"
 

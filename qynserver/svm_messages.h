@@ -1,6 +1,6 @@
-#pragma once
 // The window messages between the server's main window and its clients, shared by the server,
 // the clients and the client library.
+#pragma once
 #include "platform/winmsg/message.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Setup-block transfers: starting a request or a send, the progress of a request, the next chunk of
+// a send after each unit frame, the cancel and the SVM_TRANSFERDONE to the window that asked.
 #include "server/block_transfer.h"
 
 #include <algorithm>

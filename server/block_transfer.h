@@ -1,9 +1,9 @@
-#pragma once
 // Setup-block transfers between the unit and the model: a request of the unit setup, a
 // machine's interface setup or the logical track map from the unit, or a send of the model's
 // copy to the unit in chunks of at most 8 bytes, one after each frame received from the unit.
 // One transfer runs at a time; the window that asked is told with SVM_TRANSFERDONE when the
 // block is complete, never after a cancel.
+#pragma once
 
 #include <cstddef>
 #include <cstdint>

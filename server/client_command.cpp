@@ -1,3 +1,5 @@
+// The client command processor: a CommandWord split, its aliases replaced, then a client name,
+// transfer, tally echo, broadcast, Sony direct command or unit frame.
 #include "server/client_command.h"
 
 #include "qynserver/QYNServer.h"

@@ -1,7 +1,7 @@
-#pragma once
 // Client command processing: what a CommandWord with its value or data means (a client name, a
 // setup-block transfer, a tally echo into the model, a broadcast, a pseudo-machine command or a
 // unit command), and the tally echo.
+#pragma once
 
 #include "platform/winmsg/handle.h"
 #include "server/hub_model.h"

@@ -1,3 +1,5 @@
+// The client hub's window: connects and disconnects in the eight slots, client names, the status
+// push to every due client and the broadcasts.
 #include "server/client_hub.h"
 
 #include "platform/trace.h"

@@ -1,4 +1,3 @@
-#pragma once
 // The client hub: the server's main window on the message layer (class "TQYServerF"). It keeps
 // the eight client slots, hands client commands to the command processor, pushes a status update
 // to every due client after each system-status frame, and broadcasts events to all clients.
@@ -7,6 +6,7 @@
 // costs at most that wait and is dropped at its next status push. The message that refuses a
 // ninth client is shown from the event loop, never inside the client's call, and once for each
 // stretch of refusals (until a slot is freed again).
+#pragma once
 
 #include "platform/winmsg/message.h"
 #include "server/client_command.h"

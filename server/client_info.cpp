@@ -1,3 +1,4 @@
+// The rows of the Clients page: each slot's window, name and options as text.
 #include "server/client_info.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
-#pragma once
 // The Clients page's view of the hub's eight client slots: read-only, so the page shows the
 // slots without owning or changing them.
+#pragma once
 
 #include <array>
 #include <cstddef>

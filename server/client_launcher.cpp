@@ -1,3 +1,5 @@
+// The client launcher: starting a slot's program, the automatic starts, removing a slot and taking
+// a browsed program.
 #include "server/client_launcher.h"
 
 #include <filesystem>

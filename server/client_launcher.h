@@ -1,7 +1,7 @@
-#pragma once
 // The client launcher of the "Run Clients" page: eight slots of the settings record, each a
 // program (folder + file name) that a key starts, a check box marks for automatic start, a right
 // press removes and "Browse" chooses. Programs are started as files, never through a shell.
+#pragma once
 
 #include "server/settings_record.h"
 

@@ -1,5 +1,5 @@
-#pragma once
 // One connected client of the hub: its window, its name and its four connect options.
+#pragma once
 
 #include "platform/winmsg/handle.h"
 

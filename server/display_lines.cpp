@@ -1,3 +1,4 @@
+// The display-line keys of the Status page and the RTS and DTR levels they drive.
 #include "server/display_lines.h"
 
 namespace qy::server {

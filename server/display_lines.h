@@ -1,8 +1,8 @@
-#pragma once
 // The four display-line keys of the Status page. "Bright" and "Dim" act while held, "On/Off"
 // and the polarity key light both while held; the lines follow the keys at once:
 // active high, RTS = the "Dim" key lit and DTR = the "Bright" key lit; active low inverts both.
 // Note the captions: the key named Bright reads "Dim" and the key named Dim reads "Bright".
+#pragma once
 
 #include <functional>
 #include <string_view>

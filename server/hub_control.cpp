@@ -1,3 +1,5 @@
+// The client hub's controls for the main window: clearing the slots, the shutdown broadcast, the
+// unit command builder and a slot's details.
 #include "server/hub_control.h"
 
 namespace qy::server {

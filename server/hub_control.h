@@ -1,6 +1,6 @@
-#pragma once
 // The client hub as the main window sees it: its slots for the Clients page, clearing them at
 // start-up, the shutdown broadcast and the unit command builder for the setup-block sender.
+#pragma once
 
 #include "server/client_hub.h"
 #include "server/server_parts.h"

@@ -1,6 +1,6 @@
-#pragma once
 // The model reads and writes of the client command processor and the client hub. The server
 // forwards them to the model library's exports (QynHubModel); tests use a plain fake.
+#pragma once
 
 #include <cstdint>
 

@@ -1,3 +1,5 @@
+// The server's main window: building its pages and tray icon, loading and saving the settings
+// record and the model file, the Status and Clients pages' keys, and the shutdown sequence.
 #include "server/main_window.h"
 
 #include "frame/splash_form.h"

@@ -1,8 +1,8 @@
-#pragma once
 // The server's main window "QY Server": the Status, Clients, (hidden) Debug and Run Clients
 // pages, the tray icon and its menu, the settings record and the model file, and the
 // shutdown sequence. Its logic lives in the plain classes it holds; the serial link and the
 // client hub are attached once they exist.
+#pragma once
 
 #include "server/block_transfer.h"
 #include "server/client_launcher.h"

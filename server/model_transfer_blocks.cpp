@@ -1,3 +1,5 @@
+// The setup blocks of the shared model as the transfers read them, with the filled length of each
+// block as the server last wrote it.
 #include "server/model_transfer_blocks.h"
 
 #include "model/QYNModelU.h"

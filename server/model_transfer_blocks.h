@@ -1,8 +1,8 @@
-#pragma once
 // The setup blocks of the shared model as the transfers read them. The model keeps each block's
 // filled length (destination start + count of the last write) but does not export it, so the
 // server's own block writes note it here as they store a block; the request progress reads it
 // right after the write.
+#pragma once
 
 #include "server/block_transfer.h"
 

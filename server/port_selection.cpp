@@ -1,3 +1,4 @@
+// The port-selection window's rules: a port number from a list entry, and where the window opens.
 #include "server/port_selection.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-#pragma once
 // The rules of the port-selection window that need no window.
+#pragma once
 
 #include <QPoint>
 #include <QRect>

@@ -1,3 +1,5 @@
+// The setup-block transfer progress dialog: its comment, bar and "Cancel" key, centred on the
+// screen and kept on top.
 #include "server/progress_dialog.h"
 
 #include "frame/tally_key.h"

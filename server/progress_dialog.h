@@ -1,7 +1,7 @@
-#pragma once
 // The progress dialog of setup-block transfers: a borderless, always-on-top box centred on the
 // screen with a comment, a bar and a "Cancel" key. The transfer logic drives it; Cancel closes
 // the dialog and then fires OnCancel.
+#pragma once
 
 #include "server/block_transfer.h"
 

@@ -1,3 +1,4 @@
+// The hub's model reads and writes through the model library's exports.
 #include "server/qyn_hub_model.h"
 
 #include "model/QYNModelU.h"

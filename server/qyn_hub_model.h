@@ -1,5 +1,5 @@
-#pragma once
 // The hub's model reads and writes on the shared model block (the model library's exports).
+#pragma once
 
 #include "server/hub_model.h"
 

@@ -1,3 +1,5 @@
+// The reply parser's model writes through the model library's exports, with each block copied into
+// its field.
 #include "server/qyn_reply_model.h"
 
 #include "model/QYNModelU.h"

@@ -1,5 +1,5 @@
-#pragma once
 // The reply parser's model: the model library's setters.
+#pragma once
 
 #include "server/unit_reply_model.h"
 

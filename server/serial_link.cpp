@@ -1,3 +1,5 @@
+// The serial link to the control unit: the send queue, frames extracted from received bytes, the 60
+// ms pacing with its poll steps and status requests, and the link state shown.
 #include "server/serial_link.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#pragma once
 // The serial link to the control unit: the send queue, the receive ring with frame extraction,
 // the pacing by a 60 ms tick (reply wait, poll steps, status request, reopening a closed port)
 // and the link state. A plain class driven by tick() and the port's data-available callback;
 // the Qt timer and window around it are in serial_link_window.h.
+#pragma once
 
 #include "model/link_frame.h"
 #include "platform/port_reopen.h"

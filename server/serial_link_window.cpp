@@ -1,3 +1,5 @@
+// The serial link window: the link's 60 ms timer, the port-selection window with its port list and
+// OK, and the driver installer key.
 #include "server/serial_link_window.h"
 
 #include "frame/popup_place.h"

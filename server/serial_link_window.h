@@ -1,8 +1,8 @@
-#pragma once
 // The serial link window: runs the link's 60 ms timer for the life of the program and is the
 // small port-selection window ("Change" on the main window's Status tab shows it modally). The
 // timer sleeps through the ticks that would only count the reply wait down (while the unit
 // talks, every frame starts the wait again) and runs them when it wakes.
+#pragma once
 
 #include "server/serial_link.h"
 

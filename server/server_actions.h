@@ -1,7 +1,7 @@
-#pragma once
 // What the client command processor and the client hub need of the rest of the server: the
 // serial link's send queue, the setup-block transfers, the Sony direct commands and the main
 // window. The server's main window implements it; tests record the calls.
+#pragma once
 
 #include "model/link_frame.h"
 #include "platform/winmsg/handle.h"

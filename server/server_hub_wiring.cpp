@@ -1,3 +1,5 @@
+// Joins the client hub to the serial link, the setup-block transfers, the Sony direct commands and
+// the main window.
 #include "server/server_hub_wiring.h"
 
 #include "server/main_window.h"

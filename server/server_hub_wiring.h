@@ -1,8 +1,8 @@
-#pragma once
 // Joins the client hub to the rest of the server: the hub's actions reach the serial link and
 // the main window, and the main window sees the hub through HubControl. The hub's window is
 // registered as "TQYServerF" when this object is made, so it exists before the main window's
 // start-up launches any client.
+#pragma once
 
 #include "server/client_hub.h"
 #include "server/hub_control.h"

@@ -1,3 +1,5 @@
+// Joins the main window to the serial link window at start-up, and the reply model that notes each
+// setup block's filled length.
 #include "server/server_link_wiring.h"
 
 #include "server/main_window.h"

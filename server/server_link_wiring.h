@@ -1,7 +1,7 @@
-#pragma once
 // Joins the main window to the serial link window: the link as the main window's LinkControl,
 // and the reply parser's model writes noting each setup block's filled length for the
 // transfers.
+#pragma once
 
 #include "server/model_transfer_blocks.h"
 #include "server/qyn_reply_model.h"

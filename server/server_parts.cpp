@@ -1,3 +1,4 @@
+// The server's message boxes: information, a report that never blocks the caller, and a question.
 #include "server/server_parts.h"
 
 #include "platform/trace.h"

@@ -1,7 +1,7 @@
-#pragma once
 // The parts of the server that its main window drives but does not own: the serial link and
 // the client hub, and the message boxes it shows. Each is a small interface so that the window
 // is built before them and tested without them.
+#pragma once
 
 #include "server/client_info.h"
 #include "server/display_lines.h"

@@ -1,3 +1,4 @@
+// The server program's name and version from the build.
 #include "server/server_version.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,5 @@
+// The server's settings record: its text fields, the factory record, and the settings file read and
+// written whole.
 #include "server/settings_record.h"
 
 #include "platform/atomic_file.h"

@@ -1,7 +1,7 @@
-#pragma once
 // The server's settings file: exactly one fixed 2916-byte record, little-endian, written and read
 // whole. It keeps the main window's position, the client launcher's eight slots (a ninth is kept
 // but never shown), the serial port number and the display-line and "80 track" options.
+#pragma once
 
 #include <array>
 #include <bit>

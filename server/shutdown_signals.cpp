@@ -1,3 +1,5 @@
+// Runs the server's shutdown on the user-interface thread when SIGTERM, SIGINT or SIGHUP arrives,
+// closing any modal window first.
 #include "server/shutdown_signals.h"
 
 #include <QApplication>

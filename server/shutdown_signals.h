@@ -1,7 +1,7 @@
-#pragma once
 // Ends the server in order when the system asks it to: on SIGTERM, SIGINT and SIGHUP, and when
 // the desktop session closes. The signal handler only writes a byte to a pipe; the shutdown
 // itself runs on the user-interface thread.
+#pragma once
 
 #include <QObject>
 #include <functional>

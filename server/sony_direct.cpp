@@ -1,3 +1,5 @@
+// The table of Sony direct command templates and the 9-pin frame built from a client's sub-command
+// and value.
 #include "server/sony_direct.h"
 
 #include "tcode/qyntcode.h"

@@ -1,7 +1,7 @@
-#pragma once
 // Sony direct commands: commands that clients address to the pseudo-machine 29 are written to
 // the unit's serial link as Sony 9-pin frames, chosen by the command's param (the
 // sub-command) from a fixed table of templates.
+#pragma once
 
 #include <array>
 #include <cstdint>

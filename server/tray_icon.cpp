@@ -1,3 +1,4 @@
+// The server's tray icon: its tooltip, menu, clicks and animation through an image list.
 #include "server/tray_icon.h"
 
 #include <QCursor>

@@ -1,6 +1,6 @@
-#pragma once
 // The notification-area icon of the server: an icon with a tooltip that reports clicks, pops up
 // a menu on a right click and can animate through the frames of an image list.
+#pragma once
 
 #include <QIcon>
 #include <QList>

@@ -1,3 +1,5 @@
+// The unit command builder: one frame for the control unit from a client command's cmd, machine,
+// param and format nibbles.
 #include "server/unit_command.h"
 
 #include "tcode/qyntcode.h"

@@ -1,7 +1,7 @@
-#pragma once
 // The unit command builder: turns a client command (cmd, machine, param, fmt and its value or
 // data) into one frame for the control unit, by fixed rules on the cmd byte and the two nibbles
 // of fmt. Appends past the frame's 15 data bytes are dropped.
+#pragma once
 
 #include "model/link_frame.h"
 #include "server/server_actions.h"

@@ -1,7 +1,7 @@
-#pragma once
 // The model setters that the unit reply parser writes through. The server's implementation
 // forwards to the model library's exports; tests record the calls. Blocks are passed as the
 // bytes to copy and their destination start; the parser has checked that they fit their field.
+#pragma once
 
 #include <cstdint>
 #include <span>

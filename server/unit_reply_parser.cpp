@@ -1,3 +1,5 @@
+// The unit reply parser: each reply type decoded into the model, replies for unknown machines,
+// short data or oversized blocks ignored.
 #include "server/unit_reply_parser.h"
 
 #include <algorithm>

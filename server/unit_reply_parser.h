@@ -1,7 +1,7 @@
-#pragma once
 // The unit reply parser: every valid frame of group 1 with CMD2 0xA0 is decoded by its reply
 // type (byte 2) into the model. A reply that names a machine outside -1..35, whose data is
 // shorter than its type needs, or whose block would pass the end of its field changes nothing.
+#pragma once
 
 #include "model/link_frame.h"
 #include "server/unit_reply_model.h"

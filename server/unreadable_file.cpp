@@ -1,3 +1,4 @@
+// Keeps an unreadable server file beside it and says so in the message.
 #include "server/unreadable_file.h"
 
 #include "platform/kept_copy.h"

@@ -1,6 +1,6 @@
-#pragma once
 // The server's files that cannot be read (a settings file that holds no settings record, a
 // model file of another size) are kept beside them before the next save replaces them.
+#pragma once
 #include <filesystem>
 #include <string>
 

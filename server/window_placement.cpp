@@ -1,3 +1,5 @@
+// Where the server's main window opens: its saved position, or 100, 100 when too little of it would
+// show.
 #include "server/window_placement.h"
 
 #include <cstdint>

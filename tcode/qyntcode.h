@@ -1,4 +1,3 @@
-#pragma once
 // Timecode library: conversions between frame counts, timecode text, packed BCD (Sony) and
 // packed HMSF words, and frame arithmetic. Plain C exports.
 //
@@ -21,6 +20,7 @@
 // - Fields past their range carry (frames 29 at 25 fps is 1 second and 4 frames); hours wrap at
 //   24. A drop-frame label that does not exist (frames 00/01 of a dropped minute start) counts as
 //   frame 02 of that second. The same holds for the Sony BCD form.
+#pragma once
 
 #include <stdint.h>
 

@@ -1,3 +1,4 @@
+// Packs and unpacks timecode labels as packed BCD.
 #include "tc_bcd.h"
 
 #include <array>

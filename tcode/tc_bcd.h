@@ -1,3 +1,4 @@
+// Timecode labels as 4 packed-BCD bytes (frames, seconds, minutes, hours), the 9-pin form.
 #pragma once
 #include "tc_hmsf.h"
 

@@ -1,3 +1,4 @@
+// Frame counts to timecode labels and back, drop-frame included, and moving a label by seconds.
 #include "tc_hmsf.h"
 
 namespace qy::tcode {

@@ -1,3 +1,4 @@
+// Timecode labels (hours, minutes, seconds, frames) and their frame counts, wrapped into one day.
 #pragma once
 #include "tc_standard.h"
 

@@ -1,3 +1,4 @@
+// The table of the four timecode standards and their letters.
 #include "tc_standard.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The four timecode standards: frames per second, drop-frame and frames a day, and the letter of
+// each.
 #pragma once
 #include <cstdint>
 

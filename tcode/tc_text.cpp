@@ -1,3 +1,4 @@
+// Writes and reads timecode text "hh:mm:ss:ff".
 #include "tc_text.h"
 
 #include <array>

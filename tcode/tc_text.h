@@ -1,3 +1,4 @@
+// Timecode labels as the text "hh:mm:ss:ff".
 #pragma once
 #include "tc_hmsf.h"
 

@@ -1,3 +1,5 @@
+// The cue texts' 8-bit code page: its table for the bytes 0x80 to 0x9F, and the conversions from
+// and to UTF-8 (a text that is not UTF-8 is taken as code-page text).
 #include "display/cues/code_page.h"
 
 #include <array>

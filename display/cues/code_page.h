@@ -1,7 +1,7 @@
-#pragma once
 // The 8-bit code page of cue texts (records and files): one byte a character. Texts from outside
 // (UTF-8 files, XML character references) are brought into it before they are cut, so that a
 // cut never splits a character; the window turns the bytes back into characters to show them.
+#pragma once
 #include <string>
 #include <string_view>
 

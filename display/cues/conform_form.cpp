@@ -1,3 +1,5 @@
+// The "Conform Cues" dialog: its fields and keys, filled from TCueConform when shown; OK closes it
+// only when the conform is done.
 #include "display/cues/conform_form.h"
 
 #include "frame/dialog_service.h"

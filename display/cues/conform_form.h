@@ -1,7 +1,7 @@
-#pragma once
 // The conform dialog "Conform Cues": the reference cue's name and In, the new timecode, All or
 // After, OK and Cancel. A thin form over TCueConform; made once at start-up and shown modally
 // from the cue list's Tools > "Coform".
+#pragma once
 #include "display/cues/cue_conform.h"
 
 #include <QDialog>

@@ -1,3 +1,5 @@
+// Conform: shifting the In and Out of every cue, or of the reference cue and those after it, by the
+// new timecode's difference; an entry that would move a cue before zero is refused.
 #include "display/cues/cue_conform.h"
 
 #include "display/cues/cue_timecode.h"

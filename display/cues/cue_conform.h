@@ -1,6 +1,6 @@
-#pragma once
 // Conform without a window: the In of one cue is the reference, and a new timecode for it moves
 // the In and Out of every cue of the list, or of that cue and those after it, by the difference.
+#pragma once
 #include "display/cues/cue_list.h"
 
 #include <string>

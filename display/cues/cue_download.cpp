@@ -1,3 +1,5 @@
+// The paced download of the cue list to the streamer or the keyboard, one cue every third idle
+// tick, and the status it leaves.
 #include "display/cues/cue_download.h"
 
 #include <algorithm>

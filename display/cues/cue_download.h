@@ -1,7 +1,7 @@
-#pragma once
 // The paced download of the list (or of the selected cues) to the streamer or the keyboard:
 // the clear-list packet at once, then one cue every third idle tick from the fourteenth on, at
 // most 256 cues, then the end-of-download packet. The status says whether every cue went out.
+#pragma once
 #include "display/cues/cue_list.h"
 
 class TCueDownload {

@@ -1,3 +1,5 @@
+// The cue grid's title row, its rows and cells, and the current row and selection kept within the
+// cue rows.
 #include "display/cues/cue_grid.h"
 
 #include <algorithm>

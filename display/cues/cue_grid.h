@@ -1,7 +1,7 @@
-#pragma once
 // The cue grid as plain data: a title row and one row per cue, 12 columns shown and a 13th that
 // carries the row's own number. It is the working copy of the records that editing changes; the
 // window shows it. The current row and the selected block of rows are kept here too.
+#pragma once
 #include <array>
 #include <functional>
 #include <string>

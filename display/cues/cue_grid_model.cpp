@@ -1,3 +1,5 @@
+// The Qt table model over the cue grid: cells turned from the code page into text, and one redraw
+// per turn of the event loop.
 #include "display/cues/cue_grid_model.h"
 
 #include "display/cues/code_page.h"

@@ -1,5 +1,5 @@
-#pragma once
 // Shows a TCueGrid in a Qt table view: the title row is the header, cue rows are the rows.
+#pragma once
 #include "display/cues/cue_grid.h"
 
 #include <QAbstractTableModel>

@@ -1,3 +1,5 @@
+// The parsers of the cue list imports: edit decision lists, the two plain-text timecode list
+// layouts and the XML list, each into a scratch list with its summary.
 #include "display/cues/cue_import.h"
 
 #include "display/cues/code_page.h"

@@ -1,7 +1,7 @@
-#pragma once
 // Imports of cue lists that other programs wrote: edit decision lists, two plain-text timecode
 // list layouts and a property-list style XML list. Each import parses into a scratch list of
 // records and knows no widgets; the caller replaces its list only when an import succeeds.
+#pragma once
 #include "display/cues/cue_record.h"
 
 #include <optional>

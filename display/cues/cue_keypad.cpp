@@ -1,3 +1,5 @@
+// The cue list's timecode entry through the keypad window, shown modally with the caret at the
+// minutes.
 #include "display/cues/cue_keypad.h"
 
 #include "frame/keypad_form.h"

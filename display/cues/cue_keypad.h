@@ -1,5 +1,5 @@
-#pragma once
 // The timecode keypad as the cue list uses it: modal, nothing sent, the entry at the minutes.
+#pragma once
 #include "display/cues/cue_list_ports.h"
 
 class TKeypadF;

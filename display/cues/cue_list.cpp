@@ -1,3 +1,5 @@
+// The cue list's logic: records and grid rows, the cue list file commands and the recovery copy,
+// follow, marking, locate, Prev and Next, the grid's mouse and keys, insert, sort and delete.
 #include "display/cues/cue_list.h"
 
 #include "display/cues/code_page.h"

@@ -1,7 +1,7 @@
-#pragma once
 // The cue list's logic without a window: the grid and the records, the cue list file commands,
 // follow, marking, locate, previous and next, and the editing operations. The window shows the
 // grid and these texts and hands its events here.
+#pragma once
 #include "display/cues/cue_grid.h"
 #include "display/cues/cue_import.h"
 #include "display/cues/cue_list_ports.h"

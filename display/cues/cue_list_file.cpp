@@ -1,3 +1,5 @@
+// The cue list file codec: records to bytes, and bytes checked whole (size, count, every length
+// byte) before they become records.
 #include "display/cues/cue_list_file.h"
 
 #include "platform/atomic_file.h"

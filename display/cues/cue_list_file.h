@@ -1,7 +1,7 @@
-#pragma once
 // The cue list file (".qyl"): records 1 to CueCount, 439 bytes each, no header, nothing after.
 // The codec knows no widgets: it turns records into bytes and checks bytes whole before any of
 // them become records.
+#pragma once
 #include "display/cues/cue_record.h"
 
 #include <span>

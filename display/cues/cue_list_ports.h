@@ -1,7 +1,7 @@
-#pragma once
 // What the cue list reaches outside itself, as small interfaces so that its logic runs and is
 // tested without a window: the server (locates, play, operator errors), the streamer and
 // keyboard, the timecode keypad, the file dialogs and the settings store.
+#pragma once
 #include <array>
 #include <cstdint>
 #include <exception>

@@ -1,3 +1,5 @@
+// The cue list window: builds the grid, panels, keys and menus, passes the operator's mouse, keys
+// and menus to TCueList and shows what each operation changed.
 #include "display/cues/cue_list_window.h"
 
 #include "display/cues/code_page.h"

@@ -1,7 +1,7 @@
-#pragma once
 // The cue list window: a thin form over TCueList. It shows the grid, the current-loop panel, the
 // keys and the status bar, turns the operator's mouse, keys and menus into list operations, and
 // is the cue list that the master display's refresh and broadcasts reach.
+#pragma once
 #include "display/cues/cue_download.h"
 #include "display/cues/cue_grid_model.h"
 #include "display/cues/cue_keypad.h"

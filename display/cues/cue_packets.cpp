@@ -1,3 +1,5 @@
+// The builders of the streamer and keyboard cue packets, with their names, BCD timecodes and frame
+// counts.
 #include "display/cues/cue_packets.h"
 
 #include "display/cues/code_page.h"

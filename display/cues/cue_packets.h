@@ -1,8 +1,8 @@
-#pragma once
 // The unit frames, without their checksum, that carry cues to the streamer (command group 0xA3)
 // and to the keyboard (0xA0): the name padding of each device, the BCD and frame-count
 // timecodes, and one builder per packet. A packet is built only from a valid In (and a valid or
 // empty Out); otherwise there is none.
+#pragma once
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -1,3 +1,4 @@
+// The check that every length byte of a cue record lies within its field.
 #include "display/cues/cue_record.h"
 
 bool CueRecord::fits() const {

@@ -1,7 +1,7 @@
-#pragma once
 // The 439-byte cue record, which is also the record of the cue list file, and the one list of
 // at most 2048 cues. Every text field is a length byte followed by its capacity of characters;
 // a text is stored with everything after it zero, so equal lists give equal files.
+#pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>

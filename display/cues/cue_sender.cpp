@@ -1,3 +1,5 @@
+// Sends the streamer and keyboard packets of grid rows through the server and shows each cue packet
+// in the status bar.
 #include "display/cues/cue_sender.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
-#pragma once
 // The streamer and keyboard packets of grid rows, sent as raw unit frames through the server:
 // the list's devices. Each cue packet also shows in its status bar panel.
+#pragma once
 #include "display/cues/cue_list.h"
 #include "display/cues/cue_packets.h"
 

@@ -1,3 +1,5 @@
+// The cue list's ports to the running system: locate, play and operator errors through the client
+// library, the current loop and standards from the shared model, raw frames to the unit.
 #include "display/cues/cue_server_commands.h"
 
 #include "display/master/operator_error.h"

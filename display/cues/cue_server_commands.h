@@ -1,7 +1,7 @@
-#pragma once
 // The cue list's commands to the server through the client library, the list's timecode
 // standard and the unit's current loop from the model, and the raw frames to the streamer and
 // the keyboard.
+#pragma once
 #include "display/cues/cue_list_ports.h"
 #include "display/cues/cue_sender.h"
 

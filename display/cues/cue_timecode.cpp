@@ -1,3 +1,5 @@
+// Cue timecode texts through the timecode library, and the footage conversions (feet and frames
+// from feet zero, at the chosen film rate).
 #include "display/cues/cue_timecode.h"
 
 #include "tcode/qyntcode.h"

@@ -1,6 +1,6 @@
-#pragma once
 // Timecode texts of the cue list through the timecode library, and the footage that shows a
 // timecode as feet and frames (16 frames a foot) counted from a feet-zero position.
+#pragma once
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,3 +1,5 @@
+// The cue list's View and Options items: their marks and settings keys, the grid layout and add
+// panel that follow, and the Prev and Next captions.
 #include "display/cues/cue_views.h"
 
 #include <algorithm>

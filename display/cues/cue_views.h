@@ -1,7 +1,7 @@
-#pragma once
 // The cue list's View and Options menus without a window: which columns and panels show, the
 // grid's font size, the options that navigation, locate and download read, the settings keys
 // that keep them, the layout that follows from them and the Prev and Next captions.
+#pragma once
 #include "display/cues/cue_grid.h"
 #include "display/cues/cue_list.h"
 

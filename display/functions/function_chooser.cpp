@@ -1,3 +1,5 @@
+// The function chooser's lines (number, caption, description and shortcut of each function, then
+// the saved desktops) and the number a chosen line gives.
 #include "display/functions/function_chooser.h"
 
 #include "display/functions/function_table.h"

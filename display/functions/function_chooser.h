@@ -1,6 +1,6 @@
-#pragma once
 // The chooser's list: one line per FunctionTable row, then one per saved desktop whose number
 // fits a byte, and the number that a chosen row gives a key.
+#pragma once
 #include "display/functions/shortcut_table.h"
 
 #include <optional>

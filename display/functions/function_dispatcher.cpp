@@ -1,3 +1,5 @@
+// What each selectable function number does: its command to the server or window action, its lit
+// rule from the shared model, and the face it gives a key.
 #include "display/functions/function_dispatcher.h"
 
 #include "display/master/master_display_values.h"

@@ -1,8 +1,8 @@
-#pragma once
 // The one dispatcher of selectable function numbers: what each number does (OutputCommand),
 // when a key that carries a number is lit (qykeytally), a key's face (ShowFunction) and the click
 // path of such a key (qykeyclick). Commands go to the server through the client library, states
 // come from the shared model; windows built elsewhere are reached through TFunctionSeams.
+#pragma once
 #include "display/functions/function_seams.h"
 #include "display/functions/function_table.h"
 #include "frame/tally_key.h"

@@ -1,3 +1,5 @@
+// The function keys in use (the stand-in until the dispatcher is handed over) and the timecode
+// keypad entry they share.
 #include "display/functions/function_keys.h"
 
 #include "display/master/master_display_values.h"

@@ -1,8 +1,8 @@
-#pragma once
 // What the master display's keys and key frames ask of the selectable-function dispatcher, the
 // function chooser, the keyboard shortcuts and the timecode keypad. The dispatcher window
 // implements it; until one is handed over, the stand-in does nothing, so keys show their design
 // faces and their clicks are ignored. The keypad entry is the real keypad in every case.
+#pragma once
 #include "frame/tally_key.h"
 
 #include <Qt>

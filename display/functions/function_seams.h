@@ -1,8 +1,8 @@
-#pragma once
 // The places where the function dispatcher reaches windows built elsewhere. Each window is one
 // small interface whose default methods do nothing (the window is not there); the window derives
 // from it and start-up hands its object to the dispatcher (TFunctionSeams, null = not there).
 // System Details, the cue list and the 9-pin port's output lines use the master display's seams.
+#pragma once
 #include "display/master/master_display_seams.h"
 #include "frame/master_view_toggles.h"
 

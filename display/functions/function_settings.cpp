@@ -1,3 +1,4 @@
+// The dispatcher's settings and saved-desktop list through the display program's settings store.
 #include "display/functions/function_seams.h"
 
 #include "frame/settings_store.h"

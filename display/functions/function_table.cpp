@@ -1,3 +1,5 @@
+// The table of the 91 selectable functions (number, caption, description, lit colour) and the
+// lookup of a number's row.
 #include "display/functions/function_table.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#pragma once
 // The table of the 91 selectable functions: number, key caption, description and lit colour, in
 // the order the chooser lists them. A selectable function number is one byte: 0 to 90 a row of
 // this table, 91 to 160 nothing, 161 to 255 saved desktop number - 160.
+#pragma once
 #include "frame/colours.h"
 
 #include <array>

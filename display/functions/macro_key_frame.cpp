@@ -1,3 +1,5 @@
+// The key frame: making and laying out its keys, loading and saving their numbers or locate points,
+// relighting them, and a click or right click on a key.
 #include "display/functions/macro_key_frame.h"
 
 #include "display/functions/function_keys.h"

@@ -1,4 +1,3 @@
-#pragma once
 // A frame of up to 24 tally keys in rows and columns that a window embeds. In its function modes
 // (0 macro keys, 1 shortcut keys) each key carries a selectable function number that the
 // operator assigns by a right click, and a click runs it through the dispatcher; in locate mode
@@ -10,6 +9,7 @@
 // (colours, ring, corners, font) if wanted, call SetupKeys(columns, rows, mode), relight it with
 // UpdTallies after each status update, and connect KeyUpdTimer to a long-press timer that writes
 // the key's Timedout on expiry (a long press then acts as a right click).
+#pragma once
 #include "frame/tally_key.h"
 
 #include <QWidget>

@@ -1,3 +1,5 @@
+// The key frame's arithmetic: rows and columns clamped to 24 keys, and each key's cell in the
+// frame's width.
 #include "display/functions/macro_key_layout.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-#pragma once
 // Where a key frame puts its keys: rows of columns of keys in reading order, at most 24 keys.
 // Columns 0 read as 5 and rows 0 as 1; both are clamped so that no more rows are laid out than
 // 24 keys fill, and no size is negative.
+#pragma once
 #include <vector>
 
 struct TMacroKeyRect {

@@ -1,3 +1,5 @@
+// The "Depress Shortcut key" dialog, and the dispatch of a released key to every function bound to
+// it.
 #include "display/functions/sckey_form.h"
 
 #include "display/functions/sel_function_form.h"

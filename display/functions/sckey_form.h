@@ -1,6 +1,6 @@
-#pragma once
 // Tsckeyf: the shortcut capture dialog ("Depress Shortcut key"), and the dispatch of a key
 // released in the main windows to every function bound to it (DoShortcut).
+#pragma once
 #include "display/functions/shortcut_table.h"
 
 #include <QDialog>

@@ -1,3 +1,5 @@
+// The dispatcher's window and its function chooser: the list of functions and saved desktops, and
+// assigning the chosen number to a key.
 #include "display/functions/sel_function_form.h"
 
 #include "display/functions/function_chooser.h"

@@ -1,8 +1,8 @@
-#pragma once
 // TSelFunctionF: the selectable function dispatcher's form (made second at start-up) and the
 // function chooser dialog. The dispatcher's operations are those of TFunctionDispatcher; the
 // chooser lists the functions and saved desktops, assigns the chosen number to a key and offers
 // a keyboard shortcut for it.
+#pragma once
 #include "display/functions/function_dispatcher.h"
 #include "display/functions/shortcut_table.h"
 

@@ -1,3 +1,5 @@
+// The function keys answered by the dispatcher window: each call passes on to TSelFunctionF or, for
+// shortcuts, to Tsckeyf.
 #include "display/functions/sel_function_keys.h"
 
 #include "display/functions/sckey_form.h"

@@ -1,7 +1,7 @@
-#pragma once
 // The keys' way to the program's dispatcher window: TFunctionKeys answered by TSelFunctionF
 // (click, relight, faces, the chooser, the transport tally, machine select) and by the shortcut
 // dialog Tsckeyf (keys released in the main windows).
+#pragma once
 #include "display/functions/function_keys.h"
 
 class TSelFunctionF;

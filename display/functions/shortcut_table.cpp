@@ -1,3 +1,5 @@
+// The keyboard shortcut table kept in "shortcuts", the names of key codes, and the capture dialog's
+// key handling.
 #include "display/functions/shortcut_table.h"
 
 void TShortcutTable::Load(TFunctionSettings& settings) {

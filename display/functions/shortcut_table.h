@@ -1,7 +1,7 @@
-#pragma once
 // Keyboard shortcuts: ShortcutTable holds a key code for each selectable function number 0 to 99
 // (0 none; a virtual-key code, plus 128 with Alt), kept in the setting "shortcuts". KeyName names
 // a code; TShortcutCapture is the capture dialog's key handling without its window.
+#pragma once
 #include "display/functions/function_seams.h"
 
 #include <array>

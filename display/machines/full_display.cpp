@@ -1,3 +1,5 @@
+// The System Details window: header, menus and machine rows, their refresh, the view options, the
+// setup sequence before System Setup, the row popup and the offset field edits.
 #include "display/machines/full_display.h"
 
 #include "display/functions/function_dispatcher.h"

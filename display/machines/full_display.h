@@ -1,8 +1,8 @@
-#pragma once
 // TQYFullDisplay: the System Details window: one row per machine (generator, reader, machines
 // 1 to 35), the column titles, the view options, the offset editing and files, the per-row
 // popup, and the setup sequence that fetches the unit and interface setup blocks before System
 // Setup is shown. The master display's refresh reaches it through TDetailsSeam.
+#pragma once
 #include "display/machines/mcn_row_panel.h"
 #include "display/machines/offset_editing.h"
 #include "display/master/master_display_seams.h"

@@ -1,3 +1,4 @@
+// The file dialogs of System Details' offset files ("Load offsets", "Save offsets").
 #include "display/machines/full_display_seams.h"
 
 #include "display/machines/full_display.h"

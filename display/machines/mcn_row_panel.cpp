@@ -1,3 +1,5 @@
+// One machine row of System Details: its widgets and layout, and the refresh of each piece (status,
+// position, offset column, identity, record points, arming) only where the model changed it.
 #include "display/machines/mcn_row_panel.h"
 
 #include "display/machines/row_tables.h"

@@ -1,7 +1,7 @@
-#pragma once
 // TQYMcnBasicDisplayPanel: one machine row of the System Details window. It keeps, for every
 // piece it shows, the value last shown, so a refresh changes only what the model changed. A
 // field the operator is typing into is never overwritten by a refresh.
+#pragma once
 #include "frame/sys_track_panel.h"
 #include "frame/tally_key.h"
 #include "frame/track_arm_form.h"

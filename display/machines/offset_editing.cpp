@@ -1,3 +1,5 @@
+// Offset editing of System Details: the drag steps by digit group, the offset or sync point sent to
+// the server, the slave offsets worked out again, and the offset files saved and loaded.
 #include "display/machines/offset_editing.h"
 
 #include "model/QYNModelU.h"

@@ -1,8 +1,8 @@
-#pragma once
 // Offsets and sync points of the System Details window, without its widgets: the drag
 // arithmetic of an offset field, what an edit sends (an offset, or a sync point from which the
 // offsets are worked out) and the offset files. Commands go to the server through the client
 // library; values are read from and written to the shared model.
+#pragma once
 #include "display/machines/offset_file.h"
 
 #include <cstdint>

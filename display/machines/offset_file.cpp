@@ -1,3 +1,5 @@
+// The offset file codec: records to 8-byte little-endian entries and back, refused whole when the
+// size is not whole records or an offset is a day or more; a bare save name gets ".off".
 #include "display/machines/offset_file.h"
 
 #include "tcode/qyntcode.h"

@@ -1,8 +1,8 @@
-#pragma once
 // The offset file (".off"): a headerless sequence of 8-byte records, little-endian: the machine
 // number (signed byte), three spare bytes (written as zero, ignored on reading) and the offset
 // in frames (signed 32-bit). A written file holds machines -1 to MaxMachine in order; a read
 // file may hold any machines in any order.
+#pragma once
 #include <cstddef>
 #include <cstdint>
 #include <optional>

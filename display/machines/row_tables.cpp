@@ -1,3 +1,5 @@
+// The fixed texts of a machine row: transport picture by tally, tape status, standard letter, sync
+// error and port letter.
 #include "display/machines/row_tables.h"
 
 namespace machines {

@@ -1,6 +1,6 @@
-#pragma once
 // The fixed texts and pictures of a machine row: transport pictures by tally, tape-status
 // texts, standard letters and the sync-error text of the offset column.
+#pragma once
 #include <array>
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// Draws the five transport pictures of the System Details rows.
 #include "display/machines/tally_pictures.h"
 
 #include "display/machines/row_tables.h"

@@ -1,3 +1,5 @@
+// The frame-edge refresh: each status update on the master display and in the other windows, the
+// change events, broadcasts and display functions, the first connect, the idle poll.
 #include "display/master/frame_edge_refresh.h"
 
 #include "display/master/master_display_values.h"

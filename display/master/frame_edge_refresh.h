@@ -1,9 +1,9 @@
-#pragma once
 // The master display's main step: the refresh that runs on every status update from the server
 // (frameedge), the broadcast handler, the one-time set-up after the first update, and the idle
 // work that a 50 ms timer runs until the first update arrives. The window it refreshes is reached
 // through TMasterDisplayFace, the model through TMasterModel and the other windows through the
 // seams, so that the logic runs without a screen.
+#pragma once
 #include "display/master/master_display_seams.h"
 #include "display/master/master_model.h"
 #include "frame/colours.h"

@@ -1,3 +1,4 @@
+// The arithmetic of the machine-control line's and the track-arm strip's sizes.
 #include "display/master/machine_control_layout.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#pragma once
 // Sizes of the machine-control line and its transport keys for a column width W, and of the
 // key rows and the track panel for the key unit k (a quarter of the timecode font size).
+#pragma once
 #include <array>
 
 struct TKeyRect {

@@ -1,3 +1,5 @@
+// The master display's machine-control group and track-arm strip: building them, laying them out,
+// and their keys' clicks, relighting and bank markers.
 #include "display/master/machine_control_line.h"
 
 #include "display/functions/function_keys.h"

@@ -1,10 +1,10 @@
-#pragma once
 // The master display's machine-control group and track-arm strip: the "Machine Control" title,
 // the machine-select row, the green LCD line of the selected machine with its ten transport
 // keys, and the strip with its "Arm" key row, the track panel and the bank markers. Every key
 // acts through the selectable-function dispatcher (FunctionKeys()). It is the refresh's
 // machine-control and track-strip seam, and it owns the long-press timer that every key of the
 // main window shares.
+#pragma once
 #include "display/master/machine_control_state.h"
 #include "display/master/master_display_seams.h"
 #include "frame/machine_key_row.h"

@@ -1,3 +1,5 @@
+// The rules of the machine-control line and the track-arm strip: the selected machine's LCD texts,
+// the record bank, bank marker rows and the strip's caption.
 #include "display/master/machine_control_state.h"
 
 #include "model/QYNModelU.h"

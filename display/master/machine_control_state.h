@@ -1,8 +1,8 @@
-#pragma once
 // The rules of the master display's machine-control line and track-arm strip, without a
 // window: what the LCD line and the machine-select keys show for the selected machine, the
 // position text, the record bank byte and the machine whose tracks the strip shows, where the
 // bank markers sit, the strip's caption, and the record machine request of the arm keys.
+#pragma once
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,3 +1,5 @@
+// The master display window: building its timecode panel, lamps and key frames, applying its
+// settings, and the face the frame-edge refresh draws on.
 #include "display/master/master_display.h"
 
 #include "display/functions/function_keys.h"

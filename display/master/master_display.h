@@ -1,4 +1,3 @@
-#pragma once
 // The master display: Vistrel's main window. It is the first settings-aware window made, so the
 // settings store is created while it is built; closing it saves every window's geometry.
 // Its client link receives the server's status updates, which drive the whole display through
@@ -6,6 +5,7 @@
 // the system, macro and locate keys, the machine-control group of the selected machine, the
 // track-arm strip and the error line. The whole window is laid out from the timecode font size,
 // in one column or side by side; its menus open the other windows.
+#pragma once
 #include "display/functions/function_seams.h"
 #include "display/functions/macro_key_frame.h"
 #include "display/master/frame_edge_refresh.h"

@@ -1,9 +1,9 @@
-#pragma once
 // The places where the master display's refresh and broadcast handler reach windows and devices
 // that are built elsewhere: System Details, the cue list, the track-arm strip, the machine-control
 // line, MIDI output and the 9-pin port's output lines. Each is a small interface whose default
 // methods do nothing; a window derives from it and its object is given to the refresh
 // (TFrameEdgeRefresh::Seams).
+#pragma once
 #include <array>
 #include <cstdint>
 #include <string>

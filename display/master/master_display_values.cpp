@@ -1,3 +1,4 @@
+// Resets the master display's shared values when the main window is made.
 #include "display/master/master_display_values.h"
 
 void ResetMasterDisplayValues() {

@@ -1,7 +1,7 @@
-#pragma once
 // The display-wide values of the master display, read by the cue list, the function keys, the
 // 9-pin port and the varispeed calculator. Only the frame-edge refresh writes LastMasterFrames
 // and LastMasterTc.
+#pragma once
 #include <cstdint>
 #include <string>
 

@@ -1,3 +1,5 @@
+// The master display's layout arithmetic: font sizes clamped, the sizes that follow from the
+// timecode font size, and the parts stacked or side by side.
 #include "display/master/master_layout.h"
 
 #include <algorithm>

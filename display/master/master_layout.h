@@ -1,8 +1,8 @@
-#pragma once
 // The master display's layout as numbers: everything follows from the timecode font size n.
 // MasterFontLayout gives the sizes of the timecode panel, the titles, the error line and the
 // key unit; PlaceMasterParts stacks the visible parts in one column (vertical) or side by side
 // (horizontal). No widgets here, so the rules are tested on their own.
+#pragma once
 #include <array>
 #include <functional>
 

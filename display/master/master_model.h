@@ -1,6 +1,6 @@
-#pragma once
 // The model values the master display's refresh reads, behind one small interface so that the
 // refresh logic can be driven by model states in tests. QYNModelReader reads the shared model.
+#pragma once
 #include <cstdint>
 #include <string>
 

@@ -1,3 +1,4 @@
+// The master display's model values read through the model library's exports.
 #include "display/master/master_model_reader.h"
 
 #include "model/QYNModelU.h"

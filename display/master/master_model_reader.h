@@ -1,5 +1,5 @@
-#pragma once
 // The master display's model values, read from the shared model block.
+#pragma once
 #include "display/master/master_model.h"
 
 class QYNModelReader : public TMasterModel {

@@ -1,3 +1,5 @@
+// Sends an operator error to the unit as a system error, which every client shows on its error
+// line.
 #include "display/master/operator_error.h"
 
 #include "qynserver/QYNServer.h"

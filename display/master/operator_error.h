@@ -1,3 +1,5 @@
+// Operator errors reported through the unit: every client's error line shows the unit's text for
+// the number.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,5 @@
+// The screen capture file: its path in the chosen folder, the JPEG encoding through libjpeg and the
+// safe write.
 #include "display/master/screen_image.h"
 
 #include "platform/atomic_file.h"

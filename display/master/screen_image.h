@@ -1,6 +1,6 @@
-#pragma once
 // The master display's screen capture: a picture encoded as JPEG through libjpeg and written
 // through the safe replacement as "screenimage.jpeg" in the folder of the setting "filepath".
+#pragma once
 #include <QImage>
 #include <cstdint>
 #include <string>

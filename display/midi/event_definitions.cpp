@@ -1,3 +1,5 @@
+// The output event definitions: their settings keys, the grid cells in seconds and frames at the
+// generator's rate, a cell edited on the keypad, one sent to the MIDI outputs.
 #include "display/midi/event_definitions.h"
 
 #include "display/midi/midi_messages.h"

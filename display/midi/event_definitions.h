@@ -1,9 +1,9 @@
-#pragma once
 // The eight general-purpose output event definitions as the event window edits them: each
 // with an offset and a duration in frames, a trigger mask (bit 0 "In", bits 1 to 4 the
 // triggers "1" to "4") and a comment. The frame values are held as numbers; the texts
 // (seconds, a colon, two digits of frames) are made from them at the generator's frame rate,
 // so a definition nobody edits keeps its frames whatever the rate. No widget is needed.
+#pragma once
 #include "display/midi/event_keypad.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The general-purpose output event window: its grid, the comment prompt, OK, Cancel and the test
+// key, and the keypad entry it uses.
 #include "display/midi/event_definitions_form.h"
 
 #include "frame/dialog_service.h"

@@ -1,7 +1,7 @@
-#pragma once
 // The general-purpose output event window: a grid of the eight definitions, OK (save and
 // hide), Cancel (restore the saved definitions and hide) and a test key that sends the saved
 // definitions 1 to 8 in turn to the MIDI outputs. The window is opened by show().
+#pragma once
 #include "display/midi/event_definitions.h"
 
 #include <QPushButton>

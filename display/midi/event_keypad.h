@@ -1,5 +1,5 @@
-#pragma once
 // What the output event window needs of the timecode keypad: a modal entry of one timecode.
+#pragma once
 #include <cstdint>
 #include <optional>
 #include <string>

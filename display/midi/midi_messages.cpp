@@ -1,3 +1,5 @@
+// Builds the master timecode and output event messages (system exclusive, every data byte below
+// 0x80).
 #include "display/midi/midi_messages.h"
 
 #include <algorithm>

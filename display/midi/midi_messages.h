@@ -1,7 +1,7 @@
-#pragma once
 // The MIDI messages the display program sends: the master timecode as a system-exclusive
 // message, the keep-alive, and a general-purpose output event definition. Every data byte
 // between the system-exclusive start and end stays below 0x80.
+#pragma once
 #include <array>
 #include <cstdint>
 #include <string_view>

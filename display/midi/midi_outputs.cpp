@@ -1,3 +1,5 @@
+// The master display's MIDI devices opened, closed and restored from the settings, and each message
+// handed to every open output; an output that fails is closed and reported once.
 #include "display/midi/midi_outputs.h"
 
 #include "display/midi/midi_messages.h"

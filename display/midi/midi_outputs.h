@@ -1,9 +1,9 @@
-#pragma once
 // The master display's MIDI devices: three outputs and one input, and the lock under which
 // every message is handed to the open outputs, in the order 1, 2, 3. An output that fails
 // (no MIDI system, a device gone, a send refused) is closed and reported once; the program
 // goes on. The MIDI system is made on first use, so a program with no device open never
 // touches it.
+#pragma once
 #include "display/master/master_display_seams.h"
 #include "platform/midi/midi_device.h"
 

@@ -1,3 +1,5 @@
+// The 9-pin port's host in the running program: the "s9inid" setting, the master display's machine
+// numbers, the model's 9-pin IDs and standards, the server calls and the macro keys.
 #include "display/ninepin/nine_pin_host.h"
 
 #include "display/master/master_display_values.h"

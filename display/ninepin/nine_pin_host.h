@@ -1,6 +1,6 @@
-#pragma once
 // The port's host in the running program: the settings store, the master display's machine
 // numbers, the model and server libraries, and the window's macro keys.
+#pragma once
 
 #include "display/ninepin/nine_pin_port.h"
 

@@ -1,3 +1,5 @@
+// The 9-pin slave port: frames from the receive ring answered here or by the model's interpreter,
+// the replies sent first, the server calls run once the replies are out.
 #include "display/ninepin/nine_pin_port.h"
 
 #include <array>

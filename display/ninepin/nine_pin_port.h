@@ -1,9 +1,9 @@
-#pragma once
 // The 9-pin slave port without a window: the receive ring, the frames answered here (device
 // type, the selected-machine command, machine selection, macro keys and unit macros), the
 // hand-over of every other frame to the model's interpreter, and the replies. Replies go out
 // first; every call to the server or the function dispatcher waits until the frames that have
 // arrived are answered, so a slow server never delays a reply.
+#pragma once
 
 #include "model/link_frame.h"
 #include "platform/serial_port.h"

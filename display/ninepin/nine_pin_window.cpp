@@ -1,3 +1,5 @@
+// The 9-pin input window s9inf: its port, machine and output line choices kept in the settings, the
+// port opened and closed, and its eight macro keys.
 #include "display/ninepin/nine_pin_window.h"
 
 #include "display/functions/macro_key_layout.h"

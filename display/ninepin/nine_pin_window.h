@@ -1,7 +1,7 @@
-#pragma once
 // The 9-pin input window s9inf: chooses the port, opens and closes it, chooses the machine the
 // port stands for, sets how the output lines behave, and holds the eight macro keys that the
 // controller can fire. It owns the port, its receiver and its output lines.
+#pragma once
 #include "display/functions/function_seams.h"
 #include "display/functions/macro_key_frame.h"
 #include "display/ninepin/nine_pin_host.h"

@@ -1,3 +1,5 @@
+// Joins the 9-pin input window to the master display and the function dispatcher at start-up, and
+// takes it away again.
 #include "display/ninepin/nine_pin_wiring.h"
 
 #include "display/functions/sel_function_form.h"

@@ -1,3 +1,4 @@
+// Drives the 9-pin port's DTR and RTS output lines and returns them to their rest levels.
 #include "display/ninepin/output_lines.h"
 
 TNinePinOutputLines::TNinePinOutputLines(qy::platform::SerialPort& port,

@@ -1,9 +1,9 @@
-#pragma once
 // The 9-pin port's two general-purpose output lines, DTR and RTS, as the function dispatcher
 // (which inverts them) and the master display's idle countdown (which returns them to rest
 // unless they latch) drive them. The rest level
 // is low for active-high lines and high for active-low ones. A port without modem lines (a
 // pseudo-terminal) ignores them; the levels are kept here all the same.
+#pragma once
 
 #include "display/master/master_display_seams.h"
 #include "platform/serial_port.h"

@@ -1,3 +1,4 @@
+// The "S9 Input Port" prompt: the serial ports of the port map as "COMn", one to choose.
 #include "display/ninepin/port_prompt.h"
 
 #include "platform/qt/qt_serial_port.h"

@@ -1,3 +1,5 @@
+// The Desktop Setup window: the saved desktops list, the Internal page (notes, lock, apply, update,
+// delete, rename, save new, factory defaults), the Import and Export pages.
 #include "display/options/desktop_setup_form.h"
 
 #include "frame/desktop_file.h"

@@ -1,7 +1,7 @@
-#pragma once
 // TQYSettingsForm: the Desktop Setup window. A list of saved desktops beside three pages:
 // Internal (notes, lock, update, delete, rename), Import (desktops from a desktop file) and
 // Export (desktops into one). The work is done by the settings store's desktop methods.
+#pragma once
 #include "frame/base_form.h"
 #include "frame/ini_file.h"
 

@@ -1,3 +1,5 @@
+// The "Preferences" dialog: its master display, System Details and MIDI pages, the values shown and
+// stored on OK, the response, colour and font keys, and the MIDI device scan and open keys.
 #include "display/options/options_form.h"
 
 #include "display/machines/full_display.h"

@@ -1,8 +1,8 @@
-#pragma once
 // TOptionScr: the "Preferences" dialog. It edits the master display's and System Details'
 // options and the machines System Details shows (stored by OK), sets the long-press response,
 // the locked timecode colour and two fonts at once, and chooses and opens the MIDI input and
 // the three MIDI outputs (acting at once). ShowPreferences puts the options password in front.
+#pragma once
 #include "display/options/preferences_values.h"
 #include "frame/base_form.h"
 #include "frame/colours.h"

@@ -1,3 +1,5 @@
+// The options password kept in the settings file: set or not, the check of an entry (an older
+// scrambled value replaced by a hash once matched), and the alias text of an entry.
 #include "display/options/options_password.h"
 
 #include "frame/password_hash.h"

@@ -1,8 +1,8 @@
-#pragma once
 // The options password: kept under "OptionsPassword" in the section "App" of the settings file,
 // global to the installation and never part of a desktop. It is stored as a salted slow hash;
 // a scrambled value left by an older file is still recognised and is replaced by a hash the
 // first time it is typed correctly.
+#pragma once
 #include <QString>
 #include <functional>
 #include <string>

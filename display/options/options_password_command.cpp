@@ -1,3 +1,5 @@
+// The administrator's password commands of Vistrel: the arguments read, the password typed twice
+// and kept as a hash in the settings file, or removed, with what became of it reported.
 #include "display/options/options_password_command.h"
 
 #include "display/options/options_password.h"

@@ -1,10 +1,10 @@
-#pragma once
 // Vistrel's commands for the administrator: "--set-options-password" reads the options password
 // twice from the terminal without echo and keeps its hash in the settings file beside the
 // program; "--clear-options-password" removes it. Each acts on that file alone and ends: no
 // window is made and the single-instance lock is not taken, so a running Vistrel goes on. A
 // running Vistrel reads the password from the file at every prompt and writes only the keys it
 // changes, so it takes the change at once and keeps it.
+#pragma once
 #include <filesystem>
 #include <functional>
 #include <optional>

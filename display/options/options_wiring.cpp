@@ -1,3 +1,5 @@
+// Joins Preferences and the password and alias form to the master display and System Details at
+// start-up.
 #include "display/options/options_wiring.h"
 
 #include "display/machines/full_display.h"

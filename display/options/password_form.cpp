@@ -1,3 +1,5 @@
+// The password and alias form: its edit line, the password check on every key in password mode, and
+// the alias asked for a machine.
 #include "display/options/password_form.h"
 
 #include "frame/popup_place.h"

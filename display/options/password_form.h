@@ -1,9 +1,9 @@
-#pragma once
 // TPasswordF: the small modal form with one edit line that asks for the options password
 // (password mode) or a machine's alias (alias mode). The mode goes in through Tag (1 alias,
 // anything else password) and the answer comes out through it: PasswordAccepted when the
 // password was typed or, in alias mode, OK was pressed. The form alone sets that answer: every
 // password-mode showing starts from "not accepted", and OK does nothing in password mode.
+#pragma once
 #include "display/options/options_password.h"
 #include "frame/tally_key.h"
 

@@ -1,3 +1,5 @@
+// The rules of Preferences without its window: the typed font size, the stored key layouts, the
+// machine list lines from the model, and storing the values in their order.
 #include "display/options/preferences_values.h"
 
 #include "model/QYNModelU.h"

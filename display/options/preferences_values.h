@@ -1,7 +1,7 @@
-#pragma once
 // The rules of the Preferences dialog that need no window: the timecode size typed by the
 // operator, the key layout lists and their stored integers, the machine list lines, and the
 // order in which OK stores and applies the values.
+#pragma once
 #include <QString>
 #include <array>
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The varispeed calculation: ratios as percentages and presets, the user presets' names and ratios
+// in the settings, and the handler of each field and key of the window.
 #include "display/options/varispeed_calc.h"
 
 #include "frame/settings_value.h"

@@ -1,8 +1,8 @@
-#pragma once
 // The varispeed calculation: for a master span and a slave span, the speed ratio, the slave's
 // finish or duration and the offset between the two timecodes, or, with the ratio fixed, the
 // slave span from the master span. Holds the window's texts and states so that the window only
 // copies them to and from its controls; it sends nothing and writes nothing to the model.
+#pragma once
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -1,3 +1,5 @@
+// The varispeed calculator window: its fields and keys, each handler run on TVariSpeedCalc and the
+// result shown.
 #include "display/options/varispeed_form.h"
 
 #include "display/master/master_display_values.h"

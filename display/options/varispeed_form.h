@@ -1,7 +1,7 @@
-#pragma once
 // The varispeed calculator window: a thin form over TVariSpeedCalc. It copies the operator's
 // texts into the calculation, runs the handler of the control that was used and shows the
 // result. The dispatcher shows and hides it through its varispeed seam.
+#pragma once
 #include "display/functions/function_seams.h"
 #include "display/options/varispeed_calc.h"
 #include "frame/base_form.h"

@@ -1,3 +1,4 @@
+// Fills a radio group from a choice group of a setup description.
 #include "display/setup/choice_group_view.h"
 
 void FillChoiceGroup(TRadioGroup& group, const qy::setup::TChoiceGroup& choices, int selected) {

@@ -1,3 +1,5 @@
+// The menu shortcut panel: its choice group filled from a line of "shortcuts.txt" when shown, a
+// choice written and sent at once, the server told when it hides.
 #include "display/setup/menu_shortcut_form.h"
 
 #include "display/setup/choice_group_view.h"

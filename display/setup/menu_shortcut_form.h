@@ -1,8 +1,8 @@
-#pragma once
 // TMushortcutf: the menu shortcut panel. One line of "shortcuts.txt" (beside the program) is
 // shown as one group of choices bound to one byte of the unit setup block; a choice writes the
 // byte into the model and sends it to the unit at once, and hiding the panel tells the server.
 // The window's Tag picks the line: 1 the first, 2 the second, 0 the last.
+#pragma once
 #include "display/functions/function_seams.h"
 #include "frame/base_form.h"
 #include "frame/radio_group.h"

@@ -1,3 +1,5 @@
+// Reads the unit and interface setup bytes from the model, writes a choice into the model and sends
+// it, sends a whole block, and tells the server that setup has closed.
 #include "display/setup/setup_bytes.h"
 
 #include "model/QYNModelU.h"

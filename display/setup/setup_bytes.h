@@ -1,6 +1,6 @@
-#pragma once
 // The unit's setup bytes as the setup windows edit them: read from the model, and a choice
 // written into the model first and then sent to the unit through the server.
+#pragma once
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -1,3 +1,5 @@
+// Reads the setup description and menu shortcut files: parameter lines checked whole, sub-sections,
+// titles and group captions.
 #include "display/setup/setup_description.h"
 
 #include <charconv>

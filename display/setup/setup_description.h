@@ -1,8 +1,8 @@
-#pragma once
 // The setup description file ("unitconfig.qyf") and the menu shortcut file ("shortcuts.txt"):
 // a parameter line "index;n;item 1;...;item n;caption" is one group of choices bound to one
 // byte of a 128-byte setup block; choice k stands for the byte value k. Plain text handling,
 // no widgets: a line is checked whole before anything is bound to a byte.
+#pragma once
 #include <cstdint>
 #include <istream>
 #include <optional>

@@ -1,3 +1,4 @@
+// The program's folder and the files beside the program that the setup windows read.
 #include "display/setup/setup_files.h"
 
 #include "platform/program_files.h"

@@ -1,5 +1,5 @@
-#pragma once
 // The files the setup windows read from the program's folder.
+#pragma once
 #include <string>
 #include <string_view>
 

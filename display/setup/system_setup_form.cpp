@@ -1,3 +1,5 @@
+// The System Setup window: its section and page keys, choice groups, scroll bar and "File" menu,
+// and the file dialogs and messages its logic asks for.
 #include "display/setup/system_setup_form.h"
 
 #include "display/setup/choice_group_view.h"

@@ -1,8 +1,8 @@
-#pragma once
 // TSystemSetup: the System Setup window. Its pages of choice groups come from the setup
 // description file beside the program; a choice writes its byte into the model and sends it to
 // the unit at once; its "File" menu saves and loads unit and interface configuration files.
 // Shown modally by System Details' setup sequence; every hiding tells the server.
+#pragma once
 #include "display/functions/function_seams.h"
 #include "display/setup/system_setup_pages.h"
 #include "frame/radio_group.h"

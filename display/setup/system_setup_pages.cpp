@@ -1,3 +1,5 @@
+// System Setup's logic: sections and pages from the setup description, paging, a choice written and
+// sent, and the unit and interface configuration files saved and loaded after a confirmation.
 #include "display/setup/system_setup_pages.h"
 
 #include "display/setup/unit_config_file.h"

@@ -1,7 +1,7 @@
-#pragma once
 // The logic of System Setup without its window: the sections and pages that the setup
 // description file describes, paging, a choice writing and sending its byte, and the unit and
 // interface configuration files. The window shows what this tells its view.
+#pragma once
 #include "display/setup/setup_bytes.h"
 #include "display/setup/setup_description.h"
 

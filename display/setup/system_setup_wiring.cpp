@@ -1,3 +1,5 @@
+// Joins System Setup to System Details at start-up: the setup sequence shows it, its "Refresh" runs
+// the sequence again.
 #include "display/setup/system_setup_wiring.h"
 
 #include "display/machines/full_display.h"

@@ -1,3 +1,5 @@
+// The master display's logical track map: an entry applied, the map kept in the model, the setting
+// "trackmap" and the strip's labels, and the files of the "Track Map" menu.
 #include "display/setup/track_map.h"
 
 #include "display/master/master_display_values.h"

@@ -1,9 +1,9 @@
-#pragma once
 // The logical track map as the master display keeps it: the entry of one logical track (or a
 // range, or the whole map cleared) through the entry dialog on the track-arm strip, the update
 // step that takes the strip's copy to the model, the labels and the setting "trackmap" and marks
 // it for the unit at the next idle tick, and the track map files of the "Track Map" menu and the
 // quick popup's keys ("trackmapfile" is the current file, "filepath" the folder last chosen).
+#pragma once
 #include "display/setup/track_map_file.h"
 
 #include <cstdint>

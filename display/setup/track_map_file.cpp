@@ -1,3 +1,5 @@
+// The track map file codec: 192 bytes checked whole (size, ports, tracks) on reading, written
+// through the safe replace.
 #include "display/setup/track_map_file.h"
 
 #include "platform/atomic_file.h"

@@ -1,8 +1,8 @@
-#pragma once
 // The track map file: exactly the 192 bytes of one logical track map, in table order, with no
 // header. Entry i (logical track i + 1) is a port byte (0 none, 1 to 5 the ports "A" to "E") and
 // the track on that port (0 where the port is 0). Cue lists share the extension, so a file is
 // checked whole before anything of it is used.
+#pragma once
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -1,3 +1,5 @@
+// The unit and interface configuration file codec: the kind from the extension, the alias from the
+// file name, and 135 bytes checked whole before use.
 #include "display/setup/unit_config_file.h"
 
 #include "platform/atomic_file.h"

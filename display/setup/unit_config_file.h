@@ -1,8 +1,8 @@
-#pragma once
 // Unit and interface configuration files (".qyu", ".qyi"): 135 raw bytes, no header. Bytes 0 to
 // 5 hold the machine's display name padded with zero bytes (six zero bytes in a ".qyu"),
 // bytes 6 to 133 the 128-byte setup block, byte 134 the block's size figure. The extension
 // tells the kinds apart; a file of any other extension or size is refused whole.
+#pragma once
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
-#pragma once
 // A MIDI system for tests: devices that exist by name, a record of every message each output
 // device was handed, and switches that make a device vanish, refuse to open, or the whole
 // system be absent.
+#pragma once
 #include "platform/midi/midi_device.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#pragma once
 // The MIDI devices as the display program uses them: output ports that take whole messages,
 // input ports whose messages are read and dropped, and the system that lists the devices by
 // the port names it reports and opens them by those names. No call throws; a failure is a
 // result with the system's own words for it.
+#pragma once
 #include <cstddef>
 #include <cstdint>
 #include <memory>

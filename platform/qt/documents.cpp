@@ -1,3 +1,4 @@
+// Opens a local document with the desktop's application for its type.
 #include "documents.h"
 
 #include <QDesktopServices>

@@ -1,3 +1,4 @@
+// Opening a document with the desktop's application, as a path and never as a command.
 #pragma once
 #include <QString>
 

@@ -1,3 +1,4 @@
+// Starts a program detached, without arguments and never through a shell.
 #include "program_launcher.h"
 
 #include <QProcess>

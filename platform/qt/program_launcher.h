@@ -1,3 +1,4 @@
+// Starting another program detached, without arguments and never through a shell.
 #pragma once
 #include <QString>
 

@@ -1,3 +1,5 @@
+// The serial port on QSerialPort: the port list, opening a numbered port through the port map (or
+// the port prompt for 0), sending, reading and the modem lines, which a pseudo-terminal may lack.
 #include "platform/qt/qt_serial_port.h"
 
 #include "platform/portmap.h"

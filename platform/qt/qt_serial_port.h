@@ -1,7 +1,7 @@
-#pragma once
 // The real serial port on QSerialPort: 38400 baud, odd parity, 8 data bits, 1 stop bit, no
 // flow control, raw. Port numbers go through the port map. Number 0 asks the port prompt (if
 // one is set) for a number before opening.
+#pragma once
 
 #include "platform/serial_port.h"
 

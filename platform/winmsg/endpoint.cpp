@@ -1,3 +1,5 @@
+// The message endpoint of a process: its windows and listening socket, synchronous sends that serve
+// nested sends while they wait, copy-data, posted messages and the connections to other processes.
 #include "platform/winmsg/endpoint.h"
 
 #include "platform/runtime_dir.h"

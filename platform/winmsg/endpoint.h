@@ -1,3 +1,5 @@
+// The window-message endpoint of a process: its windows, synchronous sends, copy-data and posted
+// messages to windows in other processes, and batches of sends that wait together.
 #pragma once
 #include "platform/winmsg/export.h"
 #include "platform/winmsg/handle.h"

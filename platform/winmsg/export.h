@@ -1,3 +1,4 @@
+// The export mark of the message layer's shared library.
 #pragma once
 
 // The layer is one shared library so that every module of a process (program, model library,

@@ -1,3 +1,5 @@
+// Window handles of the message layer: the owning process id and a window number in one 32-bit
+// value.
 #pragma once
 #include <cstdint>
 #include <sys/types.h>

@@ -1,3 +1,5 @@
+// A window message as a handler sees it (with its copy-data and the sending process), and the
+// handler type.
 #pragma once
 #include "platform/winmsg/handle.h"
 

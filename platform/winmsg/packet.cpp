@@ -1,3 +1,4 @@
+// Builds the message layer's packets and checks a received record before it is used.
 #include "platform/winmsg/packet.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The packets of the message layer on the per-process sockets: a fixed 32-byte header and at most
+// 256 data bytes.
 #pragma once
 #include "platform/winmsg/export.h"
 #include <array>

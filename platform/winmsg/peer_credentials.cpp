@@ -1,3 +1,4 @@
+// Reads a socket peer's credentials and accepts only the same user.
 #include "platform/winmsg/peer_credentials.h"
 
 #include <sys/socket.h>

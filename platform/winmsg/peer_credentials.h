@@ -1,3 +1,5 @@
+// The credentials of a socket's peer, by which the message layer serves only processes of the same
+// user.
 #pragma once
 #include "platform/winmsg/export.h"
 #include <sys/types.h>

@@ -1,3 +1,5 @@
+// The message layer's files in the runtime folder: process sockets, class links and the removal of
+// those that dead processes left.
 #include "platform/winmsg/registry.h"
 
 #include <algorithm>

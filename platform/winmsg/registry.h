@@ -1,3 +1,5 @@
+// The message layer's entries in the runtime folder: a socket per process and a link per registered
+// window class.
 #pragma once
 #include "platform/winmsg/export.h"
 #include "platform/winmsg/handle.h"

@@ -1,6 +1,6 @@
-#pragma once
 // The window-message layer: windows with handles that travel in messages, synchronous sends,
 // copy-data and posted messages between the processes of one user. See endpoint.h.
+#pragma once
 #include "platform/winmsg/endpoint.h"
 
 namespace qy::winmsg {

@@ -1,3 +1,5 @@
+// The simulated control unit: its machines' transports and positions on each tick, the frames it
+// answers, and the status, identity, version and setup-block replies it queues.
 #include "tools/unitsim/sim_unit.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#pragma once
 // The simulated control unit's state and protocol, without any I/O: frames from the server go
 // in through receive(), and the unit's frames come out of outbox() in the order to send them.
+#pragma once
 
 #include "model/link_frame.h"
 

@@ -1,3 +1,4 @@
+// Serves the process's message endpoint from the Qt event loop through a socket notifier.
 #include "platform/winmsg/qt/qt_event_pump.h"
 
 #include "platform/winmsg/endpoint.h"

@@ -1,3 +1,4 @@
+// Hooks the message layer into the Qt event loop.
 #pragma once
 
 namespace qy::winmsg {
