@@ -6,6 +6,7 @@
 #include "frame/popup_place.h"
 #include "frame/tally_key.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFileDialog>
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QWindow>
+#include <algorithm>
 
 namespace qy {
 namespace {
@@ -197,9 +200,35 @@ void TQYDlg::Prepare(const TQYDialogRequest& request) {
 TQYDialogAnswer TQYDlg::Execute(const TQYDialogRequest& request) {
     if (request.page == TQYDlgPage::OpenFile || request.page == TQYDlgPage::SaveFile)
         return ExecuteFileDialog(request);
+    StandOver(request.form);
     Prepare(request);
     const int result = exec();
     return {result, STR_Edit->text()};
+}
+
+// The dialog holds the whole program until answered, so it must never open behind one of the
+// program's windows, out of the operator's sight. The window manager is told it belongs to the
+// modal window that is open (Desktop Setup, Preferences: a window manager keeps those over the
+// rest of the program), else to the asking window, else to the active one; and while any window
+// of the program is kept on top, the dialog is kept on top too.
+void TQYDlg::StandOver(QWidget* form) {
+    const auto shown = [this](QWidget* w) { return w && w != this && w->isVisible(); };
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!shown(owner))
+        owner = form ? form->window() : nullptr;
+    if (!shown(owner))
+        owner = QApplication::activeWindow();
+    if (!shown(owner))
+        owner = nullptr;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool onTop = std::any_of(windows.begin(), windows.end(), [&](QWidget* w) {
+        return shown(w) && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
+        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    winId();
+    if (QWindow* window = windowHandle())
+        window->setTransientParent(owner ? owner->windowHandle() : nullptr);
 }
 
 TQYDialogAnswer TQYDlg::ExecuteFileDialog(const TQYDialogRequest& request) {

@@ -80,6 +80,8 @@ private:
     // The platform's open or save dialog for a file page.
     static TQYDialogAnswer ExecuteFileDialog(const TQYDialogRequest& request);
     void layoutPage(QWidget* page, int pagesHeight, TQynButton* ok, TQynButton* cancel);
+    // Ties the dialog to the window that asks for it, so that it never opens behind that window.
+    void StandOver(QWidget* form);
     int textHeight(QLabel* label) const;
 };
 

@@ -367,10 +367,12 @@ TEST_F(CueListTest, EndingWithAListThatCannotBeSavedKeepsARecoveryCopyOrStaysOpe
         EXPECT_EQ(ending.ProgramClosing(c.mayStay), c.ends);
         ASSERT_EQ(dialogs.Requests().size(), before + c.asked);
         EXPECT_EQ(dialogs.Requests()[before].text, "Current file modified, save?");
-        if (c.asked > 1)
+        if (c.asked > 1) {
             EXPECT_TRUE(dialogs.Requests()[before + 1].text.startsWith("Not Saved"));
-        if (c.asked > 2)
+        }
+        if (c.asked > 2) {
             EXPECT_EQ(dialogs.Requests()[before + 2].caption, "Not Saved");
+        }
         EXPECT_EQ(fs::exists(path("show recovered.qyl")), c.copied);
         EXPECT_EQ(ending.CueListModified, !c.ends) << "staying keeps the changes to save";
     }

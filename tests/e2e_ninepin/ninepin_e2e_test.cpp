@@ -47,8 +47,9 @@ protected:
             serverRun->signal(SIGTERM);
             EXPECT_EQ(serverRun->waitForExit(), 0);
         }
-        if (display)
+        if (display) {
             EXPECT_EQ(display->waitForExit(), 0) << display->output();
+        }
     }
 
     ProgramFolder folder{"ninepin"};

@@ -76,4 +76,45 @@ QString WindowManagerName(unsigned long window) {
                              xcb_get_property_value_length(reply.get()));
 }
 
+namespace {
+
+// The 32-bit values of a window's property.
+std::vector<std::uint32_t> property32(unsigned long window, const char* name, xcb_atom_t type) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return {};
+    xcb_connection_t* c = x11->connection();
+    const auto cookie = xcb_get_property(c, 0, xcb_window_t(window), atom(c, name), type, 0, 64);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c, cookie, nullptr), &std::free);
+    if (!reply || reply->format != 32)
+        return {};
+    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+} // namespace
+
+unsigned long TransientFor(unsigned long window) {
+    const std::vector<std::uint32_t> values =
+        property32(window, "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW);
+    return values.empty() ? 0 : values.front();
+}
+
+std::vector<QString> WindowManagerStates(unsigned long window) {
+    std::vector<QString> names;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return names;
+    xcb_connection_t* c = x11->connection();
+    for (std::uint32_t state : property32(window, "_NET_WM_STATE", XCB_ATOM_ATOM)) {
+        std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&std::free)> reply(
+            xcb_get_atom_name_reply(c, xcb_get_atom_name(c, state), nullptr), &std::free);
+        if (reply)
+            names.push_back(QString::fromLatin1(xcb_get_atom_name_name(reply.get()),
+                                                xcb_get_atom_name_name_length(reply.get())));
+    }
+    return names;
+}
+
 } // namespace qytest

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace qytest {
 
@@ -13,6 +14,10 @@ QApplication& XApp();
 bool HaveX();
 // The window manager's name of a window as its client set it (_NET_WM_NAME).
 QString WindowManagerName(unsigned long window);
+// The window a window is a transient of (WM_TRANSIENT_FOR), 0 when none.
+unsigned long TransientFor(unsigned long window);
+// The states a window asks of the window manager (_NET_WM_STATE), as atom names.
+std::vector<QString> WindowManagerStates(unsigned long window);
 
 inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
     QDeadlineTimer deadline(timeoutMs);
