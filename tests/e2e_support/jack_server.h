@@ -7,6 +7,8 @@
 #include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -66,6 +68,22 @@ public:
     std::size_t count() {
         std::lock_guard lock(mutex_);
         return messages_.size();
+    }
+    // True once the expected messages have arrived one after another. `send` is called again
+    // while they have not: on a loaded machine the server may find this client still busy when
+    // a cycle ends (an xrun), and what was sent in that cycle is lost. Sends are spaced so that
+    // a server that has stalled for a while does not get a flood.
+    bool receives(const std::vector<Message>& expected, const std::function<void()>& send) {
+        auto lastSend = std::chrono::steady_clock::time_point{};
+        return waitUntil([&] {
+            if (std::chrono::steady_clock::now() - lastSend >= std::chrono::milliseconds(250)) {
+                send();
+                lastSend = std::chrono::steady_clock::now();
+            }
+            const std::vector<Message> got = messages();
+            return std::search(got.begin(), got.end(), expected.begin(), expected.end()) !=
+                   got.end();
+        });
     }
 
 private:

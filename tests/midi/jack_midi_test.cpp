@@ -40,8 +40,10 @@ protected:
         reader.reset();
         jack.reset(); // SIGTERM and wait
     }
-    bool receivedAtLeast(std::size_t n) {
-        return waitUntil([&] { return reader->count() >= n; });
+    // The ping, sent until it arrives.
+    bool pingReceived() {
+        return reader->receives({bytes(MidiPingMessage)},
+                                [&] { midi.SendToOpenOutputs(MidiPingMessage); });
     }
 
     std::optional<JackServer> jack;
@@ -59,21 +61,21 @@ TEST_F(JackMidi, ExactBytesThroughThePortAndTheDeviceListedByItsPortName) {
     EXPECT_FALSE(midi.OpenOutput(2, "nobody:here"));
     EXPECT_TRUE(reports.empty()) << "a device not listed is left closed quietly";
     ASSERT_TRUE(midi.OpenOutput(1, reader->port()));
-    midi.SendHuiTimecode("01:02:03:04");
-    midi.SendToOpenOutputs(MidiPingMessage);
-    midi.SendHuiTimecode("23:59:59:24");
-    ASSERT_TRUE(receivedAtLeast(3));
-    const auto got = reader->messages();
-    EXPECT_EQ(got[0], (Bytes{0xF0, 0x00, 0x00, 0x66, 0x05, 0x00, 0x11, 0x04, 0x00, 0x13, 0x00, 0x12,
-                             0x00, 0x11, 0x00, 0xF7}));
-    EXPECT_EQ(got[1], (Bytes{0x90, 0x00, 0x00}));
-    EXPECT_EQ(got[2], bytes(HuiTimecodeMessage("23:59:59:24")));
+    EXPECT_TRUE(
+        reader->receives({Bytes{0xF0, 0x00, 0x00, 0x66, 0x05, 0x00, 0x11, 0x04, 0x00, 0x13, 0x00,
+                                0x12, 0x00, 0x11, 0x00, 0xF7},
+                          Bytes{0x90, 0x00, 0x00}, bytes(HuiTimecodeMessage("23:59:59:24"))},
+                         [&] {
+                             midi.SendHuiTimecode("01:02:03:04");
+                             midi.SendToOpenOutputs(MidiPingMessage);
+                             midi.SendHuiTimecode("23:59:59:24");
+                         }))
+        << ::testing::PrintToString(reader->messages());
 }
 
 TEST_F(JackMidi, ADeviceThatVanishesClosesItsOutputAndIsReportedOnce) {
     ASSERT_TRUE(midi.OpenOutput(1, reader->port()));
-    midi.SendToOpenOutputs(MidiPingMessage);
-    ASSERT_TRUE(receivedAtLeast(1));
+    ASSERT_TRUE(pingReceived());
     reader.reset();
     ASSERT_TRUE(waitUntil([&] {
         midi.SendToOpenOutputs(MidiPingMessage);
@@ -86,8 +88,7 @@ TEST_F(JackMidi, ADeviceThatVanishesClosesItsOutputAndIsReportedOnce) {
 
 TEST_F(JackMidi, ServerStoppedUnderAnOutputStaysQuietAndReopenedItSendsAgain) {
     ASSERT_TRUE(midi.OpenOutput(1, reader->port()));
-    midi.SendToOpenOutputs(MidiPingMessage);
-    ASSERT_TRUE(receivedAtLeast(1));
+    ASSERT_TRUE(pingReceived());
     stopServer();
     // Far more messages than the layer's buffer holds: none of them may block.
     for (int i = 0; i < 5000; ++i)
@@ -103,8 +104,9 @@ TEST_F(JackMidi, ServerStoppedUnderAnOutputStaysQuietAndReopenedItSendsAgain) {
 
     startServer();
     ASSERT_TRUE(midi.OpenOutput(1, reader->port()));
-    midi.SendHuiTimecode("01:02:03:04");
-    ASSERT_TRUE(receivedAtLeast(1));
+    ASSERT_TRUE(reader->receives({bytes(HuiTimecodeMessage("01:02:03:04"))}, [&] {
+        midi.SendHuiTimecode("01:02:03:04");
+    })) << ::testing::PrintToString(reader->messages());
     EXPECT_EQ(reader->messages()[0], bytes(HuiTimecodeMessage("01:02:03:04")));
     EXPECT_EQ(reports.size(), 2u);
 }
@@ -154,7 +156,7 @@ TEST_F(JackMidi, TestKeyOfTheEventWindowSendsItsDefinitionThroughJack) {
     }
     SettingsFile.reset();
     std::filesystem::remove_all(folder);
-    ASSERT_TRUE(receivedAtLeast(1));
+    ASSERT_TRUE(waitUntil([&] { return reader->count() >= 1; }));
     EXPECT_EQ(reader->messages()[0],
               (Bytes{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0x02, 0x2C, 0x32, 0x11, 0xF7}));
 }

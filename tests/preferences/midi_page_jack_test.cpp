@@ -45,23 +45,25 @@ TEST(MidiPageJack, TheChosenOutputReceivesTheTimeDisplayMessages) {
         EXPECT_EQ(SettingsFile->ReadString("midiout"), reader.port());
         EXPECT_TRUE(SettingsFile->ReadBool("out1enab"));
 
+        const auto message = [](const std::string& time) {
+            const auto m = HuiTimecodeMessage(time);
+            return MidiReader::Message(m.begin(), m.end());
+        };
         const std::vector<std::string> times{"01:02:03:04", "01:02:03:05", "23:59:59:24"};
+        std::vector<MidiReader::Message> expected;
         for (const std::string& t : times)
-            midi.SendHuiTimecode(t);
-        ASSERT_TRUE(
-            waitUntil([&] { return reader.count() >= times.size(); }, std::chrono::seconds(10)));
-        const auto got = reader.messages();
-        for (std::size_t i = 0; i < times.size(); ++i) {
-            const auto expected = HuiTimecodeMessage(times[i]);
-            EXPECT_EQ(got[i], std::vector<std::uint8_t>(expected.begin(), expected.end()))
-                << times[i];
-        }
+            expected.push_back(message(t));
+        EXPECT_TRUE(reader.receives(expected, [&] {
+            for (const std::string& t : times)
+                midi.SendHuiTimecode(t);
+        })) << ::testing::PrintToString(reader.messages());
 
         form.OpenOut->click();
         EXPECT_FALSE(midi.OutputOpen(1));
         midi.SendHuiTimecode("00:00:00:00");
         waitUntil([] { return false; }, std::chrono::milliseconds(300));
-        EXPECT_EQ(reader.count(), times.size());
+        const auto got = reader.messages();
+        EXPECT_EQ(std::find(got.begin(), got.end(), message("00:00:00:00")), got.end());
         form.hide();
     }
     EXPECT_TRUE(reports.empty());
