@@ -1,5 +1,5 @@
-// The INI file: reading sections and keys without a cache, and writes that change only their own
-// lines and replace the file safely.
+// The INI file: sections and keys read from the file as last read (read again once it changed on
+// disk), and writes that change only their own lines and replace the file safely.
 #include "frame/ini_file.h"
 
 #include "frame/settings_value.h"

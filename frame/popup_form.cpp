@@ -3,6 +3,7 @@
 #include "frame/popup_form.h"
 
 #include "frame/dialog_service.h"
+#include "frame/key_look.h"
 #include "frame/popup_place.h"
 #include "frame/settings_store.h"
 
@@ -25,16 +26,15 @@ qy::TQynButton* key(QWidget* parent, const QString& caption) {
 }
 
 // The lit look of a key: a view that is on lights lime, the chosen size teal.
-qy::TQynButton* litKey(qy::TQynButton* k, qy::TColor fill, qy::TColor text) {
-    k->Colors()->SetColor(qy::TQYColors::Fill_Lit, fill);
-    k->Colors()->SetColor(qy::TQYColors::Text_Lit, text);
+qy::TQynButton* litKey(qy::TQynButton* k, qy::TColor fill) {
+    qy::SetLitFill(*k, fill);
     return k;
 }
 qy::TQynButton* viewKey(QWidget* parent, const QString& caption) {
-    return litKey(key(parent, caption), qy::clLime, qy::clBlack);
+    return litKey(key(parent, caption), qy::clLime);
 }
 qy::TQynButton* sizeKey(QWidget* parent, const QString& caption) {
-    return litKey(key(parent, caption), qy::clTeal, qy::clWhite);
+    return litKey(key(parent, caption), qy::clTeal);
 }
 
 // A titled group of keys, `columns` to a row.

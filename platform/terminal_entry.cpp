@@ -32,6 +32,7 @@ public:
     explicit QuietTerminal(int fd) : fd_(fd) {
         if (::tcgetattr(fd, &saved_) != 0)
             return;
+        held_ = true;
         g_terminal = fd;
         g_saved = saved_;
         struct sigaction restore {};
@@ -44,6 +45,8 @@ public:
         ok_ = ::tcsetattr(fd, TCSAFLUSH, &quiet) == 0;
     }
     ~QuietTerminal() {
+        if (!held_)
+            return;
         ::tcsetattr(fd_, TCSAFLUSH, &saved_);
         for (std::size_t i = 0; i < kSignals.size(); ++i)
             ::sigaction(kSignals[i], &previous_[i], nullptr);
@@ -57,6 +60,7 @@ private:
     int fd_;
     termios saved_{};
     std::array<struct sigaction, kSignals.size()> previous_{};
+    bool held_ = false; // the settings were read: they and the signal handlers go back
     bool ok_ = false;
 };
 

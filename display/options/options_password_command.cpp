@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace options {
 
@@ -49,13 +50,13 @@ int RunPasswordCommand(TPasswordCommand command, const std::filesystem::path& pr
     }
     std::string stored;
     if (command == TPasswordCommand::Set) {
-        const auto first = entry("New options password: ");
-        const auto second = first ? entry("Type it again: ") : std::nullopt;
+        auto first = entry("New options password: ");
+        auto second = first ? entry("Type it again: ") : std::nullopt;
         if (!second) {
             report << "Vistrel: no terminal to read the password from; nothing changed\n";
             return 1;
         }
-        const Wiped a{*first}, b{*second};
+        const Wiped a{std::move(*first)}, b{std::move(*second)};
         if (a.text != b.text) {
             report << "Vistrel: the two entries differ; nothing changed\n";
             return 1;
