@@ -96,6 +96,12 @@ std::vector<std::string_view> fields(std::string_view line) {
     return out;
 }
 
+// A key of an XML dict with the value that follows it, cut at 255 characters.
+struct TXmlPair {
+    std::string key, value;
+    bool cut = false; // the value was longer
+};
+
 class TCueImport {
 public:
     explicit TCueImport(std::string fileName) : fileName_(std::move(fileName)) {
@@ -119,7 +125,8 @@ private:
         return isTimecodeField(value) ? complete(value).value_or(value) : value;
     }
     std::optional<std::string> gettctoken(std::string& line);
-    void setComment(CueRecord& cue, std::string_view text);
+    // The record's comment := text, cut at 255; alreadyCut: the text was cut before it came.
+    void setComment(CueRecord& cue, std::string_view text, bool alreadyCut = false);
     void appendcomment(std::string_view text);
     void commentLine(std::string_view line);
 
@@ -127,7 +134,7 @@ private:
     void parsetext1(std::string line);
     void parsetext2(std::string line);
     bool importxml(std::string_view text, std::string& error);
-    void parsexmldict(const std::vector<std::pair<std::string, std::string>>& pairs);
+    void parsexmldict(const std::vector<TXmlPair>& pairs);
 
     std::string fileName_;
     std::vector<CueRecord> cues_;
@@ -196,9 +203,9 @@ std::optional<std::string> TCueImport::gettctoken(std::string& line) {
     return token;
 }
 
-void TCueImport::setComment(CueRecord& cue, std::string_view text) {
-    if (text.size() > kCommentCapacity && !overflowing())
-        cut_[ImportIndex] = true;
+void TCueImport::setComment(CueRecord& cue, std::string_view text, bool alreadyCut) {
+    if (!overflowing())
+        cut_[ImportIndex] = alreadyCut || text.size() > kCommentCapacity;
     cue.comment.set(text);
 }
 
@@ -325,8 +332,40 @@ void TCueImport::parsetext2(std::string line) {
 
 // ---- XML
 
-// Text with its character references and the five named entities decoded into the code page.
-std::string decodeEntities(std::string_view s) {
+// A control character named for the operator: its code and its key ("0x07 (Ctrl-G)").
+std::string controlName(char32_t c) {
+    char hex[12];
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(c));
+    const std::string name = c == 0      ? "NUL"
+                             : c == 0x1B ? "Esc"
+                             : c == 0x7F ? "Del"
+                             : c < 0x20  ? "Ctrl-" + std::string(1, static_cast<char>('@' + c))
+                                         : "control";
+    return std::string(hex) + " (" + name + ")";
+}
+
+// A line break, tab or form feed: kept in a value as a space.
+bool isSpacingByte(char c) {
+    return c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+// The same among characters, with the next-line control.
+bool isSpacing(char32_t c) {
+    return c == 0x85 || (c < 0x80 && isSpacingByte(static_cast<char>(c)));
+}
+bool isControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+// A character reference whose character no cue text may hold.
+struct TBadReference {
+    std::size_t at = 0; // offset of its "&"
+    char32_t code = 0;
+};
+
+// Text with its character references and the five named entities decoded into the code page; a
+// reference to a line break or tab gives a space. Nothing (and the first bad reference in bad)
+// when a reference names another control character.
+std::optional<std::string> decodeEntities(std::string_view s, TBadReference& bad) {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -357,7 +396,14 @@ std::string decodeEntities(std::string_view s) {
             const auto [end, ec] =
                 std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
             if (!digits.empty() && ec == std::errc{} && end == digits.data() + digits.size()) {
-                out += UnicodeToCodePage(code);
+                if (isSpacing(code)) {
+                    out += ' ';
+                } else if (isControl(code)) {
+                    bad = {i, code};
+                    return std::nullopt;
+                } else {
+                    out += UnicodeToCodePage(code);
+                }
                 done = true;
             }
         }
@@ -368,6 +414,11 @@ std::string decodeEntities(std::string_view s) {
         i += semi;
     }
     return out;
+}
+
+// The line (from 1) of the character at an offset of a text.
+std::size_t lineAt(std::string_view text, std::size_t offset) {
+    return textLines(text.substr(0, offset + 1)).size();
 }
 
 // A small reader of the elements of a property-list style file.
@@ -440,7 +491,13 @@ public:
             const std::size_t lt = s_.find('<', pos_);
             if (lt == std::string_view::npos)
                 return false;
-            raw += decodeEntities(s_.substr(pos_, lt - pos_));
+            TBadReference bad;
+            const auto text = decodeEntities(s_.substr(pos_, lt - pos_), bad);
+            if (!text) {
+                badReference_ = {pos_ + bad.at, bad.code};
+                return false;
+            }
+            raw += *text;
             pos_ = lt;
             const std::string_view rest = s_.substr(pos_);
             if (rest.starts_with("<![CDATA[")) {
@@ -457,7 +514,10 @@ public:
             } else if (rest.starts_with(closeTag)) {
                 pos_ += closeTag.size();
                 if (--depth == 0) {
-                    out.text = out.container ? std::string() : raw;
+                    // Line breaks and tabs written as they are become spaces too.
+                    if (!out.container)
+                        out.text = std::move(raw);
+                    std::replace_if(out.text.begin(), out.text.end(), isSpacingByte, ' ');
                     return true;
                 }
             } else {
@@ -477,6 +537,9 @@ public:
         }
         return false;
     }
+
+    // Why element() failed, when a character reference named a control character.
+    std::optional<TBadReference> BadReference() const { return badReference_; }
 
 private:
     // Blanks, text between elements, comments and declarations.
@@ -501,12 +564,13 @@ private:
 
     std::string_view s_;
     std::size_t pos_ = 0;
+    std::optional<TBadReference> badReference_;
 };
 
-void TCueImport::parsexmldict(const std::vector<std::pair<std::string, std::string>>& pairs) {
+void TCueImport::parsexmldict(const std::vector<TXmlPair>& pairs) {
     CueRecord& cue = newEvent();
     cue.name.set(std::to_string(ImportIndex));
-    for (const auto& [key, value] : pairs) {
+    for (const auto& [key, value, cut] : pairs) {
         if (key == "actor") {
             cue.actor.set(value);
         } else if (key == "character") {
@@ -514,20 +578,30 @@ void TCueImport::parsexmldict(const std::vector<std::pair<std::string, std::stri
         } else if (key == "clip name") {
             cue.name.set(value.size() < 5 ? value : value.substr(value.size() - 4));
         } else if (key == "dialog") {
-            setComment(cue, value);
+            setComment(cue, value, cut);
         } else if (key == "in time") {
             cue.in.set(timecodeValue(value));
         } else if (key == "out time") {
             cue.out.set(timecodeValue(value));
         } else if (key == "notes") {
-            setComment(cue, cue.comment.get() + "-//-" + value);
+            setComment(cue, cue.comment.get() + "-//-" + value, cut);
         }
     }
 }
 
 bool TCueImport::importxml(std::string_view text, std::string& error) {
     TXmlReader xml(text);
-    const std::string cutShort = fileName_ + " is not a complete XML cue list.";
+    // Why the reader stopped: a character reference to a control character, or the file's end.
+    const auto failed = [&] {
+        if (const auto bad = xml.BadReference())
+            error = fileName_ + " is not a text list: line " +
+                    std::to_string(lineAt(text, bad->at)) +
+                    " holds a character reference to the control character " +
+                    controlName(bad->code) + ".";
+        else
+            error = fileName_ + " is not a complete XML cue list.";
+        return false;
+    };
     if (!xml.enterArray()) {
         error = fileName_ + " holds no list of cues (no <array>).";
         return false;
@@ -536,33 +610,31 @@ bool TCueImport::importxml(std::string_view text, std::string& error) {
     while (!xml.atEnd() && !xml.closing("array")) {
         TXmlReader::Element e;
         if (xml.peekName() != "dict") {
-            if (xml.peekName().empty() || !xml.element(e)) {
-                error = cutShort;
-                return false;
-            }
+            if (xml.peekName().empty() || !xml.element(e))
+                return failed();
             continue;
         }
         bool ok = true;
-        std::vector<std::pair<std::string, std::string>> pairs;
+        std::vector<TXmlPair> pairs;
         if (xml.open(ok)) {
             std::optional<std::string> key;
             while (!xml.closing("dict")) {
-                if (xml.atEnd() || xml.peekName().empty() || !xml.element(e)) {
-                    error = cutShort;
-                    return false;
-                }
+                if (xml.atEnd() || xml.peekName().empty() || !xml.element(e))
+                    return failed();
                 if (e.name == "key") {
                     key = lower(trim(e.text));
                     continue;
                 }
                 // A key takes the value element right after it; a container gives no text.
-                if (key && !e.container)
-                    pairs.emplace_back(*key, std::string(trim(e.text)).substr(0, 255));
+                if (key && !e.container) {
+                    const std::string_view value = trim(e.text);
+                    pairs.push_back({*key, std::string(value.substr(0, kCommentCapacity)),
+                                     value.size() > kCommentCapacity});
+                }
                 key.reset();
             }
         } else if (!ok) {
-            error = cutShort;
-            return false;
+            return failed();
         }
         parsexmldict(pairs);
     }
@@ -572,22 +644,23 @@ bool TCueImport::importxml(std::string_view text, std::string& error) {
     return true;
 }
 
+// A text without the Ctrl-Z that may end it: as the last byte, or followed only by line ends.
+std::string_view withoutEndOfFile(std::string_view raw) {
+    const std::size_t last = raw.find_last_not_of("\r\n");
+    if (last != std::string_view::npos && raw[last] == '\x1A')
+        raw = raw.substr(0, last);
+    return raw;
+}
+
 // A text list holds printable characters, tab, line ends and form feed, and may end with one
 // Ctrl-Z; the first other control byte found, with its offset, or nothing.
 std::optional<std::string> firstControlByte(std::string_view raw) {
-    if (raw.ends_with('\x1A'))
-        raw.remove_suffix(1);
+    raw = withoutEndOfFile(raw);
     for (std::size_t at = 0; at < raw.size(); ++at) {
         const auto c = static_cast<unsigned char>(raw[at]);
         if ((c >= 0x20 && c != 0x7F) || c == '\t' || c == '\r' || c == '\n' || c == '\f')
             continue;
-        char hex[5];
-        std::snprintf(hex, sizeof hex, "0x%02X", c);
-        const std::string name = c == 0      ? "NUL"
-                                 : c == 0x1B ? "Esc"
-                                 : c == 0x7F ? "Del"
-                                             : "Ctrl-" + std::string(1, static_cast<char>('@' + c));
-        return std::string(hex) + " (" + name + ") at offset " + std::to_string(at);
+        return controlName(c) + " at offset " + std::to_string(at);
     }
     return std::nullopt;
 }
@@ -599,9 +672,7 @@ TCueImportResult TCueImport::run(TCueImportKind kind, std::string_view raw) {
             fileName_ + " is not a text list: it holds the control byte " + *control + ".";
         return result;
     }
-    if (raw.ends_with('\x1A'))
-        raw.remove_suffix(1);
-    const std::string text = ToCodePage(raw);
+    const std::string text = ToCodePage(withoutEndOfFile(raw));
     if (kind == TCueImportKind::Xml) {
         if (!importxml(text, result.error))
             return result;

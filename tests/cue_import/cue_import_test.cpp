@@ -233,6 +233,22 @@ TEST(CueImport, CommentsCutAt255CharactersAreCounted) {
     EXPECT_EQ(r.summary.commentsCut, 2);
     EXPECT_NE(ImportSummary(r.summary).find("2 comments were cut at 255 characters"),
               std::string::npos);
+
+    // XML: a long dialog, long notes, and a long dialog replaced by a short one.
+    const auto dict = [](const std::string& pairs) { return "<dict>" + pairs + "</dict>"; };
+    const auto pair = [](const char* key, const std::string& value) {
+        return "<key>" + std::string(key) + "</key><string>" + value + "</string>";
+    };
+    const std::string longText(300, 'y');
+    const TCueImportResult xml = ImportCues(
+        TCueImportKind::Xml,
+        "<plist><array>" + dict(pair("Dialog", longText)) + dict(pair("Notes", longText)) +
+            dict(pair("Dialog", longText) + pair("Dialog", "short")) + "</array></plist>",
+        "long.xml");
+    ASSERT_TRUE(xml) << xml.error;
+    EXPECT_EQ(xml.cues[0].comment.get(), std::string(255, 'y'));
+    EXPECT_EQ(xml.cues[2].comment.get(), "short");
+    EXPECT_EQ(xml.summary.commentsCut, 2);
 }
 
 TEST(CueImport, AtMost2048RecordsAreFilledAndTheRestAreCountedAsLeftOut) {
@@ -305,16 +321,20 @@ TEST(CueImport, AFileWithAControlByteIsRefusedWholeNamingTheFirstOne) {
         {"TITLE: T\r\x1A\x1A", "0x1A (Ctrl-Z) at offset 9"},
         {"TITLE: T\x1B[0m\r", "0x1B (Esc) at offset 8"},
         {"TITLE: T\x7F\r", "0x7F (Del) at offset 8"},
-        // Tab, form feed, line ends and one Ctrl-Z at the very end are text.
+        {"TITLE: T\r\n\x1A\r\n* more\r\n", "0x1A (Ctrl-Z) at offset 10"},
+        // Tab, form feed, line ends and one Ctrl-Z at the very end, or before a last line end,
+        // are text.
         {"TITLE:\tT\f\r\n* caf\xC3\xA9\n\x1A", ""},
+        {"TITLE: T\r\n\x1A\r\n", ""},
     };
     for (const TCueImportKind kind :
          {TCueImportKind::Edl, TCueImportKind::Text1, TCueImportKind::Text2, TCueImportKind::Xml}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.says);
-            const std::string text = kind == TCueImportKind::Xml && c.says.empty()
-                                         ? "<plist><array></array></plist>\x1A"
-                                         : c.text;
+            const std::string text =
+                kind == TCueImportKind::Xml && c.says.empty()
+                    ? "<plist><array></array></plist>" + c.text.substr(c.text.find('\x1A'))
+                    : c.text;
             const TCueImportResult r = ImportCues(kind, text, "x.lst");
             if (c.says.empty()) {
                 EXPECT_TRUE(r) << r.error;
@@ -324,6 +344,43 @@ TEST(CueImport, AFileWithAControlByteIsRefusedWholeNamingTheFirstOne) {
             EXPECT_TRUE(r.cues.empty());
             EXPECT_EQ(r.error,
                       "x.lst is not a text list: it holds the control byte " + c.says + ".");
+        }
+    }
+}
+
+TEST(CueImport, XmlReferencesToControlCharactersRefuseTheFileOrBecomeSpaces) {
+    struct Case {
+        std::string value;   // of a "Dialog" on the file's third line
+        std::string comment; // imported: the comment; refused: empty
+        std::string says;    // refused: the control character named
+    };
+    const Case cases[] = {
+        {"a&#7;bel", "", "0x07 (Ctrl-G)"},
+        {"a&#x1b;[31m", "", "0x1B (Esc)"},
+        {"x&#0;y", "", "0x00 (NUL)"},
+        {"x&#x7f;y", "", "0x7F (Del)"},
+        {"x&#155;y", "", "0x9B (control)"},
+        {"one&#13;&#10;two&#9;three&#x0C;four&#x85;five", "one  two three four five", ""},
+        {"raw\r\n\tline", "raw   line", ""},
+        {"&#13;&#10;edges&#10;", "edges", ""},
+    };
+    for (const char* lineEnd : {"\n", "\r\n", "\r"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.value + " lineEnd " + std::to_string(std::string(lineEnd).size()));
+            const std::string xml = std::string("<plist>") + lineEnd + "<array><dict>" + lineEnd +
+                                    "<key>Dialog</key><string>" + c.value +
+                                    "</string></dict></array></plist>";
+            const TCueImportResult r = ImportCues(TCueImportKind::Xml, xml, "x.xml");
+            if (c.says.empty()) {
+                ASSERT_TRUE(r) << r.error;
+                EXPECT_EQ(r.cues[0].comment.get(), c.comment);
+                continue;
+            }
+            EXPECT_FALSE(r);
+            EXPECT_TRUE(r.cues.empty());
+            EXPECT_EQ(r.error, "x.xml is not a text list: line 3 holds a character reference to "
+                               "the control character " +
+                                   c.says + ".");
         }
     }
 }
