@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -587,5 +588,48 @@ TEST(CueImportTool, RefusesABinaryInputAndAnOutputThatIsTheInputFile) {
     EXPECT_NE(refused.output.find("control byte 0x07 (Ctrl-G) at offset 6"), std::string::npos)
         << refused.output;
     EXPECT_FALSE(fs::exists(dir / "b.qyl"));
+    fs::remove_all(dir);
+}
+
+TEST(CueImportTool, WritesThroughLinksToTheirFileAndRefusesWhatIsNoRegularFile) {
+    const fs::path dir = fs::temp_directory_path() / ("cueimport-out-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "lists");
+    fs::create_symlink("lists/new.qyl", dir / "dangling.qyl");
+    std::ofstream(dir / "lists" / "old.qyl") << "old";
+    fs::create_symlink(dir / "lists" / "old.qyl", dir / "first.qyl");
+    fs::create_symlink("first.qyl", dir / "chain.qyl");
+    ASSERT_EQ(mkfifo((dir / "fifo.qyl").c_str(), 0600), 0);
+    fs::create_symlink("fifo.qyl", dir / "to-fifo.qyl");
+    const std::string input = fixture("text1.txt");
+    const std::size_t rows = ImportCueFile(TCueImportKind::Text1, input).cues.size();
+
+    struct Case {
+        fs::path output;
+        fs::path written; // empty: refused
+        std::string says;
+    };
+    const Case cases[] = {
+        {dir / "dangling.qyl", dir / "lists" / "new.qyl", "rows written"},
+        {dir / "chain.qyl", dir / "lists" / "old.qyl", "rows written"},
+        {dir / "fifo.qyl", {}, "fifo.qyl is a FIFO, not a regular file; nothing was written"},
+        {dir / "to-fifo.qyl", {}, "fifo.qyl is a FIFO, not a regular file"},
+        {"/dev/null", {}, "/dev/null is a device, not a regular file"},
+        {dir / "lists", {}, "lists is a folder, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        const ToolRun run = cueimport("text1 " + input + " " + c.output.string());
+        EXPECT_EQ(run.status, c.written.empty() ? 1 : 0) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        if (c.written.empty())
+            continue;
+        const TCueListDecode file = ReadCueListFile(c.written.string());
+        ASSERT_TRUE(file) << file.error;
+        EXPECT_EQ(file.cues.size(), rows);
+    }
+    for (const char* link : {"dangling.qyl", "first.qyl", "chain.qyl", "to-fifo.qyl"})
+        EXPECT_TRUE(fs::is_symlink(dir / link)) << link << ": the link stays";
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo.qyl"));
     fs::remove_all(dir);
 }
