@@ -247,31 +247,35 @@ void TVariSpeedCalc::vsapplyClick() {
     settings_.WriteString("vsuname" + digit, Items[ItemIndex]);
 }
 
-void TVariSpeedCalc::vseditExit() {
+bool TVariSpeedCalc::vseditExit() {
     // The edit is disabled while the ratio is fixed (a preset chosen or applied): leaving it then
     // takes nothing and leaves the ratio fixed.
     if (!VseditEnabled) {
         vsedit = PercentText(VsRatio);
-        return;
+        return true;
     }
     const std::uint32_t m0 = Frames(masterstart, mstd_);
     std::uint32_t md = Frames(masterfinish, mstd_);
     if (!FdurLit)
         md = Span(m0, md, mstd_);
     const auto percent = ParsePercent(vsedit);
+    std::string refused;
     if (!percent) {
-        Note = "\"" + vsedit + "\" is not a percentage (use a decimal point).";
+        refused = "\"" + vsedit + "\" is not a percentage (use a decimal point).";
     } else {
         const long double ratio = *percent / 100.0L + 1.0L;
-        if (const std::string problem = RatioProblem(ratio, md, m0); !problem.empty())
-            Note = problem;
-        else
+        refused = RatioProblem(ratio, md, m0);
+        if (refused.empty())
             VsRatio = ratio;
     }
     FixedLit = true;
     updall();
     FixedLit = false;
     VseditEnabled = true;
+    // What the calculation says of the spans does not hide why the typed text was refused.
+    if (!refused.empty())
+        Note = refused;
+    return refused.empty();
 }
 
 void TVariSpeedCalc::incdecClick(bool up) {

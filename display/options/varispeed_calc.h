@@ -97,7 +97,8 @@ public:
     void fdurClick();
     void resetkClick();
     void vsapplyClick();
-    void vseditExit();
+    // False when the typed percentage was refused (Note says why; the ratio is kept).
+    bool vseditExit();
     void incdecClick(bool up);
     void masterstartExit();
     void slavestartExit();

@@ -223,8 +223,8 @@ void TVariSpeedF::BuildWindow() {
     connect(resetk, &qy::TQynButton::OnClick, this, [this] { run([&] { calc_->resetkClick(); }); });
     connect(vsapply, &qy::TQynButton::OnClick, this, [this] { Apply(); });
     connect(vsok, &qy::TQynButton::OnClick, this, [this] {
-        Apply();
-        close();
+        if (Apply())
+            close();
     });
     connect(vsCancel, &qy::TQynButton::OnClick, this, [this] { close(); });
     connect(Cmstart, &QToolButton::clicked, this, [this] { run([&] { calc_->CmstartClick(); }); });
@@ -298,10 +298,21 @@ void TVariSpeedF::showEvent(QShowEvent* event) {
 }
 
 // The keys take no focus, so the edit being typed in still has it: what it shows is taken first.
-void TVariSpeedF::Apply() {
-    if (QWidget* typing = focusWidget(); typing && typing->isEnabled())
+bool TVariSpeedF::Apply() {
+    QWidget* typing = focusWidget();
+    if (typing == vsedit && vsedit->isEnabled()) {
+        bool taken = true;
+        run([&] { taken = calc_->vseditExit(); });
+        if (!taken) {
+            vsedit->setFocus();
+            vsedit->selectAll();
+            return false;
+        }
+    } else if (typing && typing->isEnabled()) {
         RunExit(typing);
+    }
     run([&] { calc_->vsapplyClick(); });
+    return true;
 }
 
 void TVariSpeedF::RunExit(QObject* edit) {

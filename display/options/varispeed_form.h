@@ -66,8 +66,10 @@ private:
     void ShowCalc();
     // The exit handler of an edit (nothing for other widgets).
     void RunExit(QObject* edit);
-    // "Apply" (and the first step of "OK"), after the exit of the edit that has the focus.
-    void Apply();
+    // "Apply" (and the first step of "OK"), after the exit of the edit that has the focus. False
+    // when the typed percentage is refused: the note says why, the edit keeps the focus and
+    // nothing is stored.
+    bool Apply();
 
     std::unique_ptr<TVariSpeedMachines> machines_;
     std::unique_ptr<TVariSpeedSettings> settings_;

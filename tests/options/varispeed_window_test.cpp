@@ -51,6 +51,17 @@ protected:
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(edit, &press);
     }
+    // Typing goes to the active window's focused edit.
+    void typeWithoutEnter(QLineEdit* edit, const QString& text) {
+        window->show();
+        window->activateWindow();
+        for (int i = 0; i < 100 && !window->isActiveWindow(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        edit->setFocus();
+        edit->setText(text);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus());
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<TVariSpeedF> window;
@@ -131,17 +142,6 @@ TEST_F(VariSpeedWindow, UserPresetsComeFromAndGoToTheSettings) {
 }
 
 TEST_F(VariSpeedWindow, ApplyAndOkTakeWhatTheFieldsShowFirst) {
-    // Typing goes to the active window's focused edit.
-    const auto typeWithoutEnter = [this](QLineEdit* edit, const QString& text) {
-        window->show();
-        window->activateWindow();
-        for (int i = 0; i < 100 && !window->isActiveWindow(); ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        edit->setFocus();
-        edit->setText(text);
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(edit->hasFocus());
-    };
     window->show();
     window->varispeedr->button(5)->click();
 
@@ -170,6 +170,39 @@ TEST_F(VariSpeedWindow, ApplyAndOkTakeWhatTheFieldsShowFirst) {
     window->vsok->OnClick(window->vsok);
     // Two hours of frames at 25 times 0.999, from 01:00:00:00 at 24.
     EXPECT_EQ(window->slavefinish->text().toStdString(), "03:04:52:12");
+}
+
+TEST_F(VariSpeedWindow, ApplyAndOkRefuseAnInvalidTypedRatioAsTheTabKeyDoes) {
+    window->show();
+    window->varispeedr->button(7)->click(); // User-3, never saved
+    window->fixed->OnClick(window->fixed);
+    const std::string before = stored("vsuser3");
+    for (const QString typed : {"-150", "abc", "1e9"}) {
+        for (qy::TQynButton* key : {window->vsapply, window->vsok}) {
+            SCOPED_TRACE(typed.toStdString() + " " + key->objectName().toStdString());
+            // What leaving the edit with Tab says.
+            typeWithoutEnter(window->vsedit, typed);
+            QFocusEvent tab(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(window->vsedit, &tab);
+            const QString tabSays = window->note->text();
+            ASSERT_FALSE(tabSays.isEmpty());
+
+            typeWithoutEnter(window->vsedit, typed);
+            key->OnClick(key);
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(window->note->text(), tabSays);
+            EXPECT_TRUE(window->vsedit->hasFocus());
+            EXPECT_TRUE(window->vsedit->isEnabled()) << "the ratio stays editable";
+            EXPECT_FALSE(window->vsapply->Lit());
+            EXPECT_EQ(stored("vsuser3"), before);
+            EXPECT_EQ(stored("vsuname3"), "none");
+        }
+    }
+    // A valid ratio typed then goes through.
+    typeWithoutEnter(window->vsedit, "-50");
+    window->vsok->OnClick(window->vsok);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(stored("vsuser3"), "$0080000000");
 }
 
 TEST_F(VariSpeedWindow, TheLessThanKeysTakeModelPositionsInTheMachinesStandards) {
