@@ -2,10 +2,12 @@
 // setup sequence before System Setup, the row popup and the offset field edits.
 #include "display/machines/full_display.h"
 
+#include "display/cues/code_page.h"
 #include "display/functions/function_dispatcher.h"
 #include "display/machines/row_tables.h"
 #include "display/machines/tally_pictures.h"
 #include "display/master/master_display.h"
+#include "display/options/options_password.h"
 #include "display/vistrel_forms.h"
 #include "frame/dialog_service.h"
 #include "frame/key_preview.h"
@@ -490,7 +492,7 @@ void TQYFullDisplay::PopupCommand(std::int8_t m, int item) {
     case SetAlias1: {
         char name[16] = {};
         getQY_McnIDNamePChar(m, name);
-        const QString current = QString::fromLatin1(name).left(6);
+        const QString current = QString::fromStdString(CodePageToUtf8(name)).left(6);
         if (Seams.EnterAlias) {
             const std::optional<std::string> entered = Seams.EnterAlias(current);
             if (!entered)
@@ -503,7 +505,13 @@ void TQYFullDisplay::PopupCommand(std::int8_t m, int item) {
             qy::ShowStringDlg(this, qy::dtDefault, "Alias", "Set Alias", current);
         if (entered == current)
             break;
-        setQY_McnAlias(m, entered.left(6).toLatin1().constData());
+        const options::TAliasText alias = options::AliasText(entered);
+        if (!alias.refused.isEmpty()) {
+            qy::ShowMessageDlgEx(this, qy::dtNoEntry, options::AliasRefusal(alias.refused),
+                                 "Set Alias");
+            break;
+        }
+        setQY_McnAlias(m, alias.text.c_str());
         RefreshFullDisplay();
         break;
     }

@@ -2,6 +2,7 @@
 // position, offset column, identity, record points, arming) only where the model changed it.
 #include "display/machines/mcn_row_panel.h"
 
+#include "display/cues/code_page.h"
 #include "display/machines/row_tables.h"
 #include "frame/byte_bits.h"
 #include "frame/settings_file.h"
@@ -30,6 +31,11 @@ constexpr std::uint8_t kChase = 27, kRecordEnable = 28;
 constexpr int kFieldWidth = 105, kFieldHeight = 20;
 // The widest ring a key draws; the master's lock LED wears it.
 constexpr std::uint16_t kMasterRing = 3;
+
+// A machine's name from the model (code-page bytes) as the window shows it.
+QString shownName(const std::string& name) {
+    return QString::fromStdString(CodePageToUtf8(name));
+}
 
 TQynButton* led(QWidget* parent, TColor ring, TColor fillLit) {
     auto* k = new TQynButton(parent);
@@ -325,10 +331,10 @@ void TQYMcnBasicDisplayPanel::RefreshIdentity(bool force) {
     if (McnName->palette().color(QPalette::Window) != qy::QYColour(rowColour()) ||
         name != NameText) {
         NameText = name;
-        McnName->setText(QString::fromStdString(name));
+        McnName->setText(shownName(name));
         traceRow(tag_, "name", McnName->text());
         if (TrackForm && TrackForm->isVisible())
-            TrackForm->setWindowTitle(QString::fromStdString(PortLetter(m) + ":" + name));
+            TrackForm->setWindowTitle(shownName(PortLetter(m) + ":" + name));
     }
     const std::uint8_t standard = getQY_McnStandard(m);
     if (force || standard != StandardCache) {
@@ -403,7 +409,7 @@ void TQYMcnBasicDisplayPanel::ShowConnected() {
     OffData->setVisible(options_.ShowOffset);
     RecIn->setVisible(options_.ShowRecordIn);
     RecOut->setVisible(options_.ShowRecordOut);
-    McnName->setText(QString::fromStdString(NameText));
+    McnName->setText(shownName(NameText));
     setFontColour(McnName, qy::clBlack);
     setFontColour(PortID, qy::clBlack);
     RefreshStatus(true, false);
@@ -497,7 +503,7 @@ void TQYMcnBasicDisplayPanel::ToggleTrackArmWindow(bool hide) {
     TrackForm->SetRecEnable(RecEnabledCache);
     TrackForm->SetRecording(InRecordCache);
     TrackForm->SetTag(tag_);
-    TrackForm->setWindowTitle(QString::fromStdString(PortLetter(tag_) + ":" + NameText));
+    TrackForm->setWindowTitle(shownName(PortLetter(tag_) + ":" + NameText));
     if (isNew && SettingsFile)
         SettingsFile->RestoreForm(*TrackForm);
     TrackForm->show();

@@ -2,6 +2,7 @@
 // and their keys' clicks, relighting and bank markers.
 #include "display/master/machine_control_line.h"
 
+#include "display/cues/code_page.h"
 #include "display/functions/function_keys.h"
 #include "display/functions/macro_key_frame.h"
 #include "display/master/machine_control_layout.h"
@@ -345,7 +346,7 @@ void TMachineControlLine::UpdateArmCaption() {
         getQY_McnIDNamePChar(machine, name.data());
     name.back() = '\0';
     TrackArmLable->setText(QString::fromStdString(
-        ArmCaption(logical, static_cast<std::uint8_t>(machine), name.data())));
+        ArmCaption(logical, static_cast<std::uint8_t>(machine), CodePageToUtf8(name.data()))));
     ArmF->Lablekey->SetRingWidth(logical ? 2 : 0);
     for (int m = 1; m <= TOffsetF::kMaxKeys; ++m)
         if (TQynButton* key = ArmF->Key(m))

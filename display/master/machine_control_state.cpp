@@ -2,6 +2,7 @@
 // the record bank, bank marker rows and the strip's caption.
 #include "display/master/machine_control_state.h"
 
+#include "display/cues/code_page.h"
 #include "model/QYNModelU.h"
 #include "tcode/qyntcode.h"
 
@@ -13,7 +14,7 @@ std::string identityName(std::int8_t m) {
     std::array<char, 32> buffer{};
     getQY_McnIDNamePChar(m, buffer.data());
     buffer.back() = '\0';
-    return buffer.data();
+    return CodePageToUtf8(buffer.data());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The master display's model values read through the model library's exports.
 #include "display/master/master_model_reader.h"
 
+#include "display/cues/code_page.h"
 #include "model/QYNModelU.h"
 
 #include <array>
@@ -36,7 +37,7 @@ std::uint8_t QYNModelReader::McnRecordState(std::int8_t m) const {
     return getQY_McnRecordState(m);
 }
 std::string QYNModelReader::McnIDName(std::int8_t m) const {
-    return text([m](char* b) { getQY_McnIDNamePChar(m, b); });
+    return CodePageToUtf8(text([m](char* b) { getQY_McnIDNamePChar(m, b); }));
 }
 bool QYNModelReader::SystemLocked() const {
     return getQY_SystemLocked();

@@ -2,10 +2,12 @@
 // scrambled value replaced by a hash once matched), and the alias text of an entry.
 #include "display/options/options_password.h"
 
+#include "display/cues/code_page.h"
 #include "frame/password_hash.h"
 #include "frame/settings_store.h"
 #include "platform/trace.h"
 
+#include <QList>
 #include <stdexcept>
 
 namespace options {
@@ -46,8 +48,28 @@ TOptionsPassword SettingsOptionsPassword() {
          }});
 }
 
-std::string AliasText(const QString& entry) {
-    return entry.left(6).toLatin1().toStdString();
+TAliasText AliasText(const QString& entry) {
+    TAliasText alias;
+    int kept = 0;
+    // Character by character, so that a character outside the first plane stays whole.
+    for (const char32_t c : entry.toUcs4()) {
+        const char byte = UnicodeToCodePage(c);
+        if (byte == '?' && c != U'?') {
+            const QString shown = QString::fromUcs4(&c, 1);
+            if (!alias.refused.contains(shown))
+                alias.refused += (alias.refused.isEmpty() ? "" : " ") + shown;
+        } else if (kept < 6) {
+            alias.text += byte;
+            ++kept;
+        }
+    }
+    if (!alias.refused.isEmpty())
+        alias.text.clear();
+    return alias;
+}
+
+QString AliasRefusal(const QString& refused) {
+    return "An alias cannot hold these characters: " + refused;
 }
 
 } // namespace options

@@ -34,7 +34,14 @@ private:
 // The options password of the program's settings file.
 TOptionsPassword SettingsOptionsPassword();
 
-// An alias as the model keeps it: at most 6 characters, each one byte of the 8-bit code page.
-std::string AliasText(const QString& entry);
+// An entry for a machine's alias: the text the model keeps (its first 6 characters, each one
+// byte of the code page of the cue texts), or the characters that the code page lacks.
+struct TAliasText {
+    std::string text;
+    QString refused; // the characters the code page lacks, each once, between spaces
+};
+TAliasText AliasText(const QString& entry);
+// What the operator is told of an entry whose characters are refused.
+QString AliasRefusal(const QString& refused);
 
 } // namespace options

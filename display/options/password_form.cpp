@@ -2,6 +2,7 @@
 // the alias asked for a machine.
 #include "display/options/password_form.h"
 
+#include "frame/dialog_service.h"
 #include "frame/popup_place.h"
 #include "frame/settings_store.h"
 
@@ -88,6 +89,12 @@ void TPasswordF::kokClick() {
     // Only the alias has an OK; a password is accepted by typing it.
     if (!aliasMode() || !isVisible())
         return;
+    // An alias the displays could not show is refused; the form stays for another entry.
+    if (const QString refused = options::AliasText(Edit1->text()).refused; !refused.isEmpty()) {
+        qy::ShowMessageDlgEx(this, qy::dtNoEntry, options::AliasRefusal(refused), "Alias");
+        Edit1->setFocus();
+        return;
+    }
     Tag = PasswordAccepted;
     done(ResultOk);
 }
@@ -110,5 +117,5 @@ std::optional<std::string> TPasswordF::AskAlias(const QString& present) {
     exec();
     if (Tag != PasswordAccepted)
         return std::nullopt;
-    return options::AliasText(Edit1->text());
+    return options::AliasText(Edit1->text()).text;
 }

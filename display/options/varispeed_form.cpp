@@ -2,6 +2,7 @@
 // result shown.
 #include "display/options/varispeed_form.h"
 
+#include "display/cues/code_page.h"
 #include "display/master/master_display_values.h"
 #include "frame/colours.h"
 #include "frame/settings_store.h"
@@ -28,7 +29,7 @@ public:
     std::string IdName(std::int8_t machine) const override {
         char buffer[256] = {};
         getQY_McnIDNamePChar(machine, buffer);
-        return buffer;
+        return CodePageToUtf8(buffer);
     }
     std::string PositionText(std::int8_t machine) const override {
         char buffer[12];

@@ -3,6 +3,7 @@
 // Details' popup.
 #include "display/machines/full_display.h"
 #include "display/options/password_form.h"
+#include "frame/fake_dialog_service.h"
 #include "frame/password_hash.h"
 #include "frame/settings_store.h"
 #include "model/QYNModelU.h"
@@ -194,4 +195,62 @@ TEST_F(PasswordForm, AliasEntryOkCancelAndTheModelKeepsSixCharacters) {
     details.PopupCommand(2, kSetAlias);
     getQY_McnIDNamePChar(2, name);
     EXPECT_STREQ(name, "VTR123");
+}
+
+// An alias is kept in the code page of the cue texts and shown back as typed in the row;
+// characters the code page lacks are refused with a message while the form stays for another
+// entry.
+TEST_F(PasswordForm, AliasCharactersGoThroughTheCodePageOrAreRefused) {
+    setQY_MaxMachine(4);
+    setQY_McnIDNamePChar(2, "VTR2");
+    TQYFullDisplay details;
+    details.Seams.EnterAlias = [this](const QString& present) { return form->AskAlias(present); };
+    constexpr int kSetAlias = 4;
+    qy::TQYFakeDialogs dialogs;
+    struct Case {
+        QString typed;
+        std::string stored; // the model's bytes; empty: refused
+        QString shown;      // the row's name; refused: what the message names
+    };
+    const Case cases[] = {
+        {"\u00C4\u20ACxyz", "\xC4\x80xyz", "\u00C4\u20ACxyz"},
+        {"\u00C4\u20AC\u65E5\U0001F600xyz", "", "\u65E5 \U0001F600"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        setQY_McnAlias(2, "OLD");
+        const std::size_t asked = dialogs.Requests().size();
+        bool stayed = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            form->Edit1->setText(c.typed);
+            emit form->kok->OnClick(form->kok);
+            stayed = form->isVisible();
+            if (stayed)
+                emit form->kcancel->OnClick(form->kcancel);
+        });
+        details.PopupCommand(2, kSetAlias);
+        char name[16] = {};
+        getQY_McnIDNamePChar(2, name);
+        if (c.stored.empty()) {
+            EXPECT_TRUE(stayed);
+            EXPECT_STREQ(name, "OLD");
+            ASSERT_EQ(dialogs.Requests().size(), asked + 1);
+            EXPECT_EQ(dialogs.Requests().back().text,
+                      "An alias cannot hold these characters: " + c.shown);
+            continue;
+        }
+        EXPECT_FALSE(stayed);
+        EXPECT_EQ(dialogs.Requests().size(), asked);
+        EXPECT_EQ(std::string(name), c.stored);
+        EXPECT_EQ(details.Row(2).McnName->text(), c.shown);
+    }
+    // The entry offers the present alias as it was typed.
+    QString offered;
+    QTimer::singleShot(0, form.get(), [&] {
+        offered = form->Edit1->text();
+        emit form->kcancel->OnClick(form->kcancel);
+    });
+    setQY_McnAlias(2, "\xC4\x80xyz");
+    details.PopupCommand(2, kSetAlias);
+    EXPECT_EQ(offered, "\u00C4\u20ACxyz");
 }

@@ -174,11 +174,29 @@ TEST(OptionsPassword, HashedScrambledAndUnset) {
 }
 
 TEST(Alias, CutToSixCharactersOfTheEightBitCodePage) {
-    const std::vector<std::pair<QString, std::string>> cases{
-        {"VTR1234", "VTR123"},
-        {"VTR1", "VTR1"},
-        {"", ""},
-        {QString::fromUtf8("ÄÖÜäöüß"), "\xC4\xD6\xDC\xE4\xF6\xFC"}};
-    for (const auto& [entry, alias] : cases)
-        EXPECT_EQ(AliasText(entry), alias) << entry.toStdString();
+    struct Case {
+        QString entry;
+        std::string alias;
+        QString refused;
+    };
+    const Case cases[] = {
+        {"VTR1234", "VTR123", ""},
+        {"VTR1", "VTR1", ""},
+        {"", "", ""},
+        {"?", "?", ""},
+        {QString::fromUtf8("ÄÖÜäöüß"), "\xC4\xD6\xDC\xE4\xF6\xFC", ""},
+        {QString::fromUtf8("€Œ‰ab€x"),
+         "\x80\x8C\x89"
+         "ab\x80",
+         ""},
+        // Characters the code page lacks are refused, each named once, however far they stand.
+        {QString::fromUtf8("Ä€日😀xyz"), "", QString::fromUtf8("日 😀")},
+        {QString::fromUtf8("abcdef😀"), "", QString::fromUtf8("😀")},
+        {QString::fromUtf8("日?日"), "", QString::fromUtf8("日")},
+    };
+    for (const Case& c : cases) {
+        const TAliasText a = AliasText(c.entry);
+        EXPECT_EQ(a.text, c.alias) << c.entry.toStdString();
+        EXPECT_EQ(a.refused, c.refused) << c.entry.toStdString();
+    }
 }
