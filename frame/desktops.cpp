@@ -215,6 +215,17 @@ bool TQYSettingsFile::RefreshFactoryDesktop(QWidget* form) {
 
 void TQYSettingsFile::ImportUsers(QWidget* form, const qy::IniFile& file,
                                   const std::vector<std::string>& names) {
+    // Values the program could not read stay out, so that no later settings change meets them;
+    // the operator is told which.
+    QStringList leftOut;
+    const auto unreadableIn = [&](const std::string& name) {
+        return [&](const qy::IniFile::Entry& e) {
+            if (!unreadableValue(e))
+                return false;
+            leftOut << shown(name) + ": " + q(qy::iniKeyLine(e.first, e.second));
+            return true;
+        };
+    };
     for (const std::string& name : names) {
         if (!IsValidDesktopName(name))
             continue;
@@ -222,10 +233,17 @@ void TQYSettingsFile::ImportUsers(QWidget* form, const qy::IniFile& file,
             !CheckUserPassword(form, name, "Enter Password to Overwrite " + inQuotes(name) + ".",
                                "Import desktop setup"))
             continue;
-        if (!guarded(
-                [&] { CopySection(file, UserSection(name), settings_, UserSection(name), true); }))
+        if (!guarded([&] {
+                CopySection(file, UserSection(name), settings_, UserSection(name), true,
+                            unreadableIn(name));
+            }))
             return;
     }
+    if (!leftOut.isEmpty())
+        qy::ShowMessageDlgEx(form, qy::dtDefault,
+                             "Left out of the import, as the program cannot read them:\r" +
+                                 leftOut.join("\r"),
+                             "Import desktop setup");
 }
 
 bool TQYSettingsFile::ExportUsers(QWidget* form, qy::IniFile& file,

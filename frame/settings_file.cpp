@@ -23,6 +23,18 @@ bool isFormKey(std::string_view key) {
     return key.find(FormKeyMarker) != std::string_view::npos;
 }
 
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// A switch reads 0 as off and 1 as on; -1 and a text that is no number count as missing.
+bool isSwitchReading(std::int32_t v) {
+    return v == -1 || v == 0 || v == 1;
+}
+
 std::string withExtension(std::filesystem::path path, const char* extension) {
     return path.replace_extension(extension).string();
 }
@@ -38,10 +50,13 @@ int CheckFileOwner(const qy::IniFile& file, std::string_view programName) {
 
 void CopySection(const qy::IniFile& source, std::string_view sourceSection,
                  qy::IniFile& destination, std::string_view destinationSection,
-                 bool includePassword) {
+                 bool includePassword,
+                 const std::function<bool(const qy::IniFile::Entry&)>& leaveOut) {
     auto entries = source.readSection(sourceSection);
     if (!includePassword)
         std::erase_if(entries, [](const auto& e) { return equalNoCase(e.first, PasswordKey); });
+    if (leaveOut)
+        std::erase_if(entries, leaveOut);
     // A section without keys is still copied, so an empty desktop travels too.
     if (!entries.empty() || source.sectionExists(sourceSection))
         destination.writeStrings(destinationSection, entries);
@@ -76,6 +91,16 @@ TQYSettingsFile::TQYSettingsFile(const std::filesystem::path& programFile, Messa
 
 void TQYSettingsFile::missing(std::string_view key) const {
     showMessage_("Default user value missing for " + std::string(key));
+}
+
+void TQYSettingsFile::unreadable(std::string_view key, std::string_view value) const {
+    showMessage_("The value " + std::string(value) + " of the setting " + std::string(key) +
+                 " is neither 0 (off) nor 1 (on): it is taken as off.");
+}
+
+bool TQYSettingsFile::unreadableValue(const qy::IniFile::Entry& entry) const {
+    const auto v = parseInt32(entry.second);
+    return v && !isSwitchReading(*v) && switchKeys_.contains(upper(entry.first));
 }
 
 void TQYSettingsFile::write(std::string_view section, std::string_view key,
@@ -115,15 +140,25 @@ void TQYSettingsFile::WriteInteger(std::string_view key, std::int32_t value) {
 }
 
 bool TQYSettingsFile::ReadBool(std::string_view key) {
-    std::int32_t v = settings_.readInteger(CurrentSection, key, -1);
+    if (!isFormKey(key))
+        switchKeys_.insert(upper(key));
+    const qy::IniFile* file = &settings_;
+    std::string_view section = CurrentSection;
+    std::int32_t v = settings_.readInteger(section, key, -1);
     if (v == -1) {
         if (isFormKey(key))
             return false;
-        v = defaults_.readInteger(FactorySection, key, -1);
+        file = &defaults_;
+        section = FactorySection;
+        v = defaults_.readInteger(section, key, -1);
     }
     if (v == 0 || v == 1)
         return v == 1;
-    missing(key);
+    // A number other than these is named, so that the operator can find it.
+    if (v == -1)
+        missing(key);
+    else
+        unreadable(key, file->readString(section, key, ""));
     return false;
 }
 

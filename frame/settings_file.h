@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,11 +46,13 @@ inline constexpr std::string_view MissingText = "INVALID";
 int CheckFileOwner(const qy::IniFile& file, std::string_view programName);
 
 // Copies every key of the source section into the destination section, overwriting keys of the
-// same name and keeping the destination's other keys; "Pass" only when includePassword is set.
-// Throws qy::IniFileError when the destination cannot be written.
+// same name and keeping the destination's other keys; "Pass" only when includePassword is set,
+// and none that leaveOut (when given) picks. Throws qy::IniFileError when the destination
+// cannot be written.
 void CopySection(const qy::IniFile& source, std::string_view sourceSection,
                  qy::IniFile& destination, std::string_view destinationSection,
-                 bool includePassword);
+                 bool includePassword,
+                 const std::function<bool(const qy::IniFile::Entry&)>& leaveOut = {});
 
 class TQYSettingsFile {
 public:
@@ -111,7 +114,9 @@ public:
     // its password (when it has one) is given; it becomes the last user.
     bool RefreshFactoryDesktop(QWidget* form);
     // Brings in the named desktops of an opened desktop file (prompts over form), and writes the
-    // named desktops into one; false when the export file belongs to another program.
+    // named desktops into one; false when the export file belongs to another program. A value
+    // that the program could not read (a switch that is neither 0 nor 1) is left out of an
+    // import, and the operator is told which.
     void ImportUsers(QWidget* form, const qy::IniFile& file, const std::vector<std::string>& names);
     bool ExportUsers(QWidget* form, qy::IniFile& file, const std::vector<std::string>& names);
     // The Desktop Setup window, shown modally; its geometry is saved when it closes.
@@ -142,6 +147,10 @@ private:
     void write(std::string_view section, std::string_view key, std::string_view value);
     void writeEntries(std::string_view section, std::span<const qy::IniFile::Entry> entries);
     void missing(std::string_view key) const;
+    // A switch's stored value other than 0 and 1 (-1 counts as missing): shown, with its key.
+    void unreadable(std::string_view key, std::string_view value) const;
+    // Whether a desktop's value is one that a switch read in this run could not read.
+    bool unreadableValue(const qy::IniFile::Entry& entry) const;
 
     qy::IniFile settings_;
     qy::IniFile defaults_;
@@ -151,4 +160,7 @@ private:
     std::string programName_;
     std::string programFolder_;
     bool writeFailureShown_ = false;
+    // The keys read as switches (ReadBool) in this run, upper-cased: every settings-aware window
+    // reads its own at start-up, before a desktop can be imported.
+    std::set<std::string> switchKeys_;
 };

@@ -275,6 +275,34 @@ TEST_F(DesktopTest, ExportWritesOnlyWhatImportTakesAndSaysWhatItLeftOut) {
     EXPECT_TRUE(said.contains("Ni\\x00ght")) << said.toStdString();
 }
 
+// A desktop file may carry a value that a switch of the program cannot read: it stays out of the
+// import, named, so that no later settings change meets it.
+TEST_F(DesktopTest, ImportLeavesOutValuesThatSwitchesCannotRead) {
+    // The windows read their switches at start-up.
+    for (const char* key : {"horizontal", "showhints", "flag"}) {
+        store->WriteBool(key, true);
+        EXPECT_TRUE(store->ReadBool(key));
+    }
+    qy::IniFile in(dir / "in.ini");
+    writeFile(in.path(), "[App]\nExe=VISTREL\n[USER\\Day]\nHorizontal=7\nshowhints=-1\n"
+                         "flag=yes\nnum=7\n[USER\\Night]\nhorizontal=1\nflag=$2\n");
+    store->ImportUsers(nullptr, in, {"Day", "Night"});
+    EXPECT_EQ(desktopKey("Day", "horizontal"), "<absent>");
+    EXPECT_EQ(desktopKey("Day", "showhints"), "-1") << "the missing marker reads";
+    EXPECT_EQ(desktopKey("Day", "flag"), "yes") << "a text that is no number reads as missing";
+    EXPECT_EQ(desktopKey("Day", "num"), "7") << "not a switch";
+    EXPECT_EQ(desktopKey("Night", "horizontal"), "1");
+    EXPECT_EQ(desktopKey("Night", "flag"), "<absent>");
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(dialogs.Requests()[0].text,
+              "Left out of the import, as the program cannot read them:\r\"Day\": Horizontal=7"
+              "\r\"Night\": flag=$2");
+    ASSERT_TRUE(store->LoadUser("Day"));
+    store->WriteInteger("num", 8);
+    EXPECT_TRUE(store->ReadBool("horizontal")) << "the live value stays";
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
 TEST_F(DesktopTest, ImportBringsDesktopsWithTheirPasswords) {
     qy::IniFile in(dir / "in.ini");
     writeFile(in.path(), "[App]\nExe=VISTREL\n[USER\\]\nx=1\n[USER\\Day]\ntext=imported\n"

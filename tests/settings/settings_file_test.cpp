@@ -74,14 +74,17 @@ TEST_F(SettingsStoreTest, BooleanReads) {
         {"-1", true, false},  // missing marker: the factory value (1)
         {"yes", true, false}, // no number reads as missing too
         {"2", false, true},   // another number: the message, without the factory value
-        {"$1", true, false},
+        {"$1", true, false},  {"007", false, true},
     };
     for (const Case& c : cases) {
         messages.clear();
         stored("flag", c.stored);
         EXPECT_EQ(store->ReadBool("flag"), c.result) << c.stored;
         if (c.message)
-            EXPECT_THAT(messages, ElementsAre("Default user value missing for flag")) << c.stored;
+            EXPECT_THAT(messages, ElementsAre("The value " + c.stored +
+                                              " of the setting flag is neither 0 (off) nor 1 "
+                                              "(on): it is taken as off."))
+                << c.stored;
         else
             EXPECT_TRUE(messages.empty()) << c.stored;
     }
