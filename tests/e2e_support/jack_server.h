@@ -1,13 +1,16 @@
 #pragma once
 // A JACK server of the test's own (dummy driver, no sound card, no realtime), under a name
-// unique to the test process, and a MIDI reader on it: an input port that keeps every
-// message it receives. The server is stopped when the object goes.
+// unique to the test process and its ctest run, and a MIDI reader on it: an input port that
+// keeps every message it receives. The server is stopped when the object goes, and what it
+// leaves in /dev/shm goes with it.
 #include "tests/e2e_support/processes.h"
 
 #include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -16,11 +19,30 @@ namespace qy::e2e {
 
 class JackServer {
 public:
-    // Starts jackd and makes it this process's default server (JACK_DEFAULT_SERVER).
+    // Starts jackd and makes it this process's default server (JACK_DEFAULT_SERVER). Under
+    // ctest the name starts with the test's shared-memory name, so that the check after the run
+    // finds what a server of the run left.
     explicit JackServer(const std::string& name)
-        : name_(name), jackd_("/usr/bin/jackd", {"--no-realtime", "-n", name, "-d", "dummy"}) {
-        ::setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+        : name_(runName(name)),
+          jackd_("/usr/bin/jackd", {"--no-realtime", "-n", name_, "-d", "dummy"}) {
+        ::setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
     }
+    // jackd removes a client's semaphore when the client closes, but not those of the clients
+    // still there when it stops (a test may stop it under a program on purpose): they go here.
+    ~JackServer() {
+        jackd_.signal(SIGTERM);
+        jackd_.waitForExit();
+        const std::string mark = "_" + name_ + "_";
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator("/dev/shm", ec)) {
+            const std::string file = entry.path().filename().string();
+            if (file.starts_with("jack_sem.") && file.find(mark) != std::string::npos)
+                fs::remove(entry.path(), ec);
+        }
+    }
+    JackServer(const JackServer&) = delete;
+    JackServer& operator=(const JackServer&) = delete;
+
     const std::string& name() const { return name_; }
     Child& process() { return jackd_; }
     // Waits until a client can connect.
@@ -40,6 +62,13 @@ public:
     }
 
 private:
+    static std::string runName(const std::string& name) {
+        const char* section = std::getenv("QY_SECTION");
+        if (!section || !*section)
+            return name;
+        return std::string(section[0] == '/' ? section + 1 : section) + "-" + name;
+    }
+
     std::string name_;
     Child jackd_;
 };
