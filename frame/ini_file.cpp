@@ -171,7 +171,7 @@ bool settled(const FileStamp& stamp, std::int64_t takenAt) {
 
 std::string tooLarge(const fs::path& path) {
     return path.string() + " is larger than " + std::to_string(MaxIniFileSize / (1024 * 1024)) +
-           " MiB: it is not read and not written";
+           " MiB";
 }
 
 // The file's bytes; throws once there are more than a file may hold.
@@ -316,6 +316,15 @@ void IniFile::commit(std::shared_ptr<Snapshot> changed) {
     changed->content = std::move(text);
     changed->settled = false;
     kept_ = std::move(changed);
+}
+
+std::optional<std::string> IniFile::readError() const {
+    try {
+        current();
+        return std::nullopt;
+    } catch (const IniFileError& e) {
+        return e.what();
+    }
 }
 
 bool IniFile::exists() const {

@@ -36,6 +36,9 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     bool exists() const;
+    // Why the file cannot be read (it exists but is unreadable, no plain file or too large);
+    // nothing when it reads or does not exist.
+    std::optional<std::string> readError() const;
 
     // The value, or nothing when the section or the key is absent. When a section or a key
     // appears twice, the first one counts.
