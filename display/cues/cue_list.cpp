@@ -43,6 +43,24 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
+// The first name for a recovery copy in the folder that no file holds yet: "<stem> recovered.qyl",
+// then "<stem> recovered 2.qyl" and so on, so that an earlier copy is never written over. Nothing
+// when the folder cannot be looked at or every name is taken.
+std::optional<std::string> freeRecoveryName(const std::string& folder, const std::string& stem) {
+    constexpr int kMaxCopies = 999;
+    for (int n = 1; n <= kMaxCopies; ++n) {
+        const std::string suffix = n == 1 ? "" : " " + std::to_string(n);
+        const fs::path path = fs::path(folder) / (stem + " recovered" + suffix + ".qyl");
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(path, ec);
+        if (status.type() == fs::file_type::not_found)
+            return path.string();
+        if (ec)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 // Restores a flag when the scope ends, on every way out.
 class TRestore {
 public:
@@ -399,10 +417,10 @@ void TCueList::SaveRecoveryCopy() {
     for (const std::string& folder : folders) {
         if (folder.empty())
             continue;
-        const std::string path = (fs::path(folder) / (stem + " recovered.qyl")).string();
-        if (!WriteCueListFile(path, std::span(Cues).subspan(1, CueCount)).empty())
+        const std::optional<std::string> path = freeRecoveryName(folder, stem);
+        if (!path || !WriteCueListFile(*path, std::span(Cues).subspan(1, CueCount)).empty())
             continue;
-        ports_.settings->WriteString("cuerecovery", path);
+        ports_.settings->WriteString("cuerecovery", *path);
         CueListModified = false;
         return;
     }

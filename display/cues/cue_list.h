@@ -135,7 +135,8 @@ public:
     bool ProgramClosing(bool mayStay);
     void reopenlastfile();
     // A modified list that could not be saved is kept as "<stem> recovered.qyl" in the first
-    // writable of: beside the list's file, "edldir", then SpareFolders; the setting
+    // writable of: beside the list's file, "edldir", then SpareFolders; where that name is
+    // taken, "<stem> recovered 2.qyl" and so on, never over an earlier copy. The setting
     // "cuerecovery" names it for the next start. Nobody is asked (the server may be closing).
     void SaveRecoveryCopy();
     // The program's folder and the runtime folder, where a recovery copy goes last.

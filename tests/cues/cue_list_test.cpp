@@ -3,6 +3,7 @@
 #include "cue_fakes.h"
 
 #include "display/cues/cue_list_file.h"
+#include "tests/settings/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -290,6 +291,22 @@ TEST_F(CueListTest, ShutdownSavesARecoveryCopyAndTheNextStartSaysSo) {
     EXPECT_TRUE(dialogs.Requests()[0].text.contains("show recovered.qyl"));
     next.ReportRecoveryCopy();
     EXPECT_EQ(dialogs.Requests().size(), 1u) << "said once";
+
+    // Later copies take the next free names and leave the earlier ones as they are.
+    const std::string first = readFile(path("show recovered.qyl"));
+    for (const char* name : {"show recovered 2.qyl", "show recovered 3.qyl"}) {
+        SCOPED_TRACE(name);
+        fill({{"001", "10:00:00:00", ""}, {"002", "10:00:10:00", ""}});
+        list.CueListModified = true;
+        list.SaveRecoveryCopy();
+        EXPECT_EQ(fs::file_size(path(name)), 2 * 439u);
+        EXPECT_EQ(readFile(path("show recovered.qyl")), first);
+        const std::size_t asked = dialogs.Requests().size();
+        TCueList again{{&commands, &devices, &keypad, &files, &settings}};
+        again.ReportRecoveryCopy();
+        ASSERT_EQ(dialogs.Requests().size(), asked + 1);
+        EXPECT_TRUE(dialogs.Requests().back().text.contains(QString::fromStdString(path(name))));
+    }
 }
 
 TEST_F(CueListTest, ARecoveryCopyGoesToTheFirstWritableOfItsFolders) {
