@@ -287,7 +287,12 @@ bool TCueList::opencuelist(const std::string& path) {
 
 bool TCueList::asksave() {
     CueListModified = false;
-    if (qy::ShowQueryDlg(nullptr, "Current file modified, save?", "Save") != qy::mrOk)
+    int answer = qy::mrCancel;
+    {
+        const TRestore asking(askingSave_, true);
+        answer = qy::ShowQueryDlg(nullptr, "Current file modified, save?", "Save");
+    }
+    if (answer != qy::mrOk)
         return true;
     if (Save1Click())
         return true;
@@ -349,18 +354,28 @@ void TCueList::QYFormClose() {
         asksave();
 }
 
-bool TCueList::ProgramClosing(bool mayStay) {
-    if (!CueListModified || asksave())
-        return true; // saved, or not to be saved
-    // The save was asked for and failed: the changes are not given up without a word.
-    if (mayStay && qy::ShowQueryDlg(nullptr,
-                                    "The cue list could not be saved. OK keeps Vistrel open to "
-                                    "save it another way; Cancel ends Vistrel and keeps the "
-                                    "changes in a recovery copy.",
-                                    "Not Saved") == qy::mrOk)
-        return false;
+bool TCueList::ProgramClosing(bool attended) {
+    // A terminate request while the save question is up: that question goes unanswered, so the
+    // changes it asked about are still to be kept.
+    if (!attended && askingSave_)
+        CueListModified = true;
+    if (!CueListModified)
+        return true;
+    if (attended) {
+        if (asksave())
+            return true; // saved, or not to be saved
+        // The save was asked for and failed: the changes are not given up without a word.
+        if (qy::ShowQueryDlg(nullptr,
+                             "The cue list could not be saved. OK keeps Vistrel open to save it "
+                             "another way; Cancel ends Vistrel and keeps the changes in a "
+                             "recovery copy.",
+                             "Not Saved") == qy::mrOk)
+            return false;
+    }
+    // Nobody is there to answer (a terminate request), or the operator chose to end: the changes
+    // are kept as a recovery copy, as when the server closes.
     SaveRecoveryCopy();
-    CueListModified = false; // asked and answered: ending asks no more
+    CueListModified = false; // ending asks no more
     return true;
 }
 
