@@ -1,6 +1,12 @@
-// Closes the main window as the operator would when SIGTERM, SIGINT or SIGHUP arrives: the handler
-// only writes to a socket pair that the event loop reads.
+// Closes the main window as the operator would when SIGTERM, SIGINT or SIGHUP arrives, with no
+// dialog waiting for an answer: the handler only writes to a socket pair that the event loop
+// reads.
 #include "display/session_end.h"
+
+#include "display/unattended_dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
 
 #include <array>
 #include <csignal>
@@ -19,13 +25,30 @@ void onSignal(int) {
     [[maybe_unused]] const auto n = ::write(wakePipe[1], &c, 1);
 }
 
+// Every window that waits for an answer is closed as if cancelled, the innermost first.
+void closeModalWindows() {
+    constexpr int kMostNested = 32;
+    for (int n = 0; n < kMostNested; ++n) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            modal->hide();
+    }
+}
+
 } // namespace
 
 bool SessionEnding() {
     return ending;
 }
 
-SessionEnd::SessionEnd(QWidget* mainWindow) : mainWindow_(mainWindow) {
+SessionEnd::SessionEnd(QWidget* mainWindow, std::function<void()> keepWork)
+    : mainWindow_(mainWindow), keepWork_(std::move(keepWork)) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, wakePipe.data()) != 0)
         return;
     notifier_ = std::make_unique<QSocketNotifier>(wakePipe[0], QSocketNotifier::Read);
@@ -34,6 +57,14 @@ SessionEnd::SessionEnd(QWidget* mainWindow) : mainWindow_(mainWindow) {
         while (::read(wakePipe[0], buf, sizeof buf) > 0) {
         }
         ending = true;
+        // Nobody may be at the screen: from now on no message or question waits for an answer.
+        static TUnattendedDialogs unattended;
+        qy::SetDialogService(&unattended);
+        if (keepWork_)
+            keepWork_();
+        // A dialog that is up may belong to the main window's own closing, which a second close
+        // would not reach.
+        closeModalWindows();
         if (mainWindow_)
             mainWindow_->close();
     });

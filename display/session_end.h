@@ -6,20 +6,24 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 // True once a terminate request has come: the main window is then closed with nobody there
-// to keep the program open.
+// to keep the program open, and messages and questions go to standard error unanswered.
 bool SessionEnding();
 
 class SessionEnd : public QObject {
     Q_OBJECT
 public:
-    // Only one may exist: it owns the process's handlers of those signals while it lives.
-    explicit SessionEnd(QWidget* mainWindow);
+    // Only one may exist: it owns the process's handlers of those signals while it lives. On a
+    // terminate request keepWork runs first (the operator's unsaved work is kept without asking),
+    // then every dialog that waits for an answer is closed as if cancelled, then the main window.
+    SessionEnd(QWidget* mainWindow, std::function<void()> keepWork);
     ~SessionEnd() override;
 
 private:
     QPointer<QWidget> mainWindow_;
+    std::function<void()> keepWork_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };

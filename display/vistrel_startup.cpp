@@ -210,7 +210,8 @@ int RunVistrel(int argc, char** argv) {
         forms.masterDisplay->show();
         forms.optionScr->RestoreMidiDevices();
         SendTestKeys(forms.masterDisplay.get());
-        const SessionEnd sessionEnd(forms.masterDisplay.get());
+        const SessionEnd sessionEnd(forms.masterDisplay.get(),
+                                    [cues = forms.cuelistf.get()] { cues->TerminateRequested(); });
         qy::platform::trace("Vistrel: running");
         result = app.exec();
     }

@@ -171,7 +171,7 @@ bool settled(const FileStamp& stamp, std::int64_t takenAt) {
 
 std::string tooLarge(const fs::path& path) {
     return path.string() + " is larger than " + std::to_string(MaxIniFileSize / (1024 * 1024)) +
-           " MiB: it is not read and not written";
+           " MiB";
 }
 
 // The file's bytes; throws once there are more than a file may hold.
@@ -205,11 +205,13 @@ struct IniFile::Snapshot {
 namespace {
 
 // Writes a new copy beside the file and renames it into place. A link is followed, so the
-// file it names is replaced and the link stays.
+// file it names is replaced and the link stays; a file the user may not write is not replaced.
 void replaceFile(const fs::path& path, const std::string& content) {
     const auto result = platform::replaceFile(path.string(), std::as_bytes(std::span(content)));
     if (result)
         return;
+    if (result.step == platform::ReplaceStep::ReadOnly)
+        throw IniFileError(result.target + " is read-only: it was left as it is");
     const char* what = "Cannot write";
     switch (result.step) {
     case platform::ReplaceStep::Resolve:
@@ -314,6 +316,15 @@ void IniFile::commit(std::shared_ptr<Snapshot> changed) {
     changed->content = std::move(text);
     changed->settled = false;
     kept_ = std::move(changed);
+}
+
+std::optional<std::string> IniFile::readError() const {
+    try {
+        current();
+        return std::nullopt;
+    } catch (const IniFileError& e) {
+        return e.what();
+    }
 }
 
 bool IniFile::exists() const {

@@ -4,8 +4,8 @@
 // changed on disk, so a file changed by hand between two calls is seen as it is. A file larger
 // than MaxIniFileSize is damaged: it reads as empty and is never written, as an unreadable one.
 // A write changes only the lines it concerns and keeps the rest of the file byte for byte; it
-// goes to a new copy that is renamed into place, so the file is never left half written. A
-// failed write throws IniFileError.
+// goes to a new copy that is renamed into place, so the file is never left half written; a file
+// the user may not write is never replaced. A failed write throws IniFileError.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +36,9 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     bool exists() const;
+    // Why the file cannot be read (it exists but is unreadable, no plain file or too large);
+    // nothing when it reads or does not exist.
+    std::optional<std::string> readError() const;
 
     // The value, or nothing when the section or the key is absent. When a section or a key
     // appears twice, the first one counts.

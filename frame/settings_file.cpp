@@ -67,7 +67,10 @@ TQYSettingsFile::TQYSettingsFile(const std::filesystem::path& programFile, Messa
     : settings_(withExtension(programFile, ".ini")), defaults_(withExtension(programFile, ".def")),
       showMessage_(std::move(showMessage)), programName_(programFile.filename().string()),
       programFolder_(programFile.parent_path().string() + "/") {
-    if (CheckFileOwner(settings_, programName_) == -1)
+    if (const auto unreadable = settings_.readError())
+        showMessage_("Settings file may be corrupted.\r" + *unreadable +
+                     ".\rThe factory values are in use, and nothing will be written to it.");
+    else if (CheckFileOwner(settings_, programName_) == -1)
         showMessage_("Settings file may be corrupted");
     multiDisplay_ = settings_.readInteger(AppSection, "MultiDisplay", 0) == 1;
 
@@ -258,4 +261,10 @@ void TQYSettingsFile::SetMultiDisplay(bool flag) {
 
 void TQYSettingsFile::WriteOwnerMarker() {
     write(AppSection, "Exe", programName_);
+}
+
+void TQYSettingsFile::SaveAtClose() {
+    writeFailureShown_ = false; // the operator's last chance to learn that nothing was kept
+    SaveAllForms();
+    WriteOwnerMarker();
 }

@@ -60,9 +60,10 @@ public:
     using MessageSink = std::function<void(const std::string&)>;
 
     // Opens both files beside programFile, checks their owner and, on a first start, seeds the
-    // settings file from the defaults file. Throws StartupAbort after showing why the program
-    // cannot go on (defaults file missing or foreign); throws qy::IniFileError when a new
-    // settings file cannot be written.
+    // settings file from the defaults file. A settings file that cannot be read (too large,
+    // unreadable) is named at once: the factory values serve and nothing is written to it. Throws
+    // StartupAbort after showing why the program cannot go on (defaults file missing or foreign);
+    // throws qy::IniFileError when a new settings file cannot be written.
     TQYSettingsFile(const std::filesystem::path& programFile, MessageSink showMessage,
                     std::string productWebAddress);
 
@@ -133,6 +134,9 @@ public:
 
     // App/Exe := the program file's name: the ownership marker written when the main form closes.
     void WriteOwnerMarker();
+    // The main window closes: every window's keys, then the ownership marker. A failure is shown
+    // once, even when one was shown earlier in the run.
+    void SaveAtClose();
 
     const std::string& ProgramName() const { return programName_; }
     // The program's folder with its trailing separator.

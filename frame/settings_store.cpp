@@ -27,8 +27,7 @@ void CreateSettingsFile() {
 void CloseSettingsFile() {
     if (!SettingsFile)
         return;
-    SettingsFile->SaveAllForms();
-    SettingsFile->WriteOwnerMarker();
+    SettingsFile->SaveAtClose();
 }
 
 void ReleaseSettingsFile() {

@@ -1,5 +1,6 @@
 // Safe replacement of a whole file (a new copy beside it, synced, renamed into place, the folder
-// synced), and the write in place where no copy can be made beside the file.
+// synced), the write in place where no copy can be made beside the file, and the rule that leaves
+// a file the user may not write as it is.
 #include "platform/atomic_file.h"
 
 #include <atomic>
@@ -48,6 +49,15 @@ void syncFolder(const fs::path& target) {
 
 } // namespace
 
+bool isWriteProtected(const std::string& path) noexcept {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if (::geteuid() == 0)
+        return (st.st_mode & S_IWUSR) == 0;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT;
+}
+
 ReplaceResult replaceFile(const std::string& path, std::span<const std::byte> bytes) noexcept {
     ReplaceResult result;
     result.target = path;
@@ -65,6 +75,8 @@ ReplaceResult replaceFile(const std::string& path, std::span<const std::byte> by
         result.target = resolved.string();
     }
     const fs::path target = result.target;
+    if (isWriteProtected(target))
+        return fail(ReplaceStep::ReadOnly, EACCES);
     const fs::path fresh = newCopyName(target);
     const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -96,6 +108,11 @@ ReplaceResult replaceFile(const std::string& path, std::span<const std::byte> by
 ReplaceResult writeFileInPlace(const std::string& path, std::span<const std::byte> bytes) noexcept {
     ReplaceResult result;
     result.target = path;
+    if (isWriteProtected(path)) {
+        result.step = ReplaceStep::ReadOnly;
+        result.error = EACCES;
+        return result;
+    }
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         result.step = ReplaceStep::Create;

@@ -9,12 +9,13 @@ namespace qy::platform {
 
 // The step of a replacement that failed.
 enum class ReplaceStep {
-    None,    // it succeeded
-    Resolve, // the symbolic link could not be followed
-    Create,  // no new copy could be made beside the file
-    Mode,    // the new copy could not take the file's mode
-    Write,   // writing or syncing the new copy failed
-    Rename,  // the new copy could not replace the file
+    None,     // it succeeded
+    Resolve,  // the symbolic link could not be followed
+    Create,   // no new copy could be made beside the file
+    Mode,     // the new copy could not take the file's mode
+    Write,    // writing or syncing the new copy failed
+    Rename,   // the new copy could not replace the file
+    ReadOnly, // the file is one the user may not write: it was left as it is (error EACCES)
 };
 
 struct ReplaceResult {
@@ -25,14 +26,21 @@ struct ReplaceResult {
     explicit operator bool() const { return error == 0; }
 };
 
-// Replaces the file at path with bytes. The new copy keeps the old file's mode (a new file gets
+// True when path names a plain file that the user may not write. Root may write any file, so for
+// root the owner's write bit decides; for anyone else the file's permissions as the system checks
+// them (access for the effective user).
+bool isWriteProtected(const std::string& path) noexcept;
+
+// Replaces the file at path with bytes. A file the user may not write (isWriteProtected) is never
+// replaced: it fails at ReadOnly. The new copy keeps the old file's mode (a new file gets
 // 0666 less the umask); a symbolic link is followed, so the link stays and the file it names is
 // replaced. On failure the new copy is removed and the old file is left untouched. The folder
 // is synced after the rename. Reports failures in the result, never by an exception.
 ReplaceResult replaceFile(const std::string& path, std::span<const std::byte> bytes) noexcept;
 
 // Writes bytes over the file at path itself (created when missing): the fallback where no new
-// copy can be made beside it. A failure part-way leaves a short file. Fails at Create or Write.
+// copy can be made beside it. A failure part-way leaves a short file. Fails at ReadOnly (the
+// rule of replaceFile), Create or Write.
 ReplaceResult writeFileInPlace(const std::string& path, std::span<const std::byte> bytes) noexcept;
 
 } // namespace qy::platform

@@ -98,12 +98,10 @@ std::optional<SettingsRecord> LoadSettings(const std::filesystem::path& file) {
 }
 
 void SaveSettings(const std::filesystem::path& file, const SettingsRecord& record) {
-    // A file the operator made read-only stays as it is, as it would if written in place.
-    if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0)
-        throw fileError("Cannot create", file);
     // A new copy replaces the file, so a failed write (a full disk) leaves the previous record
     // whole instead of a short file that the next start would take for no settings at all.
-    // Where no new copy can be made beside it, the record is written in place.
+    // Where no new copy can be made beside it, the record is written in place. A file the
+    // operator made read-only is left as it is by both.
     using platform::ReplaceStep;
     const auto bytes = std::as_bytes(std::span(&record, 1));
     auto result = platform::replaceFile(file.string(), bytes);

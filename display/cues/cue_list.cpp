@@ -43,6 +43,24 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
+// The first name for a recovery copy in the folder that no file holds yet: "<stem> recovered.qyl",
+// then "<stem> recovered 2.qyl" and so on, so that an earlier copy is never written over. Nothing
+// when the folder cannot be looked at or every name is taken.
+std::optional<std::string> freeRecoveryName(const std::string& folder, const std::string& stem) {
+    constexpr int kMaxCopies = 999;
+    for (int n = 1; n <= kMaxCopies; ++n) {
+        const std::string suffix = n == 1 ? "" : " " + std::to_string(n);
+        const fs::path path = fs::path(folder) / (stem + " recovered" + suffix + ".qyl");
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(path, ec);
+        if (status.type() == fs::file_type::not_found)
+            return path.string();
+        if (ec)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 // Restores a flag when the scope ends, on every way out.
 class TRestore {
 public:
@@ -269,7 +287,12 @@ bool TCueList::opencuelist(const std::string& path) {
 
 bool TCueList::asksave() {
     CueListModified = false;
-    if (qy::ShowQueryDlg(nullptr, "Current file modified, save?", "Save") != qy::mrOk)
+    int answer = qy::mrCancel;
+    {
+        const TRestore asking(askingSave_, true);
+        answer = qy::ShowQueryDlg(nullptr, "Current file modified, save?", "Save");
+    }
+    if (answer != qy::mrOk)
         return true;
     if (Save1Click())
         return true;
@@ -331,18 +354,28 @@ void TCueList::QYFormClose() {
         asksave();
 }
 
-bool TCueList::ProgramClosing(bool mayStay) {
-    if (!CueListModified || asksave())
-        return true; // saved, or not to be saved
-    // The save was asked for and failed: the changes are not given up without a word.
-    if (mayStay && qy::ShowQueryDlg(nullptr,
-                                    "The cue list could not be saved. OK keeps Vistrel open to "
-                                    "save it another way; Cancel ends Vistrel and keeps the "
-                                    "changes in a recovery copy.",
-                                    "Not Saved") == qy::mrOk)
-        return false;
+bool TCueList::ProgramClosing(bool attended) {
+    // A terminate request while the save question is up: that question goes unanswered, so the
+    // changes it asked about are still to be kept.
+    if (!attended && askingSave_)
+        CueListModified = true;
+    if (!CueListModified)
+        return true;
+    if (attended) {
+        if (asksave())
+            return true; // saved, or not to be saved
+        // The save was asked for and failed: the changes are not given up without a word.
+        if (qy::ShowQueryDlg(nullptr,
+                             "The cue list could not be saved. OK keeps Vistrel open to save it "
+                             "another way; Cancel ends Vistrel and keeps the changes in a "
+                             "recovery copy.",
+                             "Not Saved") == qy::mrOk)
+            return false;
+    }
+    // Nobody is there to answer (a terminate request), or the operator chose to end: the changes
+    // are kept as a recovery copy, as when the server closes.
     SaveRecoveryCopy();
-    CueListModified = false; // asked and answered: ending asks no more
+    CueListModified = false; // ending asks no more
     return true;
 }
 
@@ -399,10 +432,10 @@ void TCueList::SaveRecoveryCopy() {
     for (const std::string& folder : folders) {
         if (folder.empty())
             continue;
-        const std::string path = (fs::path(folder) / (stem + " recovered.qyl")).string();
-        if (!WriteCueListFile(path, std::span(Cues).subspan(1, CueCount)).empty())
+        const std::optional<std::string> path = freeRecoveryName(folder, stem);
+        if (!path || !WriteCueListFile(*path, std::span(Cues).subspan(1, CueCount)).empty())
             continue;
-        ports_.settings->WriteString("cuerecovery", path);
+        ports_.settings->WriteString("cuerecovery", *path);
         CueListModified = false;
         return;
     }

@@ -129,13 +129,15 @@ public:
     bool saveAs1Click();
     // The window closes (or the program ends): a modified list is offered for saving.
     void QYFormClose();
-    // The program ends: a modified list is offered for saving. When that save fails the
-    // operator may stay (mayStay: the window was closed, not a terminate request); otherwise
-    // the list is kept as a recovery copy. False when the program is to stay open.
-    bool ProgramClosing(bool mayStay);
+    // The program ends. Attended (the operator closed the window): a modified list is offered
+    // for saving, and when that save fails the operator may stay; otherwise it is kept as a
+    // recovery copy. Unattended (a terminate request): nobody is asked, a modified list is kept
+    // as a recovery copy at once. False when the program is to stay open.
+    bool ProgramClosing(bool attended);
     void reopenlastfile();
     // A modified list that could not be saved is kept as "<stem> recovered.qyl" in the first
-    // writable of: beside the list's file, "edldir", then SpareFolders; the setting
+    // writable of: beside the list's file, "edldir", then SpareFolders; where that name is
+    // taken, "<stem> recovered 2.qyl" and so on, never over an earlier copy. The setting
     // "cuerecovery" names it for the next start. Nobody is asked (the server may be closing).
     void SaveRecoveryCopy();
     // The program's folder and the runtime folder, where a recovery copy goes last.
@@ -230,6 +232,8 @@ private:
 
     // The "lastfile" that the list last opened, saved or was told of by a settings change.
     std::string lastFileSeen_;
+    // The save question is up: its list's changes are not given up until it is answered.
+    bool askingSave_ = false;
 
     TCuePorts ports_;
     TCueDevices noDevices_;

@@ -922,3 +922,6 @@ void Tcuelistf::InsertKClick() {
 void Tcuelistf::ServerClosing() {
     list_.SaveRecoveryCopy();
 }
+void Tcuelistf::TerminateRequested() {
+    run([&] { list_.ProgramClosing(false); });
+}

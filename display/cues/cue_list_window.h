@@ -50,6 +50,9 @@ public:
     void SetDevices(TCueDevices* devices);
     // Watches the main window: closing the program offers a modified list for saving.
     void WatchMainForm(QWidget* mainForm);
+    // A terminate request came: a modified list, or one whose save question is up, is kept as a
+    // recovery copy at once, with nobody asked.
+    void TerminateRequested();
 
     // The seam of the master display.
     bool Exists() const override { return true; }

@@ -3,11 +3,14 @@
 #include "cue_fakes.h"
 
 #include "display/cues/cue_list_file.h"
+#include "tests/settings/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -290,6 +293,22 @@ TEST_F(CueListTest, ShutdownSavesARecoveryCopyAndTheNextStartSaysSo) {
     EXPECT_TRUE(dialogs.Requests()[0].text.contains("show recovered.qyl"));
     next.ReportRecoveryCopy();
     EXPECT_EQ(dialogs.Requests().size(), 1u) << "said once";
+
+    // Later copies take the next free names and leave the earlier ones as they are.
+    const std::string first = readFile(path("show recovered.qyl"));
+    for (const char* name : {"show recovered 2.qyl", "show recovered 3.qyl"}) {
+        SCOPED_TRACE(name);
+        fill({{"001", "10:00:00:00", ""}, {"002", "10:00:10:00", ""}});
+        list.CueListModified = true;
+        list.SaveRecoveryCopy();
+        EXPECT_EQ(fs::file_size(path(name)), 2 * 439u);
+        EXPECT_EQ(readFile(path("show recovered.qyl")), first);
+        const std::size_t asked = dialogs.Requests().size();
+        TCueList again{{&commands, &devices, &keypad, &files, &settings}};
+        again.ReportRecoveryCopy();
+        ASSERT_EQ(dialogs.Requests().size(), asked + 1);
+        EXPECT_TRUE(dialogs.Requests().back().text.contains(QString::fromStdString(path(name))));
+    }
 }
 
 TEST_F(CueListTest, ARecoveryCopyGoesToTheFirstWritableOfItsFolders) {
@@ -342,31 +361,38 @@ TEST_F(CueListTest, EndingWithAListThatCannotBeSavedKeepsARecoveryCopyOrStaysOpe
     constexpr int kOk = qy::mrOk, kCancel = qy::mrCancel;
     struct Case {
         const char* what;
-        bool mayStay;             // the operator closes the window (not a terminate request)
+        bool attended;            // the operator closes the window (not a terminate request)
+        bool saveable;            // the list's folder is there
         std::vector<int> answers; // save?, the failure's message, stay open?
         bool ends, copied;
         std::size_t asked;
     };
     const Case cases[] = {
-        {"stays open", true, {kOk, kOk, kOk}, false, false, 3},
-        {"ends with a copy", true, {kOk, kOk, kCancel}, true, true, 3},
-        {"terminated", false, {kOk, kOk}, true, true, 2},
-        {"not saved by choice", true, {kCancel}, true, false, 1},
+        {"stays open", true, false, {kOk, kOk, kOk}, false, false, 3},
+        {"ends with a copy", true, false, {kOk, kOk, kCancel}, true, true, 3},
+        {"terminated", false, false, {}, true, true, 0},
+        {"terminated, the list's folder there", false, true, {}, true, true, 0},
+        {"not saved by choice", true, false, {kCancel}, true, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove(path("show recovered.qyl"));
+        std::ofstream(path("show.qyl")) << "old";
         settings.values["edldir"] = dir.string();
         TCueList ending{{&commands, &devices, &keypad, &files, &settings}};
-        ending.SaveName = path("gone/show.qyl"); // its folder is not there: the save fails
+        // Without its folder the save fails.
+        ending.SaveName = c.saveable ? path("show.qyl") : path("gone/show.qyl");
         ending.grid.SetCell(cuecol::Name, 1, "001");
         ending.CueListModified = true;
         for (int a : c.answers)
             dialogs.Answer(a);
         const std::size_t before = dialogs.Requests().size();
-        EXPECT_EQ(ending.ProgramClosing(c.mayStay), c.ends);
+        EXPECT_EQ(ending.ProgramClosing(c.attended), c.ends);
         ASSERT_EQ(dialogs.Requests().size(), before + c.asked);
-        EXPECT_EQ(dialogs.Requests()[before].text, "Current file modified, save?");
+        EXPECT_EQ(readFile(path("show.qyl")), "old") << "a terminate request saves nothing over it";
+        if (c.asked > 0) {
+            EXPECT_EQ(dialogs.Requests()[before].text, "Current file modified, save?");
+        }
         if (c.asked > 1) {
             EXPECT_TRUE(dialogs.Requests()[before + 1].text.startsWith("Not Saved"));
         }
@@ -380,6 +406,30 @@ TEST_F(CueListTest, EndingWithAListThatCannotBeSavedKeepsARecoveryCopyOrStaysOpe
     const std::size_t before = dialogs.Requests().size();
     EXPECT_TRUE(unchanged.ProgramClosing(true));
     EXPECT_EQ(dialogs.Requests().size(), before);
+}
+
+// A terminate request that comes while the operator's save question is up (the program ends
+// from within the question): the changes that question asked about are kept as a recovery copy.
+TEST_F(CueListTest, ATerminateRequestWhileTheSaveQuestionIsUpKeepsTheChanges) {
+    struct TerminatedMeanwhile : qy::TQYDialogService {
+        std::function<void()> meanwhile;
+        qy::TQYDialogAnswer Execute(const qy::TQYDialogRequest&) override {
+            if (auto run = std::exchange(meanwhile, nullptr))
+                run();
+            return {qy::mrCancel, {}}; // the question is closed with the program
+        }
+    } service;
+    settings.values["lastfile"] = path("show.qyl");
+    fill({{"001", "10:00:00:00", ""}});
+    list.CueListModified = true;
+    bool terminatedEnds = false;
+    service.meanwhile = [&] { terminatedEnds = list.ProgramClosing(false); };
+    qy::TQYDialogService* previous = qy::SetDialogService(&service);
+    EXPECT_TRUE(list.ProgramClosing(true));
+    qy::SetDialogService(previous);
+    EXPECT_TRUE(terminatedEnds);
+    EXPECT_EQ(fs::file_size(path("show recovered.qyl")), 439u);
+    EXPECT_FALSE(list.CueListModified);
 }
 
 TEST_F(CueListTest, SortOrdersByTheColumnPressedAndKeepsTheCurrentCue) {

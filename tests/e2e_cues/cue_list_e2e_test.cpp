@@ -1,9 +1,10 @@
 // Vistrel's cue list with the simulated unit and QYServer: the last list is reopened at start,
-// two cues are marked on the running master (the unit's mark broadcast), the program is ended
-// and saves the list when asked, and the next start reopens the same grid. The grid is watched
-// through the window's trace lines ("cuelist: row <r>|<cells>"); the save question is answered
-// by the program's scripted dialogs. Ending with a list that cannot be saved keeps a recovery
-// copy, whether by a terminate request or by closing the window on a private X server.
+// two cues are marked on the running master (the unit's mark broadcast), the main window is
+// closed on a private X server and the list saved when asked, and the next start reopens the
+// same grid. The grid is watched through the window's trace lines ("cuelist: row <r>|<cells>");
+// the save question is answered by the program's scripted dialogs. A terminate request keeps a
+// modified list as a recovery copy without asking; closing the window when the list cannot be
+// saved offers to stay open.
 #include "display/cues/cue_list_file.h"
 #include "tests/e2e_support/processes.h"
 #include "tests/e2e_support/x_window_close.h"
@@ -124,6 +125,10 @@ private:
 } // namespace
 
 TEST(CueListEndToEnd, MarkedCuesAreSavedAtTheEndAndReopenedAtTheNextStart) {
+    if (!XvfbServer::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    const XvfbServer x;
+    ASSERT_FALSE(x.Display().empty()) << "Xvfb did not come up";
     ProgramFolder folder("cues");
     const fs::path server = folder.copy("QYServer");
     const fs::path vistrel = folder.copy("Vistrel");
@@ -148,7 +153,9 @@ TEST(CueListEndToEnd, MarkedCuesAreSavedAtTheEndAndReopenedAtTheNextStart) {
     const std::vector<std::string> env = {"QY_TRACE=1", "QY_DIALOG_ANSWERS=1"};
     std::vector<std::string> marked;
     {
-        Child display(vistrel, {}, env);
+        std::vector<std::string> onX = env;
+        onX.insert(onX.end(), {"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb"});
+        Child display(vistrel, {}, onX);
         ASSERT_TRUE(display.waitForText("Vistrel: running")) << display.output();
         ASSERT_TRUE(display.waitForText("cuelist: row 1|001|*|10:00:00:00|")) << display.output();
         ASSERT_TRUE(display.waitForText("display: timecode ")) << display.output();
@@ -181,8 +188,9 @@ TEST(CueListEndToEnd, MarkedCuesAreSavedAtTheEndAndReopenedAtTheNextStart) {
         EXPECT_LT(markIn(marked[1]), markIn(marked[2]))
             << "the second mark is later on the running master";
 
-        // Ending the program asks to save the modified list; the answer is OK.
-        display.signal(SIGTERM);
+        // Closing the main window asks to save the modified list; the answer is OK.
+        ASSERT_TRUE(closeWindowOf(x.Display(), display.pid(), {"Cue List", list.string()}))
+            << display.output();
         EXPECT_EQ(display.waitForExit(), 0) << display.output();
         EXPECT_NE(display.output().find("dialog: Save: Current file modified, save? -> 1"),
                   std::string::npos)
@@ -204,9 +212,9 @@ TEST(CueListEndToEnd, MarkedCuesAreSavedAtTheEndAndReopenedAtTheNextStart) {
 }
 
 // An EDL whose event lines once ended the program at every start opens; a terminate request
-// with a list that cannot be saved (its folder has gone) keeps a recovery copy beside the
-// program, and the next start says where.
-TEST(CueListEndToEnd, AnEarlyTimecodeEdlOpensAndAFailedSaveAtTerminateKeepsARecoveryCopy) {
+// asks nothing and keeps the modified list as a recovery copy, beside the program when the
+// list's folder has gone, and the next start says where.
+TEST(CueListEndToEnd, AnEarlyTimecodeEdlOpensAndATerminateRequestKeepsARecoveryCopy) {
     const fs::path lists = fs::path(std::getenv("QY_RUNTIME_DIR")) / "edl-lists";
     fs::remove_all(lists);
     fs::create_directories(lists);
@@ -223,14 +231,12 @@ TEST(CueListEndToEnd, AnEarlyTimecodeEdlOpensAndAFailedSaveAtTerminateKeepsAReco
         EXPECT_NE(display.output().find("cuelist: row 2|1| |00:00:00:00|"), std::string::npos);
         fs::remove_all(lists);
         ASSERT_TRUE(session.mark(display, 4)) << display.output();
+        const std::size_t ending = display.output().size();
         display.signal(SIGTERM);
         EXPECT_EQ(display.waitForExit(), 0) << display.output();
-        EXPECT_NE(display.output().find("dialog: Save: Current file modified, save? -> 1"),
-                  std::string::npos)
-            << display.output();
-        EXPECT_NE(display.output().find("dialog: : Not Saved: "), std::string::npos);
-        EXPECT_EQ(display.output().find("dialog: Not Saved: "), std::string::npos)
-            << "a terminate request is not asked to stay";
+        EXPECT_EQ(display.output().find("dialog: ", ending), std::string::npos)
+            << "a terminate request asks nothing\n"
+            << display.output().substr(ending);
     }
     const fs::path copy = session.folder() / "reel recovered.qyl";
     ASSERT_TRUE(fs::exists(copy));

@@ -2,7 +2,8 @@
 // request to both programs (what the run script does on Ctrl-C), to either alone (the server's
 // end reaches Vistrel as its closing broadcast), and the main window's close button. Each end is
 // tried with System Details and a track-arming window open, several times, since which window
-// the program meets first as it ends varies from run to run.
+// the program meets first as it ends varies from run to run. A termination request with a
+// modified cue list asks nobody and keeps the changes as a recovery copy.
 #include "tests/e2e_support/processes.h"
 #include "tests/e2e_support/x_window_close.h"
 #include "tests/e2e_support/xvfb_server.h"
@@ -18,6 +19,11 @@ namespace {
 constexpr int kCom = 18;
 // Far longer than an end takes; a program that does not end never meets it.
 constexpr auto kEndDeadline = std::chrono::seconds(30);
+
+// A terminate request asks nothing, so Vistrel ends in far less; the bound leaves room for a
+// loaded machine, and a question that waits for an answer never meets it.
+constexpr auto kTerminateBound = std::chrono::seconds(10);
+constexpr std::size_t kCueRecordSize = 439;
 
 enum class Ending { BothTerminated, VistrelTerminated, ServerTerminated, MainWindowClosed };
 
@@ -100,5 +106,83 @@ TEST(ShutdownEndToEnd, VistrelEndsWithSystemDetailsAndATrackArmingWindowOpen) {
                 EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
             }
         }
+    }
+}
+
+// A logout or a system shutdown ends Vistrel with a termination request while nobody is at the
+// screen. With a cue list that the unit changed (a loop added), Vistrel asks nothing, ends within
+// the bound and keeps the changes as a recovery copy: beside the list, or beside the program when
+// the list's folder has gone. The list's own file is left as it was, and the next start says
+// where the copy is.
+TEST(ShutdownEndToEnd, TerminatingWithAModifiedCueListKeepsARecoveryCopyWithoutAsking) {
+    if (!XvfbServer::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    for (const bool folderGone : {false, true}) {
+        SCOPED_TRACE(folderGone ? "the list's folder gone" : "the list's folder there");
+        const XvfbServer x;
+        ASSERT_FALSE(x.Display().empty()) << "Xvfb did not come up";
+        const std::vector<std::string> onX{"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb",
+                                           "QY_TRACE=1"};
+        ProgramFolder folder("shutdown-cues");
+        const fs::path server = folder.copy("QYServer");
+        const fs::path vistrel = folder.copy("Vistrel");
+        folder.copy("Vistrel.def");
+        const fs::path lists = folder / "lists";
+        fs::create_directories(lists);
+        const fs::path list = lists / "show.qyl";
+        // One cue: the name "001" and the In 10:00:00:00 as length-prefixed texts.
+        std::string record(kCueRecordSize, '\0');
+        record.replace(3, 4,
+                       "\x03"
+                       "001");
+        record.replace(39, 12,
+                       "\x0b"
+                       "10:00:00:00");
+        std::ofstream(list, std::ios::binary) << record;
+        std::ofstream(folder / "Vistrel.ini")
+            << "[App]\nExe=Vistrel\n[Current]\nlastfile=" << list.string()
+            << "\nedldir=" << lists.string() << "\n<FORM>cuelistf_FVisible=1\n";
+        UnitSim unit(kCom, {}, true);
+        ASSERT_TRUE(unit.ready()) << unit.process().output();
+        ASSERT_TRUE(seedServerPort(folder / "QYServer.ini", kCom));
+        Child serverRun(server, {}, onX);
+        Child program(vistrel, {}, onX);
+        ASSERT_TRUE(program.waitForText("cuelist: rows 1")) << program.output();
+        ASSERT_TRUE(program.waitForText("display: timecode ")) << program.output();
+        // The unit adds a loop. A frame lost on the link of a loaded machine is sent again: the
+        // same loop twice still makes one cue.
+        bool added = false;
+        for (int attempt = 0; attempt < 5 && !added; ++attempt) {
+            unit.process().send("loop 154 1 95000 95100 0042");
+            added = waitUntil(
+                [&] { return program.output().find("cuelist: rows 2") != std::string::npos; },
+                std::chrono::milliseconds(10000));
+        }
+        ASSERT_TRUE(added) << program.output();
+        if (folderGone)
+            fs::remove_all(lists);
+
+        program.signal(SIGTERM);
+        const bool ended =
+            waitUntil([&] { return !program.running(); },
+                      std::chrono::duration_cast<std::chrono::milliseconds>(kTerminateBound));
+        ASSERT_TRUE(ended) << program.output();
+        EXPECT_EQ(program.exitCode(), 0) << program.output();
+        EXPECT_EQ(program.output().find("could not be kept"), std::string::npos)
+            << program.output();
+        const fs::path copy = (folderGone ? folder.dir() : lists) / "show recovered.qyl";
+        ASSERT_TRUE(fs::exists(copy)) << program.output();
+        EXPECT_EQ(fs::file_size(copy), 2 * kCueRecordSize);
+        if (!folderGone) {
+            EXPECT_EQ(readText(list), record) << "nothing was saved over the list";
+        }
+
+        Child again(vistrel, {}, {"QY_TRACE=1", "QY_DIALOG_ANSWERS=1"});
+        EXPECT_TRUE(again.waitForText("kept in " + copy.string() + ". -> 1")) << again.output();
+        EXPECT_TRUE(again.waitForText("Vistrel: running")) << again.output();
+        again.signal(SIGTERM);
+        EXPECT_EQ(again.waitForExit(), 0) << again.output();
+        serverRun.signal(SIGTERM);
+        EXPECT_EQ(serverRun.waitForExit(), 0) << serverRun.output();
     }
 }

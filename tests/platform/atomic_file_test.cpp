@@ -161,6 +161,54 @@ TEST_F(AtomicFile, InPlaceWriteServesWhereNoCopyCanBeMade) {
     EXPECT_EQ(full.error, EFBIG);
 }
 
+// A file the user may not write is left as it is by both writes, in a folder the user may write
+// and through a link. Root may write any file, so there the owner's write bit decides: the cases
+// mean the same whoever runs them.
+TEST_F(AtomicFile, AFileTheUserMayNotWriteIsLeftAsItIs) {
+    struct Case {
+        unsigned mode;
+        bool link;
+        bool written;
+    };
+    const Case cases[] = {
+        {0444, false, false}, {0400, false, false}, {0444, true, false},
+        {0644, false, true},  {0200, false, true},  {0600, true, true},
+    };
+    const std::string text = "new";
+    const auto bytes = std::as_bytes(std::span(text));
+    using Write = std::function<qy::platform::ReplaceResult(const std::string&)>;
+    const std::pair<const char*, Write> writes[] = {
+        {"replace", [&](const std::string& p) { return replaceFile(p, bytes); }},
+        {"in place",
+         [&](const std::string& p) { return qy::platform::writeFileInPlace(p, bytes); }},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [name, write] : writes) {
+            SCOPED_TRACE(std::to_string(c.mode) + (c.link ? " by a link, " : ", ") + name);
+            TempDir folder;
+            const fs::path real = folder / "data.ini";
+            writeFile(real, "old");
+            ::chmod(real.c_str(), c.mode);
+            const fs::path path = c.link ? folder / "link.ini" : real;
+            if (c.link)
+                fs::create_symlink(real, path);
+            const auto before = namesIn(folder.path());
+            EXPECT_EQ(qy::platform::isWriteProtected(real.string()), !c.written);
+            const auto result = write(path.string());
+            EXPECT_EQ(bool(result), c.written);
+            EXPECT_EQ(namesIn(folder.path()), before) << "no copy left beside it";
+            EXPECT_EQ(modeOf(real), c.mode);
+            ::chmod(real.c_str(), 0600);
+            EXPECT_EQ(readFile(real), c.written ? text : "old");
+            if (!c.written) {
+                EXPECT_EQ(result.step, ReplaceStep::ReadOnly);
+                EXPECT_EQ(result.error, EACCES);
+            }
+        }
+    }
+    EXPECT_FALSE(qy::platform::isWriteProtected((dir / "none").string())) << "a new file";
+}
+
 // Writers in several threads each replace the file with one whole copy of their own.
 TEST_F(AtomicFile, ConcurrentWritersNeverMixTheirCopies) {
     std::vector<std::string> contents;

@@ -130,6 +130,24 @@ TEST_F(IniFileTest, UnreadableFileIsNeverReplaced) {
     EXPECT_EQ(readFile(file), "[S]\nk=old\n");
 }
 
+// A read-only file in a folder the user may write is not replaced by a new copy (root included:
+// the owner's write bit decides there).
+TEST_F(IniFileTest, AReadOnlyFileIsNeverReplaced) {
+    writeFile(file, "[S]\nk=old\n");
+    ::chmod(file.c_str(), 0444);
+    IniFile ini(file);
+    try {
+        ini.writeString("S", "k", "new");
+        ADD_FAILURE() << "a read-only file was written";
+    } catch (const IniFileError& e) {
+        EXPECT_EQ(std::string(e.what()), file.string() + " is read-only: it was left as it is");
+    }
+    EXPECT_THROW(ini.eraseSection("S"), IniFileError);
+    EXPECT_EQ(ini.read("S", "k"), "old");
+    ::chmod(file.c_str(), 0600);
+    EXPECT_EQ(readFile(file), "[S]\nk=old\n");
+}
+
 TEST_F(IniFileTest, WriteKeepsModeAndWritesThroughALink) {
     writeFile(file, "[S]\nk=1\n");
     ::chmod(file.c_str(), 0640);

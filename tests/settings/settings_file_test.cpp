@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qy::settings;
 using ::testing::ElementsAre;
@@ -278,13 +279,61 @@ TEST_F(SettingsStoreStartTest, ASettingsFileOverTheLimitIsTreatedAsDamaged) {
         "[App]\nExe=Vistrel\n[Current]\nnum=8\n; " + std::string(qy::MaxIniFileSize, 'x') + "\n";
     writeFile(iniPath, big);
     auto store = makeStore();
-    EXPECT_THAT(messages, ElementsAre("Settings file may be corrupted"));
+    EXPECT_THAT(messages, ElementsAre("Settings file may be corrupted.\r" + iniPath.string() +
+                                      " is larger than 4 MiB.\rThe factory values are in use, "
+                                      "and nothing will be written to it."));
     EXPECT_EQ(store->ReadInteger("num"), 5) << "the factory value";
     messages.clear();
     store->WriteInteger("num", 9);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].starts_with("The settings could not be saved.\r")) << messages[0];
     EXPECT_EQ(std::filesystem::file_size(iniPath), big.size()) << "nothing of it is lost";
+}
+
+// A settings file that cannot be written is kept whole, and the close says that nothing was
+// saved even when a failure was already shown during the run.
+TEST_F(SettingsStoreStartTest, ASettingsFileThatCannotBeWrittenIsKeptAndTheCloseSaysSo) {
+    const std::string valid = "[App]\nExe=Vistrel\n[Current]\nnum=8\n";
+    struct Case {
+        const char* what;
+        std::string content;
+        unsigned mode;
+        bool opening; // the start names the file
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {"over the limit", valid + "; " + std::string(qy::MaxIniFileSize, 'x') + "\n", 0644, true,
+         iniPath.string() + " is larger than 4 MiB"},
+        {"read-only", valid, 0444, false, iniPath.string() + " is read-only"},
+        {"unreadable", valid, 0200, true, "Cannot read " + iniPath.string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.mode == 0200 && ::geteuid() == 0)
+            continue; // root reads every file
+        std::filesystem::remove(iniPath);
+        writeFile(iniPath, c.content);
+        ::chmod(iniPath.c_str(), c.mode);
+        messages.clear();
+        auto store = makeStore();
+        ASSERT_EQ(messages.size(), c.opening ? 1u : 0u);
+        if (c.opening) {
+            EXPECT_TRUE(messages[0].starts_with("Settings file may be corrupted.\r" + c.reason))
+                << messages[0];
+            EXPECT_TRUE(messages[0].ends_with(
+                "\rThe factory values are in use, and nothing will be written to it."))
+                << messages[0];
+        }
+        messages.clear();
+        store->WriteInteger("num", 9);
+        store->WriteInteger("other", 1); // the same run of failures: said once
+        store->SaveAtClose();
+        ASSERT_EQ(messages.size(), 2u);
+        for (const std::string& m : messages)
+            EXPECT_TRUE(m.starts_with("The settings could not be saved.\r" + c.reason)) << m;
+        ::chmod(iniPath.c_str(), 0600);
+        EXPECT_EQ(readFile(iniPath), c.content) << "nothing of it is lost";
+    }
 }
 
 TEST_F(SettingsStoreStartTest, MultiDisplayIsLoadedAndWrittenOnChange) {
