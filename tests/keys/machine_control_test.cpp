@@ -337,7 +337,8 @@ TEST_F(MasterDisplayKeys, TheWindowShowsThePartsTogglesThemAndTakesTheSpaceBar) 
 }
 
 // With hints on, the status bar names the key or LED under the pointer, and empties when the
-// pointer leaves it.
+// pointer leaves it. The transport keys have their functions' hints from the start, the upper
+// keys with their design faces.
 TEST_F(MasterDisplayKeys, TheStatusBarShowsTheHintOfTheKeyUnderThePointer) {
     SettingsFile->WriteBool("showhints", true);
     setQY_MaxMachine(4);
@@ -348,13 +349,14 @@ TEST_F(MasterDisplayKeys, TheStatusBarShowsTheHintOfTheKeyUnderThePointer) {
     display.show();
     TMachineControlLine& line = display.MachineControl();
     ASSERT_NE(line.TrkPanel->Led(0), nullptr);
-    line.K_Play->setStatusTip("Play");
     struct Case {
         QWidget* control;
         QString hint;
     };
     for (const Case& c :
-         {Case{line.K_Play, "Play"}, Case{line.MSelect->Lablekey, "Generator Select"},
+         {Case{line.K_Play, "Play"}, Case{line.k_master, "Make Master"},
+          Case{line.K_Chase, "Chase On/Off Selected Machine"},
+          Case{line.k_recenable, "Record Enable"}, Case{line.MSelect->Lablekey, "Generator Select"},
           Case{line.MSelect->Key(2), "Mcn B Select"},
           Case{line.ArmF->Lablekey, "System Track Arming, Right Click for System Record"},
           Case{line.ArmF->Key(1), "Mcn A Track Arming, Right Click for Record Tracks"},
