@@ -13,7 +13,6 @@ namespace qy::platform {
 
 namespace {
 
-constexpr std::size_t kMaxLine = 4096;
 constexpr std::array kSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // The terminal and its settings while echo is off, for the signal handler.
@@ -76,14 +75,15 @@ void writeAll(int fd, const std::string& text) {
 
 } // namespace
 
-std::optional<std::string> ReadHiddenLine(const std::string& prompt) {
+THiddenLine ReadHiddenLine(const std::string& prompt) {
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt;
-    std::optional<std::string> line;
+        return {};
+    THiddenLine line;
     {
         const QuietTerminal quiet(fd);
         if (quiet.ok()) {
+            line.read = THiddenRead::InputEnded;
             writeAll(fd, prompt);
             std::string typed;
             char c = 0;
@@ -91,15 +91,19 @@ std::optional<std::string> ReadHiddenLine(const std::string& prompt) {
                 const auto n = ::read(fd, &c, 1);
                 if (n < 0 && errno == EINTR)
                     continue;
-                if (n <= 0)
-                    break; // the input ended, or the terminal went away
+                if (n <= 0) {
+                    // The input ended (or the terminal went away): what follows starts on a
+                    // line of its own, as after a typed line.
+                    writeAll(fd, "\n");
+                    break;
+                }
                 if (c == '\n') {
                     if (!typed.empty() && typed.back() == '\r')
                         typed.pop_back();
-                    line = std::move(typed);
+                    line = {THiddenRead::Line, std::move(typed)};
                     break;
                 }
-                if (typed.size() < kMaxLine)
+                if (typed.size() <= kMaxHiddenLine)
                     typed.push_back(c);
             }
         }

@@ -1,12 +1,16 @@
 // Conform: shifting the In and Out of every cue, or of the reference cue and those after it, by the
-// new timecode's difference; an entry that would move a cue before zero is refused.
+// new timecode's difference; an entry that would move a cue out of the day is refused, and the
+// cues left unmoved for want of a valid In are named.
 #include "display/cues/cue_conform.h"
 
+#include "display/cues/code_page.h"
 #include "display/cues/cue_timecode.h"
 #include "frame/dialog_service.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -16,12 +20,29 @@ void refuse(const std::string& text) {
     qy::ShowMessageDlg(QString::fromStdString(text));
 }
 
-// The shifted text of a valid timecode, or nothing when the shift goes before zero.
+// The shifted text of a valid timecode, or nothing when the shift leaves the day: before
+// 00:00:00:00, or past its last frame (the text would wrap round to the day's start).
 std::optional<std::string> shifted(const std::string& tc, long long d, std::uint8_t standard) {
     const long long frames = static_cast<long long>(CueFrames(tc, standard)) + d;
-    if (frames < 0)
+    if (frames < 0 || frames > UINT32_MAX)
         return std::nullopt;
-    return CueText(static_cast<std::uint32_t>(frames), standard);
+    std::string text = CueText(static_cast<std::uint32_t>(frames), standard);
+    if (CueFrames(text, standard) != frames)
+        return std::nullopt;
+    return text;
+}
+
+// The cues (names in the code page) named in a sentence: "cue 003", "cues 003, 004 and 007";
+// a long list names its first ten and counts the rest.
+std::string cueNames(const std::vector<std::string>& names) {
+    constexpr std::size_t kNamed = 10;
+    const std::size_t named = names.size() > kNamed + 1 ? kNamed : names.size();
+    std::string text = names.size() == 1 ? "cue " : "cues ";
+    for (std::size_t i = 0; i < named; ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + CodePageToUtf8(names[i]);
+    if (named < names.size())
+        text += " and " + std::to_string(names.size() - named) + " more";
+    return text;
 }
 
 } // namespace
@@ -70,22 +91,32 @@ bool TCueConform::Conf_OKClick(const std::string& newTc, bool all) {
         const CueRecord& cue = Cues[static_cast<std::size_t>(i)];
         const bool in = movesIn(cue) && !shifted(cue.in.get(), d, standard);
         if (in || (movesOut(cue) && !shifted(cue.out.get(), d, standard))) {
-            refuse("Conform would move cue " + cue.name.get() + " before 00:00:00:00. " +
-                   "Nothing was changed.");
+            refuse("Conform would move " + cueNames({cue.name.get()}) + " " +
+                   (d < 0 ? "before 00:00:00:00" : "past the end of the day (24 hours)") +
+                   ". Nothing was changed.");
             return false;
         }
     }
     // The selection moves without locating the machines.
     if (all)
         list_.grid.SetRow(1, false);
+    std::vector<std::string> skipped;
     for (int i = first; i <= CueCount; ++i) {
         CueRecord& cue = Cues[static_cast<std::size_t>(i)];
-        if (!movesIn(cue))
+        if (!movesIn(cue)) {
+            // A row with neither name nor In (a list's empty last row) is no cue to speak of.
+            if (!cue.name.get().empty() || !cue.in.get().empty())
+                skipped.push_back(cue.name.get().empty() ? "(no name)" : cue.name.get());
             continue;
+        }
         if (movesOut(cue))
             cue.out.set(*shifted(cue.out.get(), d, standard));
         cue.in.set(*shifted(cue.in.get(), d, standard));
     }
     list_.cuelist2grid();
+    if (!skipped.empty())
+        refuse("The other cues were moved; " + cueNames(skipped) +
+               (skipped.size() == 1 ? " has" : " have") + " no valid In timecode and kept " +
+               (skipped.size() == 1 ? "its" : "their") + " times.");
     return true;
 }

@@ -19,9 +19,10 @@ public:
     std::string Conf_NewTC = "00:00:00:00";
 
     // Conf_OKClick with the new timecode as typed (blanks included) and All or After. True when
-    // the dialog may close: the list is shifted, or the new timecode is the reference. False,
-    // with a message and nothing changed, for an incomplete or invalid entry, a reference without
-    // a valid In, or a shift that would move a cue before zero.
+    // the dialog may close: the list is shifted (a message names any cue left unmoved for want
+    // of a valid In), or the new timecode is the reference. False, with a message and nothing
+    // changed, for an incomplete or invalid entry, a reference without a valid In, or a shift
+    // that would move a cue before 00:00:00:00 or past the end of the day.
     bool Conf_OKClick(const std::string& newTc, bool all);
 
 private:

@@ -841,6 +841,29 @@ void TCueList::StarClick() {
     togglestar();
 }
 
+namespace {
+
+constexpr long long kLargestCueNumber = 999999; // a name holds six characters
+
+// Why a typed starting value cannot renumber rows cues, or nothing when it can (start set).
+std::optional<std::string> renumberRefusal(const std::string& typed, int rows, long long& start) {
+    const std::string s = trimmed(typed);
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), start);
+    if (s.empty() || end != s.data() + s.size())
+        return "\"" + typed +
+               "\" is not a whole number. Enter the number of the first cue, such "
+               "as 001.";
+    if (s.front() == '-')
+        return "Cue numbers cannot be negative. Enter 0 or more.";
+    if (ec != std::errc{} || start - 1 + rows > kLargestCueNumber)
+        return "Starting at " + s + ", the last of the " + std::to_string(rows) +
+               " cues would pass " + std::to_string(kLargestCueNumber) +
+               ", more than a cue name holds.";
+    return std::nullopt;
+}
+
+} // namespace
+
 void TCueList::Renumber1Click() {
     const int rows = grid.RowCount() - 1;
     long long start = 0;
@@ -849,12 +872,11 @@ void TCueList::Renumber1Click() {
                                                 "Enter Starting Value (Numeric Only)", "001");
         if (!text)
             return;
-        const std::string s = trimmed(text->toStdString());
-        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), start);
         // Every name must fit its six characters: no negative start, no number past 999999.
-        if (!s.empty() && ec == std::errc{} && end == s.data() + s.size() && start >= 0 &&
-            start - 1 + rows <= 999999)
+        const auto refusal = renumberRefusal(text->toStdString(), rows, start);
+        if (!refusal)
             break;
+        message(*refusal);
     }
     CueListModified = true;
     for (int r = 1; r <= rows; ++r)

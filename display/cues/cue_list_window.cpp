@@ -123,7 +123,7 @@ void reserveWidth(QLabel* label, const QString& widest) {
 QString widestCell(int col) {
     switch (col) {
     case cuecol::Name:
-        return "00000W"; // six characters: five digits and a wide letter
+        return "WWWWWW"; // six characters, each as wide as a capital letter gets
     case cuecol::In:
     case cuecol::Out:
     case cuecol::Event:
@@ -634,16 +634,19 @@ void Tcuelistf::TraceGrid() const {
 }
 
 // A press in the grid: the list's reaction, and for a plain left press on a cell also the view's
-// own, which anchors a drag that highlights a range. A shift press is left to the view, which
-// extends the highlighted range from its anchor.
+// own, which anchors a drag that highlights a range. A shift press highlights the rows from the
+// current row to the pressed one, the current row staying where it is, so that further shift
+// presses move the far end of the same range.
 bool Tcuelistf::gridMouseDown(QMouseEvent* event) {
     const QModelIndex at = grid->indexAt(event->position().toPoint());
     const TCueButton button = event->button() == Qt::LeftButton    ? TCueButton::Left
                               : event->button() == Qt::RightButton ? TCueButton::Right
                                                                    : TCueButton::Middle;
     const bool left = button == TCueButton::Left && at.isValid();
-    if (left && event->modifiers() & Qt::ShiftModifier)
+    if (left && event->modifiers() & Qt::ShiftModifier) {
+        run([&] { list_.grid.SetSelection(list_.grid.CurrentRow(), at.row() + 1); });
         return false;
+    }
     TCueMenu menu = TCueMenu::None;
     const QPoint global = event->globalPosition().toPoint() + QPoint(0, 20);
     run([&] {

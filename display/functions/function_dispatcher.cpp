@@ -627,7 +627,7 @@ void TFunctionDispatcher::ShowFunction(TQynButton* key) {
         return;
     const FunctionEntry& f = FunctionTable[std::size_t(*row)];
     key->SetCaption(QString::fromLatin1(f.Caption));
-    qy::SetHint(*key, QString::fromLatin1(f.Description));
+    qy::SetHint(*key, QString::fromLatin1(FunctionDescription(id)));
     key->Colors()->SetColor(qy::TQYColors::Fill_Lit, f.Colour);
     SetTextColour(key);
 }

@@ -121,3 +121,8 @@ std::optional<int> FunctionRow(int id) {
         return std::nullopt;
     return rows[std::size_t(id)];
 }
+
+const char* FunctionDescription(int id) {
+    const auto row = FunctionRow(id);
+    return row ? FunctionTable[std::size_t(*row)].Description : "";
+}

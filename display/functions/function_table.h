@@ -22,3 +22,5 @@ extern const std::array<FunctionEntry, kFunctionCount> FunctionTable;
 
 // The row whose Id is the number; empty for numbers without a row.
 std::optional<int> FunctionRow(int id);
+// The description a key of the number shows as its hint; empty for numbers without a row.
+const char* FunctionDescription(int id);

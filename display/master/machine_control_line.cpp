@@ -4,6 +4,7 @@
 
 #include "display/cues/code_page.h"
 #include "display/functions/function_keys.h"
+#include "display/functions/function_table.h"
 #include "display/functions/macro_key_frame.h"
 #include "display/master/machine_control_layout.h"
 #include "display/master/master_display_values.h"
@@ -112,6 +113,9 @@ TQynButton* TMachineControlLine::TransportKey(const char* caption, int tag, qy::
     auto* key = new TQynButton(Kpanel);
     key->SetCaption(caption);
     key->SetTag(tag);
+    // The hint of its function: the upper keys keep it with their design faces, the lower keys
+    // take it again with their faces at every settings change.
+    qy::SetHint(*key, QString::fromLatin1(FunctionDescription(tag)));
     key->SetCornerRadius(4);
     TQYColors& c = *key->Colors();
     for (int level = 0; level < 4; ++level) {

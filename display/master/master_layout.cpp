@@ -16,7 +16,7 @@ int ClampSmallFontSize(int n) {
 }
 
 int ClampKeyCells(int n) {
-    return std::clamp(n, MinKeyCells, MaxKeyCells);
+    return std::clamp(n, 0, MaxKeyCells);
 }
 
 int Nearest(double x) {

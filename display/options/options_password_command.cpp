@@ -50,13 +50,30 @@ int RunPasswordCommand(TPasswordCommand command, const std::filesystem::path& pr
     }
     std::string stored;
     if (command == TPasswordCommand::Set) {
-        auto first = entry("New options password: ");
-        auto second = first ? entry("Type it again: ") : std::nullopt;
-        if (!second) {
-            report << "Vistrel: no terminal to read the password from; nothing changed\n";
+        using qy::platform::THiddenRead;
+        // Each typed line is wiped however the command ends.
+        const auto ask = [&](const std::string& prompt) {
+            qy::platform::THiddenLine line = entry(prompt);
+            return std::pair{line.read, Wiped{std::move(line.text)}};
+        };
+        const auto notTyped = [&](THiddenRead read) {
+            report << (read == THiddenRead::NoTerminal
+                           ? "Vistrel: no terminal to read the password from; nothing changed\n"
+                           : "Vistrel: no password was given (the input ended); nothing "
+                             "changed\n");
+            return 1;
+        };
+        const auto [firstRead, a] = ask("New options password: ");
+        if (firstRead != THiddenRead::Line)
+            return notTyped(firstRead);
+        if (a.text.size() > kMaxOptionsPasswordBytes) {
+            report << "Vistrel: the password is longer than " << kMaxOptionsPasswordBytes
+                   << " bytes; nothing changed\n";
             return 1;
         }
-        const Wiped a{std::move(*first)}, b{std::move(*second)};
+        const auto [secondRead, b] = ask("Type it again: ");
+        if (secondRead != THiddenRead::Line)
+            return notTyped(secondRead);
         if (a.text != b.text) {
             report << "Vistrel: the two entries differ; nothing changed\n";
             return 1;

@@ -5,6 +5,9 @@
 // running Vistrel reads the password from the file at every prompt and writes only the keys it
 // changes, so it takes the change at once and keeps it.
 #pragma once
+#include "platform/terminal_entry.h"
+
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -18,8 +21,12 @@ enum class TPasswordCommand { Set, Clear, Both };
 // The command the arguments name; nothing when they name none.
 std::optional<TPasswordCommand> PasswordCommandOf(int argc, const char* const* argv);
 
-// A line typed without echo after the prompt; nothing when there is no terminal to read from.
-using THiddenEntry = std::function<std::optional<std::string>(const std::string& prompt)>;
+// A line typed without echo after the prompt, or how the reading ended without one.
+using THiddenEntry = std::function<qy::platform::THiddenLine(const std::string& prompt)>;
+
+// The longest options password kept, in bytes: a longer one is refused, never cut. It lies well
+// under what a terminal takes in one line, so no line the terminal cut short can pass for it.
+inline constexpr std::size_t kMaxOptionsPasswordBytes = 1024;
 
 // Carries out the command on the settings of programFile; what it did, or why not, goes to
 // report. The exit code: 0 done, 1 refused or failed (nothing changed), 2 a wrong call.

@@ -7,8 +7,30 @@
 #include "frame/settings_store.h"
 
 #include <QHBoxLayout>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const QString kPasswordCaption = QStringLiteral("password");
+const QString kAliasCaption = QStringLiteral("Alias");
+
+// The width a window needs for either caption in its title bar: the caption in bold, and room
+// for the bar's icon and its three buttons with a little to spare, each about as wide as the bar
+// is high.
+int CaptionWidth(const QWidget& form) {
+    QFont bold = form.font();
+    bold.setBold(true);
+    const QFontMetrics title(bold);
+    const int bar = form.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &form);
+    return std::max(title.horizontalAdvance(kPasswordCaption),
+                    title.horizontalAdvance(kAliasCaption)) +
+           5 * bar;
+}
+
+} // namespace
 
 TPasswordF::TPasswordF(options::TOptionsPassword password, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -37,6 +59,10 @@ TPasswordF::TPasswordF(options::TOptionsPassword password, QWidget* parent)
     row->addWidget(kok);
     row->addWidget(kcancel);
     column->addLayout(row);
+    // The form is sized to its content, and no narrower than its caption needs, so that a title
+    // bar never cuts the caption.
+    const QMargins margins = column->contentsMargins();
+    Label1->setMinimumWidth(CaptionWidth(*this) - margins.left() - margins.right());
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
     connect(kok, &qy::TQynButton::OnClick, this, [this] { kokClick(); });
@@ -54,7 +80,7 @@ void TPasswordF::FormShow() {
     Edit1->setFocus();
     if (aliasMode()) {
         Label1->setText("Enter Alias");
-        setWindowTitle("Alias");
+        setWindowTitle(kAliasCaption);
         kok->show();
         Edit1->setEchoMode(QLineEdit::Normal);
         return;
@@ -62,7 +88,7 @@ void TPasswordF::FormShow() {
     // A result left from an earlier showing never passes.
     Tag = 0;
     Label1->setText("Enter Password");
-    setWindowTitle("password");
+    setWindowTitle(kPasswordCaption);
     kok->hide();
     Edit1->setEchoMode(QLineEdit::Password);
     {

@@ -2,7 +2,9 @@
 // titles and group captions.
 #include "display/setup/setup_description.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace qy::setup {
 
@@ -15,14 +17,18 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// A decimal number (spaces around it allowed); nothing for any other text.
-std::optional<int> decimal(std::string_view field) {
+// A field as a number: a decimal number (spaces around it allowed) is its value, one too large
+// for an int is the nearest int; any other text counts as 0.
+int decimal(std::string_view field) {
     const std::string_view digits = trimmed(field);
     int value = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size())
-        return std::nullopt;
-    return value;
+    if (digits.empty() || end != digits.data() + digits.size())
+        return 0;
+    if (ec == std::errc::result_out_of_range)
+        return digits.front() == '-' ? std::numeric_limits<int>::min()
+                                     : std::numeric_limits<int>::max();
+    return ec == std::errc{} ? value : 0;
 }
 
 std::string quoted(std::string_view text) {
@@ -53,22 +59,14 @@ TParsedLine ParseParameterLine(std::string_view text) {
         return {};
     std::string line(text);
     const std::string indexField = splitstring(line);
-    const auto index = decimal(indexField);
-    if (!index)
-        return {std::nullopt, "the byte index " + quoted(indexField) + " is not a number"};
-    if (*index < 0 || *index >= kBlockSize)
+    const int index = decimal(indexField);
+    if (index < 0 || index >= kBlockSize)
         return {std::nullopt,
-                "the byte index " + std::to_string(*index) + " is not one of 0 to 127"};
-    const std::string countField = splitstring(line);
-    const auto count = decimal(countField);
-    if (!count)
-        return {std::nullopt, "the number of choices " + quoted(countField) + " is not a number"};
-    if (*count < 1 || *count > kMaxChoices)
-        return {std::nullopt,
-                "the number of choices " + std::to_string(*count) + " is not one of 1 to 16"};
+                "the byte index " + std::string(trimmed(indexField)) + " is not one of 0 to 127"};
+    const int count = std::clamp(decimal(splitstring(line)), 1, kMaxChoices);
     TChoiceGroup group;
-    group.index = static_cast<std::uint8_t>(*index);
-    for (int i = 0; i < *count; ++i)
+    group.index = static_cast<std::uint8_t>(index);
+    for (int i = 0; i < count; ++i)
         group.items.push_back(splitstring(line));
     group.caption = line;
     return {std::move(group), {}};

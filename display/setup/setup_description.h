@@ -29,8 +29,9 @@ struct TChoiceGroup {
     bool operator==(const TChoiceGroup&) const = default;
 };
 
-// One parameter line: an empty line is a hidden group (no group, no error); a line that cannot
-// be bound gives no group and says why.
+// One parameter line: an empty line is a hidden group (no group, no error). A field that is not
+// a decimal number counts as 0, and the number of choices is kept within 1 to 16; a line whose
+// byte index lies outside the block gives no group and says why.
 struct TParsedLine {
     std::optional<TChoiceGroup> group;
     std::string error;

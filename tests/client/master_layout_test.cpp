@@ -61,7 +61,7 @@ TEST(MasterFontLayout, TheTrackPanelCaptionsShowFromSize24) {
 }
 
 TEST(MasterFontLayout, KeyCellsAndSizesFromTheSettingsAreClamped) {
-    const std::pair<int, int> cells[] = {{-3, 1}, {0, 1}, {1, 1}, {5, 5}, {16, 16}, {17, 16}};
+    const std::pair<int, int> cells[] = {{-3, 0}, {0, 0}, {1, 1}, {5, 5}, {16, 16}, {17, 16}};
     for (auto [in, out] : cells)
         EXPECT_EQ(ClampKeyCells(in), out) << in;
     EXPECT_EQ(ClampFontSize(-1), 12);

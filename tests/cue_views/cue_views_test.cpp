@@ -287,6 +287,27 @@ TEST_F(CueViewsTest, ConformAfterMovesTheSelectedCueAndThoseBelowIt) {
                                         "01:00:19:00"}));
 }
 
+// Cues without a valid In keep their times, and the result names them; a row with neither name
+// nor In is no cue and goes unmentioned.
+TEST_F(CueViewsTest, ConformNamesTheCuesItLeavesUnmoved) {
+    fill({{"", "", ""},
+          {"001", "01:00:00:00", "01:00:05:00"},
+          {"EDL", "", ""},
+          {"002", "01:0x:00:00", "01:00:09:00"},
+          {"003", "01:00:09:00", ""}});
+    list.grid.SetRow(2, false);
+    TCueConform conform(list);
+    conform.Begin();
+    ASSERT_TRUE(conform.Conf_OKClick("01:00:10:00", true));
+    EXPECT_EQ(column(cuecol::In),
+              (std::vector<std::string>{"", "01:00:10:00", "", "01:0x:00:00", "01:00:19:00"}));
+    EXPECT_EQ(column(cuecol::Out),
+              (std::vector<std::string>{"", "01:00:15:00", "", "01:00:09:00", ""}));
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(dialogs.Requests()[0].text, "The other cues were moved; cues EDL and 002 have no "
+                                          "valid In timecode and kept their times.");
+}
+
 TEST_F(CueViewsTest, ConformRefusesWhatItCannotDoAndChangesNothing) {
     struct Case {
         int row;
@@ -300,6 +321,8 @@ TEST_F(CueViewsTest, ConformRefusesWhatItCannotDoAndChangesNothing) {
         {2, "01:75:00:00", false, "01:75:00:00 is not a valid timecode."},
         {1, "00:00:10:00", false, "Cue  has no valid In timecode"},
         {2, "00:00:00:10", false, "Conform would move cue 002 before 00:00:00:00"},
+        // The Out of cue 001 would reach 24:00:04:24, which a timecode shows as 00:00:04:24.
+        {2, "23:59:59:24", false, "Conform would move cue 001 past the end of the day"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);

@@ -7,6 +7,8 @@
 
 #include <deque>
 #include <map>
+#include <string>
+#include <vector>
 
 struct FakeDevices : TCueDevices {
     std::vector<std::string> sent;
@@ -34,6 +36,7 @@ struct FakeKeypad : TCueKeypad {
 struct FakeFiles : TCueFileDialogs {
     std::deque<std::optional<std::string>> answers;
     int asked = 0;
+    std::vector<std::string> startedIn; // the folder each dialog started in, or its proposed file
     std::optional<std::string> next() {
         ++asked;
         if (answers.empty())
@@ -42,8 +45,13 @@ struct FakeFiles : TCueFileDialogs {
         answers.pop_front();
         return a;
     }
-    std::optional<std::string> OpenCueFile(const std::string&) override { return next(); }
-    std::optional<std::string> SaveCueFile(const std::string&, const std::string&) override {
+    std::optional<std::string> OpenCueFile(const std::string& folder) override {
+        startedIn.push_back(folder);
+        return next();
+    }
+    std::optional<std::string> SaveCueFile(const std::string& folder,
+                                           const std::string& name) override {
+        startedIn.push_back(name.empty() ? folder : name);
         return next();
     }
 };

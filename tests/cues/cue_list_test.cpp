@@ -184,6 +184,24 @@ TEST_F(CueListTest, ASaveThatFailsWhileReplacingStopsTheReplacement) {
     EXPECT_TRUE(list.CueListModified);
 }
 
+// After New, Save asks for a name in the cue list folder, where Open looks; after Open or Save
+// As it proposes the list's own file.
+TEST_F(CueListTest, SaveAfterNewAsksInTheFolderOpenLooksIn) {
+    fill({{"001", "10:00:00:00", ""}});
+    const std::string first = path("first.qyl");
+    ASSERT_TRUE(list.saveqylfile(first));
+    settings.values["edldir"] = dir.string();
+    files.answers = {first};
+    list.Open1Click();
+    list.New1Click();
+    fill({{"002", "10:00:01:00", ""}});
+    files.answers = {path("second.qyl")};
+    EXPECT_TRUE(list.Save1Click());
+    EXPECT_FALSE(list.saveAs1Click()); // cancelled
+    EXPECT_EQ(files.startedIn,
+              (std::vector<std::string>{dir.string(), dir.string(), path("second.qyl")}));
+}
+
 TEST_F(CueListTest, NewZeroesTheRecordsThatLeaveTheList) {
     fill({{"001", "10:00:00:00", ""}});
     list.grid2cuelist();
@@ -480,32 +498,50 @@ TEST_F(CueListTest, SortKeysAreBase36OfSixCharactersWithoutCase) {
     EXPECT_EQ(base36key(" "), 0u);
 }
 
+// A refused starting value is asked again after a message that says why.
 TEST_F(CueListTest, RenumberFromTheTypedStart) {
     struct Case {
-        std::vector<QString> answers; // the prompt's answers in turn (OK each)
-        bool cancelAtEnd;
+        std::vector<QString> refused;    // answers refused in turn
+        std::vector<QString> reasons;    // what the message after each says
+        std::optional<QString> accepted; // nothing: Cancel at the end
         Names names;
     };
     const std::vector<Case> cases = {
-        {{"10"}, false, {"010", "011", "012"}},
-        {{"100"}, false, {"100", "101", "102"}},
-        {{"1"}, false, {"001", "002", "003"}},
-        {{"x", "-1", "999999", "7"}, false, {"007", "008", "009"}}, // asked again until it fits
-        {{"999997"}, false, {"999997", "999998", "999999"}},
-        {{}, true, {"q", "r", "s"}}, // Cancel changes nothing
-        {{"abc"}, true, {"q", "r", "s"}},
+        {{}, {}, "10", {"010", "011", "012"}},
+        {{}, {}, "100", {"100", "101", "102"}},
+        {{}, {}, " 1 ", {"001", "002", "003"}},
+        {{"x", "-1", "999999", "99999999999999999999"},
+         {"\"x\" is not a whole number", "cannot be negative", "would pass 999999",
+          "would pass 999999"},
+         "7",
+         {"007", "008", "009"}},
+        {{}, {}, "999997", {"999997", "999998", "999999"}},
+        {{}, {}, std::nullopt, {"q", "r", "s"}}, // Cancel changes nothing
+        {{"abc"}, {"\"abc\" is not a whole number"}, std::nullopt, {"q", "r", "s"}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.accepted.value_or("(cancelled)").toStdString());
         fill({{"q", "", ""}, {"r", "", ""}, {"s", "", ""}});
         list.CueListModified = false;
-        for (const QString& a : c.answers)
+        const std::size_t before = dialogs.Requests().size();
+        for (const QString& a : c.refused) {
             dialogs.Answer(qy::mrOk, a);
-        if (c.cancelAtEnd)
+            dialogs.Answer(qy::mrOk); // the message
+        }
+        if (c.accepted)
+            dialogs.Answer(qy::mrOk, *c.accepted);
+        else
             dialogs.Answer(qy::mrCancel);
         list.Renumber1Click();
-        EXPECT_EQ(column(cuecol::Name), c.names) << c.answers.size();
-        EXPECT_EQ(list.CueListModified, !c.cancelAtEnd);
+        EXPECT_EQ(column(cuecol::Name), c.names);
+        EXPECT_EQ(list.CueListModified, c.accepted.has_value());
         EXPECT_EQ(dialogs.Unanswered(), 0u);
+        ASSERT_EQ(dialogs.Requests().size(), before + 2 * c.refused.size() + 1);
+        for (std::size_t i = 0; i < c.reasons.size(); ++i) {
+            const qy::TQYDialogRequest& said = dialogs.Requests()[before + 2 * i + 1];
+            EXPECT_EQ(said.page, qy::TQYDlgPage::Standard);
+            EXPECT_TRUE(said.text.contains(c.reasons[i])) << said.text.toStdString();
+        }
     }
     EXPECT_EQ(dialogs.Requests().back().caption, "Renumber Edits");
     EXPECT_EQ(dialogs.Requests().back().text, "Enter Starting Value (Numeric Only)");

@@ -79,13 +79,14 @@ protected:
     }
     // The mouse on the grid's cell of a cue row.
     void mouse(QEvent::Type type, int row, int col = cuecol::Name,
-               Qt::MouseButtons held = Qt::NoButton) {
+               Qt::MouseButtons held = Qt::NoButton,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* viewport = cues->grid->viewport();
         const QPoint at = cues->grid->visualRect(cues->grid->model()->index(row - 1, col)).center();
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent event(type, at, viewport->mapToGlobal(at), button,
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : held | button,
-                          Qt::NoModifier);
+                          modifiers);
         QCoreApplication::sendEvent(viewport, &event);
     }
     // Delete with confirmation (the number pad's point), cancelled: the question.
@@ -289,14 +290,17 @@ TEST_F(CueListWindow, TypedTextGoesInThroughTheCodePageAndNamesShowWhole) {
     EXPECT_TRUE(shown.contains("0da0 E2 Zoë1 ")) << shown.toStdString();
     EXPECT_EQ(cues->loopnum->text(), "Zoë1");
 
-    // The "Cue" column fits a six-character name in the grid's font at every size.
+    // The "Cue" column fits a six-character name, digits or wide letters, in the grid's font at
+    // every size.
     const int margin = cues->grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
     for (int size : {8, 10, 14, 24}) {
-        SCOPED_TRACE(size);
         cues->Views().SetFont(size);
         cues->ApplyView();
-        const int text = QFontMetrics(cues->grid->font()).horizontalAdvance("00012A");
-        EXPECT_GE(cues->grid->columnWidth(cuecol::Name) - 1 - 2 * margin, text);
+        for (const char* name : {"00012A", "ABCDEF", "WWWWWW", "MMMMMM"}) {
+            SCOPED_TRACE(std::to_string(size) + " " + name);
+            const int text = QFontMetrics(cues->grid->font()).horizontalAdvance(name);
+            EXPECT_GE(cues->grid->columnWidth(cuecol::Name) - 1 - 2 * margin, text);
+        }
     }
 }
 
@@ -321,6 +325,17 @@ TEST_F(CueListWindow, DeleteAsksForAndDeletesTheHighlightedRows) {
     for (int r = 1; r <= 20; ++r)
         all += cuenumstr(r) + (r == 20 ? "." : r % 6 == 0 ? ", \r" : ", ");
     EXPECT_EQ(deleteQuestion(), all) << "Ctrl+A highlights every row";
+
+    // A shift press highlights from the current row to the pressed one, which stays current;
+    // another moves the far end of the range.
+    for (auto [row, names] :
+         {std::pair{6, "003, 004, 005, 006."}, std::pair{1, "001, 002, 003."}}) {
+        mouse(QEvent::MouseButtonPress, row, cuecol::Comment, Qt::NoButton, Qt::ShiftModifier);
+        mouse(QEvent::MouseButtonRelease, row, cuecol::Comment, Qt::NoButton, Qt::ShiftModifier);
+        EXPECT_EQ(deleteQuestion(),
+                  std::string("Confirm deletion of the following cues:\r") + names);
+        EXPECT_EQ(grid().CurrentRow(), 3);
+    }
 
     // A drag from row 5 to row 14 highlights them; Delete takes those ten.
     mouse(QEvent::MouseButtonPress, 5);

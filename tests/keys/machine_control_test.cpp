@@ -1,5 +1,6 @@
 // The machine-control line and the track-arm strip: what they show for model states, the bank
 // markers, the strip's caption, and the commands their keys and the space bar send.
+#include "display/functions/macro_key_frame.h"
 #include "display/master/machine_control_line.h"
 #include "display/master/machine_control_state.h"
 #include "display/master/master_display.h"
@@ -337,7 +338,8 @@ TEST_F(MasterDisplayKeys, TheWindowShowsThePartsTogglesThemAndTakesTheSpaceBar) 
 }
 
 // With hints on, the status bar names the key or LED under the pointer, and empties when the
-// pointer leaves it.
+// pointer leaves it. The transport keys have their functions' hints from the start, the upper
+// keys with their design faces.
 TEST_F(MasterDisplayKeys, TheStatusBarShowsTheHintOfTheKeyUnderThePointer) {
     SettingsFile->WriteBool("showhints", true);
     setQY_MaxMachine(4);
@@ -348,13 +350,14 @@ TEST_F(MasterDisplayKeys, TheStatusBarShowsTheHintOfTheKeyUnderThePointer) {
     display.show();
     TMachineControlLine& line = display.MachineControl();
     ASSERT_NE(line.TrkPanel->Led(0), nullptr);
-    line.K_Play->setStatusTip("Play");
     struct Case {
         QWidget* control;
         QString hint;
     };
     for (const Case& c :
-         {Case{line.K_Play, "Play"}, Case{line.MSelect->Lablekey, "Generator Select"},
+         {Case{line.K_Play, "Play"}, Case{line.k_master, "Make Master"},
+          Case{line.K_Chase, "Chase On/Off Selected Machine"},
+          Case{line.k_recenable, "Record Enable"}, Case{line.MSelect->Lablekey, "Generator Select"},
           Case{line.MSelect->Key(2), "Mcn B Select"},
           Case{line.ArmF->Lablekey, "System Track Arming, Right Click for System Record"},
           Case{line.ArmF->Key(1), "Mcn A Track Arming, Right Click for Record Tracks"},
@@ -365,6 +368,26 @@ TEST_F(MasterDisplayKeys, TheStatusBarShowsTheHintOfTheKeyUnderThePointer) {
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(c.control, &leave);
         EXPECT_EQ(display.StatusBarx->currentMessage(), "") << c.hint.toStdString();
+    }
+    TQYForm::SetMainForm(nullptr);
+}
+
+// Each key frame takes its columns and rows from the settings; a 0 there is the frame's own
+// default, one row of 5 keys, never one key across the whole width.
+TEST_F(MasterDisplayKeys, KeyFramesOfZeroColumnsAndRowsShowOneRowOfFiveKeys) {
+    for (const char* key : {"MKCol", "MKRow", "SKCol", "LKCol", "LKRow"})
+        SettingsFile->WriteInteger(key, 0);
+    TMasterDisplay display;
+    TQYForm::SetMainForm(&display);
+    ApplyFormSettings(display);
+    for (TMacroKeyF* frame : {display.MacroKey, display.Syskey, display.LocateKey}) {
+        SCOPED_TRACE(frame->objectName().toStdString());
+        EXPECT_EQ(frame->Columns(), 5);
+        EXPECT_EQ(frame->Rows(), 1);
+        ASSERT_NE(frame->Key(5), nullptr);
+        EXPECT_FALSE(frame->Key(5)->isHidden());
+        EXPECT_EQ(frame->Key(5)->y(), frame->Key(1)->y());
+        EXPECT_LT(frame->Key(1)->width(), frame->width() / 4);
     }
     TQYForm::SetMainForm(nullptr);
 }

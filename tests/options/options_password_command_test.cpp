@@ -4,6 +4,7 @@
 // running Vistrel (its lock held, its store open) neither stops the command nor loses the
 // change, and takes the new password at once.
 #include "display/options/options_password.h"
+#include "display/options/options_password_command.h"
 #include "frame/password_hash.h"
 #include "frame/settings_file.h"
 #include "platform/single_instance.h"
@@ -40,8 +41,8 @@ struct Outcome {
     ::_exit(127);
 }
 
-// Reads what the child writes until it ends (or the patience is spent); each typed line is
-// sent once the prompt before it has appeared.
+// Reads what the child writes until it ends (or the patience is spent); each typed text (a line
+// with its end, or Ctrl-D) is sent once the prompt before it has appeared.
 Outcome collect(pid_t pid, int fd,
                 const std::vector<std::pair<std::string, std::string>>& dialogue) {
     Outcome run;
@@ -51,8 +52,8 @@ Outcome collect(pid_t pid, int fd,
         if (next < dialogue.size()) {
             const std::size_t at = run.output.find(dialogue[next].first, from);
             if (at != std::string::npos) {
-                const std::string line = dialogue[next].second + "\n";
-                [[maybe_unused]] const auto n = ::write(fd, line.data(), line.size());
+                const std::string& typed = dialogue[next].second;
+                [[maybe_unused]] const auto n = ::write(fd, typed.data(), typed.size());
                 from = at + dialogue[next].first.size();
                 ++next;
             }
@@ -115,8 +116,9 @@ protected:
         return qy::IniFile(folder / "Vistrel.ini").readString("App", "OptionsPassword", "<none>");
     }
     Outcome set(const std::string& first, const std::string& second) {
-        return onTerminal(vistrel, {"--set-options-password"},
-                          {{"New options password: ", first}, {"Type it again: ", second}});
+        return onTerminal(
+            vistrel, {"--set-options-password"},
+            {{"New options password: ", first + "\n"}, {"Type it again: ", second + "\n"}});
     }
 
     ProgramFolder folder{"password-command"};
@@ -155,9 +157,15 @@ TEST_F(PasswordCommand, SetsAHashReadWithoutEchoWhileVistrelRuns) {
     EXPECT_FALSE(password.IsSet());
 }
 
+// Ctrl-D at either prompt ends the input: no password is given. A password longer than the
+// longest kept is refused whole, not cut; one of that length is kept.
 TEST_F(PasswordCommand, RefusesWithoutChangingAnything) {
-    ASSERT_EQ(set("first", "first").exitCode, 0);
+    const std::string longest(options::kMaxOptionsPasswordBytes, 'p');
+    ASSERT_EQ(set(longest, longest).exitCode, 0);
     const std::string before = stored();
+    ASSERT_TRUE(
+        qy::PasswordMatches(QString::fromStdString(longest), QString::fromStdString(before)));
+    const std::string tooLong = longest + "q";
     struct Case {
         std::function<Outcome()> run;
         int exitCode;
@@ -167,6 +175,18 @@ TEST_F(PasswordCommand, RefusesWithoutChangingAnything) {
         {[&] { return set("one", "two"); }, 1, "differ"},
         {[&] { return set("", ""); }, 1, "--clear-options-password"},
         {[&] { return withoutTerminal(vistrel, {"--set-options-password"}); }, 1, "terminal"},
+        {[&] {
+             return onTerminal(vistrel, {"--set-options-password"},
+                               {{"New options password: ", "\x04"}});
+         },
+         1, "no password was given"},
+        {[&] {
+             return onTerminal(
+                 vistrel, {"--set-options-password"},
+                 {{"New options password: ", "first\n"}, {"Type it again: ", "\x04"}});
+         },
+         1, "no password was given"},
+        {[&] { return set(tooLong, tooLong); }, 1, "longer than 1024 bytes"},
         {[&] {
              return onTerminal(vistrel, {"--set-options-password", "--clear-options-password"});
          },

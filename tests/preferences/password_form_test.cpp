@@ -10,7 +10,9 @@
 #include "tests/client/qt_app.h"
 #include "tests/machines/settings_fixture.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -74,6 +76,23 @@ TEST_F(PasswordForm, ThePasswordTypedKeyByKeyClosesTheFormOnItsLastKey) {
     EXPECT_EQ(form->Tag, TPasswordF::PasswordAccepted);
     EXPECT_EQ(form->result(), TPasswordF::ResultYes);
     EXPECT_TRUE(gateWith([this](TPasswordF&) { typeKeyByKey("abc"); }));
+}
+
+// In either mode the form is wide enough for a title bar to show its caption whole beside the
+// bar's icon and three buttons (each about as wide as the bar is high).
+TEST_F(PasswordForm, TheFormIsWideEnoughForItsCaption) {
+    QFont bold = form->font();
+    bold.setBold(true);
+    const int bar = form->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, form.get());
+    for (int tag : {0, TPasswordF::AliasMode}) {
+        form->Tag = tag;
+        form->show();
+        QCoreApplication::processEvents(); // the layout settles on the mode's keys
+        SCOPED_TRACE(form->windowTitle().toStdString());
+        EXPECT_GE(form->width(),
+                  QFontMetrics(bold).horizontalAdvance(form->windowTitle()) + 4 * bar);
+        form->reject();
+    }
 }
 
 TEST_F(PasswordForm, EveryWayAroundTheGateIsRefused) {

@@ -37,6 +37,16 @@ TEST(ParameterLine, GivesItsGroup) {
                {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p"},
                "All")},
         {" 0 ; 1 ;Only;Spaces around numbers", Group(0, {"Only"}, "Spaces around numbers")},
+        // A field that is not a decimal number counts as 0; the count is kept within 1 to 16.
+        {"x;2;Off;On;Mode", Group(0, {"Off", "On"}, "Mode")},
+        {"3a;2;Off;On;Mode", Group(0, {"Off", "On"}, "Mode")},
+        {"3;two;Off;On;Mode", Group(3, {"Off"}, "On;Mode")},
+        {"3;0;Off;On;Mode", Group(3, {"Off"}, "On;Mode")},
+        {"3;-4;Off;On;Mode", Group(3, {"Off"}, "On;Mode")},
+        {"3;99999999999;a;b;c;d;e;f;g;h;i;j;k;l;m;n;o;p;q;Mode",
+         Group(3, {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p"},
+               "q;Mode")},
+        {"3", Group(0, {""}, "3")},
     };
     for (const Case& c : cases) {
         const TParsedLine parsed = ParseParameterLine(c.line);
@@ -51,15 +61,10 @@ TEST(ParameterLine, RefusesWhatWouldBindAWrongByte) {
         const char* line;
         const char* why;
     } cases[] = {
-        {"x;2;Off;On;Mode", "byte index \"x\" is not a number"},
-        {"3a;2;Off;On;Mode", "byte index \"3a\" is not a number"},
         {"-1;2;Off;On;Mode", "byte index -1 is not one of 0 to 127"},
         {"128;2;Off;On;Mode", "byte index 128 is not one of 0 to 127"},
-        {"99999999999;2;Off;On;Mode", "byte index \"99999999999\" is not a number"},
-        {"3;0;Mode", "number of choices 0 is not one of 1 to 16"},
-        {"3;17;Mode", "number of choices 17 is not one of 1 to 16"},
-        {"3;two;Off;On;Mode", "number of choices \"two\" is not a number"},
-        {"3", "byte index \"\" is not a number"},
+        {" 99999999999 ;2;Off;On;Mode", "byte index 99999999999 is not one of 0 to 127"},
+        {"-99999999999;2;Off;On;Mode", "byte index -99999999999 is not one of 0 to 127"},
     };
     for (const Case& c : cases) {
         const TParsedLine parsed = ParseParameterLine(c.line);
@@ -115,8 +120,8 @@ TEST(SubSection, IsRefusedWholeWithTheLineNamed) {
     } cases[] = {
         {"title\nunitrecord:\n3;2;Off;On;A\n200;2;Off;On;B\nend:\n",
          "unitconfig.qyf line 4: the byte index 200 is not one of 0 to 127: \"200;2;Off;On;B\""},
-        {"title\nunitrecord:\n3;0;Off;On;A\nend:\n",
-         "unitconfig.qyf line 3: the number of choices 0 is not one of 1 to 16"},
+        {"title\nunitrecord:\n-3;2;Off;On;A\nend:\n",
+         "unitconfig.qyf line 3: the byte index -3 is not one of 0 to 127"},
         {"title\nunitrecord:\n" + twentyOne + "end:\n",
          "unitconfig.qyf line 23: the page \"unitrecord:\" holds more than 20 settings"},
         {"title\nunitchase:\n3;2;a;b;c\nend:\n", "unitconfig.qyf has no page \"unitrecord:\""},
