@@ -6,6 +6,7 @@
 #include "platform/winmsg/qt/qt_event_pump.h"
 #include "platform/winmsg/winmsg.h"
 #include "qynserver/QYNServer.h"
+#include "qynserver/server_link.h"
 #include "qynserver/svm_messages.h"
 
 #include <exception>
@@ -53,8 +54,7 @@ void TQYClientControl::SetEnabled(bool on) {
 
 void TQYClientControl::ConnectTimer() {
     const bool answered = QYServer_ConnectClient(handle_, Option1, Option2, Option3, Option4) != 0;
-    // A server that took no connect has no slot to name (and one that hangs would be waited
-    // for a second time).
+    // A server that took no connect has no slot to name.
     if (answered)
         QYServer_ClientName(handle_, owner_.ClientName.c_str());
     // An answered attempt is silence only when the one before was answered too: updates follow
@@ -81,7 +81,7 @@ bool TQYClientControl::IsFromServer(pid_t sender) {
     if (serverProcess_ != 0 && sender == serverProcess_)
         return true;
     // First message, or a server that has started again: look its window up afresh.
-    const qy::winmsg::HWND server = qy::winmsg::findWindow(qy::kServerWindowClass);
+    const qy::winmsg::HWND server = qy::qynserver::serverWindow();
     serverProcess_ = server != 0 ? qy::winmsg::handleProcess(server) : 0;
     return serverProcess_ != 0 && sender == serverProcess_;
 }

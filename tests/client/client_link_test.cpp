@@ -8,6 +8,8 @@
 #include "tests/winmsg/peer_process.h"
 #include "tests/winmsg/peer_protocol.h"
 
+#include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -216,6 +218,26 @@ TEST_F(ClientLink, ASilentServerOrUnitIsReportedAtTheConnectAttempts) {
     server = 0;
     control.ConnectTimer();
     EXPECT_EQ(silences, (std::vector<std::string>{"unit", "server"}));
+}
+
+// A server process that has stopped (not ended) holds no attempt for longer than the library's
+// short wait, and once it runs on, the answer it owed is collected and it is asked again.
+TEST(ClientLinkStoppedServer, AttemptsDoNotWaitOnAStoppedServerAndSeeItAnswerAgain) {
+    testApp();
+    PeerProcess server(kServerWindowClass);
+    TQYClient client(nullptr);
+    std::vector<bool> silences;
+    client.OnServerSilent = [&](bool serverAnswers) { silences.push_back(serverAnswers); };
+    ASSERT_EQ(kill(server.pid(), SIGSTOP), 0);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto start = std::chrono::steady_clock::now();
+        client.Control().ConnectTimer();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500))
+            << "attempt " << attempt << ": far below the message layer's 2000 ms wait";
+        EXPECT_EQ(silences, std::vector<bool>(attempt + 1, false));
+    }
+    ASSERT_EQ(kill(server.pid(), SIGCONT), 0);
+    EXPECT_TRUE(runUntil([&] { return !winmsg::Endpoint::process().owesAnswer(server.pid()); }));
 }
 
 // Only the process that owns the server's window may deliver server messages.

@@ -5,6 +5,7 @@
 
 #include "tests/e2e_support/processes.h"
 
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
@@ -127,8 +128,9 @@ TEST(SystemEndToEnd, KeyboardShortcutsReachTheUnit) {
     EXPECT_EQ(display.waitForExit(), 0) << display.output();
 }
 
-// The display shows when the link falls silent: killed, the server leaves the lock lamp out and
-// the error line saying so, and all comes back when it runs again; a silent unit is named too.
+// The display shows when the link falls silent: killed or stopped, the server leaves the lock lamp
+// out and the error line saying so, and all comes back when it runs again; a silent unit is named
+// too.
 TEST(SystemEndToEnd, TheDisplayShowsASilentServerOrUnitAndRecovers) {
     SystemFolder system("silence");
     ASSERT_TRUE(system.ready());
@@ -154,6 +156,17 @@ TEST(SystemEndToEnd, TheDisplayShowsASilentServerOrUnitAndRecovers) {
     EXPECT_TRUE(display.waitForText("display: error line   0: ", mark));
     const std::size_t back = display.output().size();
     ASSERT_TRUE(display.waitForText("display: timecode ", back)) << "the timecode runs again";
+
+    // A server that is stopped but not dead is found silent too, and found again once it runs on.
+    mark = display.output().size();
+    serverRun->signal(SIGSTOP);
+    EXPECT_TRUE(display.waitForText("display: error line   QYServer not answering\n", mark))
+        << display.output().substr(mark);
+    mark = display.output().size();
+    serverRun->signal(SIGCONT);
+    EXPECT_TRUE(display.waitForText("display: lock lamp on\n", mark))
+        << display.output().substr(mark);
+    EXPECT_TRUE(display.waitForText("display: error line   0: ", mark));
 
     // The unit falls silent (and speaks again) on SIGUSR1.
     mark = display.output().size();
