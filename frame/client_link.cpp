@@ -53,16 +53,21 @@ void TQYClientControl::SetEnabled(bool on) {
 }
 
 void TQYClientControl::ConnectTimer() {
-    const bool answered = QYServer_ConnectClient(handle_, Option1, Option2, Option3, Option4) != 0;
+    // The server's answer tells a refusal (0: no free place) from silence (none).
+    const auto answer = qy::qynserver::connectClient(handle_, Option1, Option2, Option3, Option4);
+    const bool connected = answer && *answer != 0;
     // A server that took no connect has no slot to name.
-    if (answered)
+    if (connected)
         QYServer_ClientName(handle_, owner_.ClientName.c_str());
-    // An answered attempt is silence only when the one before was answered too: updates follow
+    // A connected attempt is silence only when the one before was connected too: updates follow
     // a first connect at the server's next status frame.
-    const bool silent = !answered || answeredSinceMessage_;
-    answeredSinceMessage_ = answered;
-    if (silent && owner_.OnServerSilent)
-        owner_.OnServerSilent(answered);
+    const bool unitSilent = connected && connectedSinceMessage_;
+    connectedSinceMessage_ = connected;
+    if (!owner_.OnServerSilent || (connected && !unitSilent))
+        return;
+    owner_.OnServerSilent(!answer      ? TQYLinkSilence::ServerNotAnswering
+                          : !connected ? TQYLinkSilence::ServerFull
+                                       : TQYLinkSilence::UnitNotAnswering);
 }
 
 void TQYClientControl::DisconnectClient() {
@@ -89,7 +94,7 @@ bool TQYClientControl::IsFromServer(pid_t sender) {
 std::int32_t TQYClientControl::WMServerMsg(const qy::winmsg::Message& m) {
     if (!IsFromServer(m.sender))
         return 0;
-    answeredSinceMessage_ = false;
+    connectedSinceMessage_ = false;
     // The next connect attempt comes 2000 ms after the last server message; a switched-off link
     // stays off.
     if (enabled_)

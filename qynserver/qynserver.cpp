@@ -48,8 +48,7 @@ int32_t sendBytes(std::uint32_t word, const std::uint8_t* bytes, std::size_t n) 
 extern "C" {
 
 uint8_t QYServer_ConnectClient(uint32_t window, uint8_t o1, uint8_t o2, uint8_t o3, uint8_t o4) {
-    return static_cast<uint8_t>(
-        qynserver::sendToServer(SVM_CONNECT, window, BuildCardinal(o1, o2, o3, o4)).value_or(0));
+    return qynserver::connectClient(window, o1, o2, o3, o4).value_or(0);
 }
 
 int32_t QYServer_ClientName(uint32_t window, const char* name) {

@@ -62,4 +62,10 @@ std::optional<std::int32_t> sendText(std::uint32_t word, const char* text, winms
     return sendCopyData(word, std::span(buffer.data(), length + 1), from);
 }
 
+std::optional<std::uint8_t> connectClient(winmsg::HWND window, std::uint8_t o1, std::uint8_t o2,
+                                          std::uint8_t o3, std::uint8_t o4) {
+    const auto answer = sendToServer(SVM_CONNECT, window, BuildCardinal(o1, o2, o3, o4));
+    return answer ? std::optional(static_cast<std::uint8_t>(*answer)) : std::nullopt;
+}
+
 } // namespace qy::qynserver

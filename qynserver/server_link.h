@@ -33,5 +33,10 @@ std::optional<std::int32_t> sendText(std::uint32_t word, const char* text, winms
 // For the display program's client link. The server's window, found without waiting on the server
 // for longer than kServerAnswerWait (0 when there is none).
 QYNSERVER_API winmsg::HWND serverWindow();
+// QYServer_ConnectClient that tells a refusal from silence: the server's answer (0: it has no
+// free place for the window), or nothing when no server answered.
+QYNSERVER_API std::optional<std::uint8_t> connectClient(winmsg::HWND window, std::uint8_t o1,
+                                                        std::uint8_t o2, std::uint8_t o3,
+                                                        std::uint8_t o4);
 
 } // namespace qy::qynserver
