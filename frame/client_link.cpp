@@ -6,6 +6,7 @@
 #include "platform/winmsg/qt/qt_event_pump.h"
 #include "platform/winmsg/winmsg.h"
 #include "qynserver/QYNServer.h"
+#include "qynserver/server_link.h"
 #include "qynserver/svm_messages.h"
 
 #include <exception>
@@ -52,17 +53,21 @@ void TQYClientControl::SetEnabled(bool on) {
 }
 
 void TQYClientControl::ConnectTimer() {
-    const bool answered = QYServer_ConnectClient(handle_, Option1, Option2, Option3, Option4) != 0;
-    // A server that took no connect has no slot to name (and one that hangs would be waited
-    // for a second time).
-    if (answered)
+    // The server's answer tells a refusal (0: no free place) from silence (none).
+    const auto answer = qy::qynserver::connectClient(handle_, Option1, Option2, Option3, Option4);
+    const bool connected = answer && *answer != 0;
+    // A server that took no connect has no slot to name.
+    if (connected)
         QYServer_ClientName(handle_, owner_.ClientName.c_str());
-    // An answered attempt is silence only when the one before was answered too: updates follow
+    // A connected attempt is silence only when the one before was connected too: updates follow
     // a first connect at the server's next status frame.
-    const bool silent = !answered || answeredSinceMessage_;
-    answeredSinceMessage_ = answered;
-    if (silent && owner_.OnServerSilent)
-        owner_.OnServerSilent(answered);
+    const bool unitSilent = connected && connectedSinceMessage_;
+    connectedSinceMessage_ = connected;
+    if (!owner_.OnServerSilent || (connected && !unitSilent))
+        return;
+    owner_.OnServerSilent(!answer      ? TQYLinkSilence::ServerNotAnswering
+                          : !connected ? TQYLinkSilence::ServerFull
+                                       : TQYLinkSilence::UnitNotAnswering);
 }
 
 void TQYClientControl::DisconnectClient() {
@@ -81,7 +86,7 @@ bool TQYClientControl::IsFromServer(pid_t sender) {
     if (serverProcess_ != 0 && sender == serverProcess_)
         return true;
     // First message, or a server that has started again: look its window up afresh.
-    const qy::winmsg::HWND server = qy::winmsg::findWindow(qy::kServerWindowClass);
+    const qy::winmsg::HWND server = qy::qynserver::serverWindow();
     serverProcess_ = server != 0 ? qy::winmsg::handleProcess(server) : 0;
     return serverProcess_ != 0 && sender == serverProcess_;
 }
@@ -89,7 +94,7 @@ bool TQYClientControl::IsFromServer(pid_t sender) {
 std::int32_t TQYClientControl::WMServerMsg(const qy::winmsg::Message& m) {
     if (!IsFromServer(m.sender))
         return 0;
-    answeredSinceMessage_ = false;
+    connectedSinceMessage_ = false;
     // The next connect attempt comes 2000 ms after the last server message; a switched-off link
     // stays off.
     if (enabled_)

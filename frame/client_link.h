@@ -13,6 +13,10 @@
 
 enum class TQYServerMsgType { smOnChange, smEveryFrame };
 enum class TQYServerMsgFormat { smFormatA, smFormatB };
+// What a connect attempt finds while no server messages arrive: the server's window gives no
+// answer, the server answers but has no free place for this client, or the server answers (this
+// attempt and the one before) but its status updates do not come, because the unit is silent.
+enum class TQYLinkSilence { ServerNotAnswering, ServerFull, UnitNotAnswering };
 
 // A server message as the form sees it: wParam and lParam of the window message.
 using TQYServerMsgEvent = std::function<void(std::uint32_t wParam, std::uint32_t lParam)>;
@@ -62,8 +66,8 @@ private:
     qy::winmsg::HWND handle_ = 0;
     bool enabled_ = true;
     bool firstMessage_ = true;
-    // The last connect attempt was answered and no server message has come since.
-    bool answeredSinceMessage_ = false;
+    // The last connect attempt took a place and no server message has come since.
+    bool connectedSinceMessage_ = false;
     pid_t serverProcess_ = 0; // last known owner of the server's window
 };
 
@@ -79,9 +83,8 @@ public:
     TQYServerMsgEvent OnServerMsg;    // each SVM_FRAMEEDGE
     TQYServerMsgEvent OnBroadcastMsg; // each SVM_BROADCAST
     TQYNotifyEvent OnConnect;         // the first SVM_FRAMEEDGE in the component's life
-    // A connect attempt found the server silent: its window did not answer (false), or it
-    // answered this attempt and the one before without sending a status update (true).
-    std::function<void(bool serverAnswers)> OnServerSilent;
+    // A connect attempt found the link silent, and why.
+    std::function<void(TQYLinkSilence)> OnServerSilent;
 
     bool Active() const { return active_; }
     void SetActive(bool on);

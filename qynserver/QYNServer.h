@@ -1,8 +1,12 @@
 /* libQYNServer.so: the client library through which the display program and the model library
  * reach the server. Each call sends one message to the server's main window, found by its
  * window class "TQYServerF" at every call. Without a server every call returns at once with 0
- * and nothing else happens. Results are the server handler's answer (0 when the server does not
- * answer within the message layer's bounded wait).
+ * and nothing else happens. Results are the server handler's answer, 0 when the server does not
+ * answer within one frame (40 ms, lookup included): a call never holds the caller longer. Such a
+ * message still reaches the server, and what is sent while the server owes its answer follows it
+ * in order; a server that has owed an answer for longer than the message layer's bounded wait
+ * (2000 ms) is taken as not answering, and calls return 0 at once, sending nothing, until it
+ * answers again.
  *
  * Words are CommandWords: cmd, machine, param, fmt packed most significant first (BuildCardinal).
  * A machine is a signed byte; a window is a 32-bit window handle of the message layer.

@@ -8,11 +8,20 @@
 #include <span>
 
 using namespace qy;
-using qynserver::sendCommand;
-using qynserver::sendCopyData;
-using qynserver::sendText;
 
 namespace {
+
+// The exports give 0 where the server gave no answer.
+int32_t sendCommand(std::uint32_t word, std::uint32_t value) {
+    return qynserver::sendCommand(word, value).value_or(0);
+}
+int32_t sendCopyData(std::uint32_t word, std::span<const std::uint8_t> bytes,
+                     winmsg::HWND from = 0) {
+    return qynserver::sendCopyData(word, bytes, from).value_or(0);
+}
+int32_t sendText(std::uint32_t word, const char* text, winmsg::HWND from = 0) {
+    return qynserver::sendText(word, text, from).value_or(0);
+}
 
 constexpr std::size_t kMachineArmingBytes = 15;
 constexpr std::size_t kLogicalArmingBytes = 12;
@@ -39,8 +48,7 @@ int32_t sendBytes(std::uint32_t word, const std::uint8_t* bytes, std::size_t n) 
 extern "C" {
 
 uint8_t QYServer_ConnectClient(uint32_t window, uint8_t o1, uint8_t o2, uint8_t o3, uint8_t o4) {
-    return static_cast<uint8_t>(
-        qynserver::sendToServer(SVM_CONNECT, window, BuildCardinal(o1, o2, o3, o4)));
+    return qynserver::connectClient(window, o1, o2, o3, o4).value_or(0);
 }
 
 int32_t QYServer_ClientName(uint32_t window, const char* name) {
@@ -48,7 +56,7 @@ int32_t QYServer_ClientName(uint32_t window, const char* name) {
 }
 
 int32_t QYServer_DisconnectClient(uint32_t window) {
-    return qynserver::sendToServer(SVM_DISCONNECT, window, 0);
+    return qynserver::sendToServer(SVM_DISCONNECT, window, 0).value_or(0);
 }
 
 int32_t QYServer_McnCommand(int8_t m, uint8_t c) {

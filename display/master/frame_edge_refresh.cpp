@@ -196,8 +196,11 @@ void TFrameEdgeRefresh::SetFullDisplay() {
     face_.SetCaption("Locked");
 }
 
-void TFrameEdgeRefresh::LinkSilent(bool serverAnswers) {
-    const std::string line = serverAnswers ? "  Unit not answering" : "  QYServer not answering";
+void TFrameEdgeRefresh::LinkSilent(TQYLinkSilence silence) {
+    const std::string line = silence == TQYLinkSilence::UnitNotAnswering ? "  Unit not answering"
+                             : silence == TQYLinkSilence::ServerFull
+                                 ? "  QYServer has no free place"
+                                 : "  QYServer not answering";
     if (linkSilent_ && line == silentLine_)
         return;
     linkSilent_ = true;

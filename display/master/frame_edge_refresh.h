@@ -6,6 +6,7 @@
 #pragma once
 #include "display/master/master_display_seams.h"
 #include "display/master/master_model.h"
+#include "frame/client_link.h"
 #include "frame/colours.h"
 
 #include <QObject>
@@ -74,8 +75,9 @@ public:
     void SetSystemLockedDisplay();
     void SetFullDisplay();
     // The server's status updates stopped: the lock lamp goes out, the timecode shows unlocked
-    // and the error line says whether the server or the unit is silent, until the next update.
-    void LinkSilent(bool serverAnswers);
+    // and the error line says why (the server does not answer, has no free place for this
+    // display, or the unit is silent), until the next update.
+    void LinkSilent(TQYLinkSilence silence);
     // The error line shows a unit error or a silent link.
     bool ErrorLineShown() const { return LastError != 0 || linkSilent_; }
 

@@ -99,7 +99,7 @@ TMasterDisplay::TMasterDisplay(QWidget* parent)
         refresh_->QYClientBroadcastMsg(w, l);
     };
     qyClient_->OnConnect = [this](QObject*) { refresh_->QYClientConnect(); };
-    qyClient_->OnServerSilent = [this](bool serverAnswers) { refresh_->LinkSilent(serverAnswers); };
+    qyClient_->OnServerSilent = [this](TQYLinkSilence silence) { refresh_->LinkSilent(silence); };
     OnSettingsChange = [this](TQYForm&) { QYFormSettingsChange(); };
     // The key rows always have keys: a model without machines gets four.
     if (getQY_MaxMachine() == 0)

@@ -5,6 +5,7 @@
 #include "platform/runtime_dir.h"
 #include "platform/winmsg/peer_credentials.h"
 #include "platform/winmsg/registry.h"
+#include "platform/winmsg/socket_io.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,8 +26,6 @@ namespace qy::winmsg {
 
 namespace {
 
-static_assert(sizeof(Packet) == kMaxPacketSize, "a packet is its header and data, unpadded");
-
 constexpr int kListenBacklog = 64;
 constexpr std::size_t kMaxIncoming = 256;
 // One process needs a few: its pooled send connections, its post connection, the sends it nests
@@ -40,7 +39,6 @@ constexpr int kMaxPacketsPerTurn = 64;
 // Posted messages waiting for the event loop; beyond this, posts are dropped (as a full message
 // queue refuses them) rather than held without limit.
 constexpr std::size_t kMaxPosted = 10000;
-constexpr std::uint64_t kListenerId = 0;
 
 std::runtime_error systemError(const std::string& what) {
     return std::runtime_error(what + ": " + std::strerror(errno));
@@ -53,37 +51,6 @@ bool fillAddress(const std::string& path, sockaddr_un& addr) {
         return false;
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     return true;
-}
-
-bool transmit(int fd, const Packet& packet) {
-    const std::size_t size = packet.wireSize();
-    return send(fd, &packet, size, MSG_NOSIGNAL | MSG_DONTWAIT) == static_cast<ssize_t>(size);
-}
-
-enum class ReadResult { Packet, Nothing, Closed };
-
-// Reads one record; a record that fails the checks counts as a closed (misbehaving) peer.
-ReadResult readPacket(int fd, Packet& out) {
-    std::array<std::uint8_t, kMaxPacketSize + 1> buffer;
-    const ssize_t n = recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
-    if (n < 0)
-        return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? ReadResult::Nothing
-                                                                           : ReadResult::Closed;
-    if (n == 0)
-        return ReadResult::Closed;
-    auto packet = decodePacket(std::span(buffer.data(), static_cast<std::size_t>(n)));
-    if (!packet)
-        return ReadResult::Closed;
-    out = *packet;
-    return ReadResult::Packet;
-}
-
-void addToEpoll(int epollFd, int fd, std::uint64_t id) {
-    epoll_event ev{};
-    ev.events = EPOLLIN;
-    ev.data.u64 = id;
-    if (epoll_ctl(epollFd, EPOLL_CTL_ADD, fd, &ev) != 0)
-        throw systemError("Cannot watch a message socket");
 }
 
 void report(const char* what) {
@@ -118,6 +85,9 @@ Endpoint::~Endpoint() {
             close(fd);
     for (auto& [pid, fd] : postConnections_)
         close(fd);
+    for (auto& [pid, late] : late_)
+        for (const Owed& o : late.owed)
+            close(o.request.fd);
     if (listenFd_ >= 0) {
         close(listenFd_);
         unlink(socketPath(dir_, pid_).c_str());
@@ -194,22 +164,32 @@ bool Endpoint::ownsWindow(HWND hwnd) const {
            windows_[handleNumber(hwnd)].alive;
 }
 
-HWND Endpoint::findWindow(std::string_view className) {
+Endpoint::Registered Endpoint::registeredWindow(std::string_view className) {
     if (!isValidClassName(className))
-        return 0;
+        return {};
     const auto found = lookupClass(dir(), className);
     if (!found || !isWellFormedHandle(*found))
-        return 0;
+        return {};
     const HWND hwnd = *found;
-    const pid_t owner = handleProcess(hwnd);
-    if (owner == pid_)
-        return ownsWindow(hwnd) && windows_[handleNumber(hwnd)].className == className ? hwnd : 0;
+    if (handleProcess(hwnd) == pid_)
+        return {ownsWindow(hwnd) && windows_[handleNumber(hwnd)].className == className ? hwnd : 0,
+                std::nullopt};
     const std::span name(reinterpret_cast<const std::uint8_t*>(className.data()), className.size());
-    const auto query = makePacket(PacketKind::Query, 0, hwnd, 0, 0, 0, 0, name);
-    if (query && request(owner, *query) == 1)
-        return hwnd;
-    if (!processIsAlive(owner))
+    return {hwnd, makePacket(PacketKind::Query, 0, hwnd, 0, 0, 0, 0, name)};
+}
+
+void Endpoint::forgetClassOfEndedProcess(std::string_view className, HWND hwnd) {
+    if (!processIsAlive(handleProcess(hwnd)))
         unregisterClass(dir(), className, hwnd);
+}
+
+HWND Endpoint::findWindow(std::string_view className) {
+    const Registered found = registeredWindow(className);
+    if (!found.query)
+        return found.hwnd;
+    if (request(handleProcess(found.hwnd), *found.query) == 1)
+        return found.hwnd;
+    forgetClassOfEndedProcess(className, found.hwnd);
     return 0;
 }
 
@@ -338,9 +318,9 @@ std::optional<Endpoint::Outstanding> Endpoint::startRequest(pid_t pid, const Pac
     return Outstanding{fd, out.header.seq, pid};
 }
 
-void Endpoint::awaitReplies(std::span<Outstanding> requests, std::span<std::int32_t> results) {
+void Endpoint::awaitReplies(std::span<Outstanding> requests, std::span<std::int32_t> results,
+                            Deadline deadline, bool keepLate) {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + sendTimeout;
     // One entry per request (poll skips those already done: fd -1), then the incoming sockets.
     std::vector<pollfd> fds;
     fds.reserve(requests.size() + 1);
@@ -353,6 +333,7 @@ void Endpoint::awaitReplies(std::span<Outstanding> requests, std::span<std::int3
     const auto finish = [&](std::size_t i, std::int32_t result, bool reusable) {
         Outstanding& r = requests[i];
         results[i] = result;
+        r.answered = reusable;
         auto& pool = idleSendConnections_[r.pid];
         if (reusable && pool.size() < kMaxIdlePerPeer)
             pool.push_back(r.fd);
@@ -362,12 +343,20 @@ void Endpoint::awaitReplies(std::span<Outstanding> requests, std::span<std::int3
         fds[i].fd = -1;
         --waiting;
     };
+    bool lookedAfterDeadline = false;
     while (waiting > 0) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
-            break;
-        const int ready = poll(fds.data(), fds.size(), static_cast<int>(left.count()) + 1);
+        int timeout = static_cast<int>(left.count()) + 1;
+        if (left.count() <= 0) {
+            // A short wait looks once more without waiting: an answer that came while a nested
+            // send was served is in time.
+            if (!keepLate || lookedAfterDeadline)
+                break;
+            lookedAfterDeadline = true;
+            timeout = 0;
+        }
+        const int ready = poll(fds.data(), fds.size(), timeout);
         if (ready < 0 && errno != EINTR)
             break;
         if (ready <= 0)
@@ -388,10 +377,17 @@ void Endpoint::awaitReplies(std::span<Outstanding> requests, std::span<std::int3
                 break;
             }
         }
-        // Sends for this process's windows are served while it waits; posts only queue.
-        if (fds.back().revents != 0)
+        // Sends for this process's windows are served while it waits; posts only queue. Time
+        // spent in this process's own handlers is no wait on the peer.
+        if (fds.back().revents != 0) {
+            const auto start = Clock::now();
             serveIncoming();
+            if (keepLate)
+                deadline += Clock::now() - start;
+        }
     }
+    if (keepLate)
+        return;
     for (std::size_t i = 0; i < requests.size(); ++i)
         if (requests[i].fd >= 0)
             finish(i, 0, false);
@@ -402,7 +398,8 @@ std::int32_t Endpoint::request(pid_t pid, const Packet& packet) {
     if (!sent)
         return 0;
     std::int32_t result = 0;
-    awaitReplies(std::span(&*sent, 1), std::span(&result, 1));
+    awaitReplies(std::span(&*sent, 1), std::span(&result, 1),
+                 std::chrono::steady_clock::now() + sendTimeout);
     return result;
 }
 
@@ -435,7 +432,8 @@ void SendBatch::wait() {
     if (waiting_.empty())
         return;
     std::vector<std::int32_t> answers(waiting_.size(), 0);
-    endpoint_.awaitReplies(waiting_, answers);
+    endpoint_.awaitReplies(waiting_, answers,
+                           std::chrono::steady_clock::now() + Endpoint::sendTimeout);
     for (std::size_t i = 0; i < answers.size(); ++i)
         results_[waitingIndex_[i]] = answers[i];
     waiting_.clear();
@@ -446,10 +444,13 @@ void Endpoint::serveIncoming() {
     std::array<epoll_event, 16> events;
     const int n = epoll_wait(socketsFd_, events.data(), static_cast<int>(events.size()), 0);
     for (int i = 0; i < n; ++i) {
-        if (events[i].data.u64 == kListenerId)
+        const std::uint64_t id = events[i].data.u64;
+        if (id == kListenerId)
             acceptAll();
+        else if (id & kOwedAnswerTag)
+            collectLateAnswer(static_cast<int>(id & ~kOwedAnswerTag));
         else
-            serveConnection(events[i].data.u64);
+            serveConnection(id);
     }
 }
 
@@ -475,7 +476,7 @@ void Endpoint::closeIncoming(std::uint64_t id) {
     const auto it = incoming_.find(id);
     if (it == incoming_.end())
         return;
-    epoll_ctl(socketsFd_, EPOLL_CTL_DEL, it->second.fd, nullptr);
+    removeFromEpoll(socketsFd_, it->second.fd);
     close(it->second.fd);
     incoming_.erase(it);
     dropBrokenConnections(); // the peer may have ended

@@ -1,5 +1,6 @@
 // The window-message endpoint of a process: its windows, synchronous sends, copy-data and posted
-// messages to windows in other processes, and batches of sends that wait together.
+// messages to windows in other processes, batches of sends that wait together, and sends that
+// wait only until a deadline.
 #pragma once
 #include "platform/winmsg/export.h"
 #include "platform/winmsg/handle.h"
@@ -20,6 +21,20 @@
 namespace qy::winmsg {
 
 class SendBatch;
+
+// What became of a send that waits only until a deadline (Endpoint::sendMessageUntil).
+enum class SendOutcome {
+    Answered, // the handler's result came in time
+    NoWindow, // no such window, or its process is gone: nothing was sent
+    Late,     // sent, but not answered in time: the answer is collected later
+    Queued,   // the process still owes an earlier answer: this goes out after it, in order
+    Refused,  // the process has owed an answer for longer than sendTimeout: nothing was sent
+};
+struct SendResult {
+    SendOutcome outcome = SendOutcome::NoWindow;
+    std::int32_t result = 0; // the handler's result when answered, else 0
+    bool answered() const { return outcome == SendOutcome::Answered; }
+};
 
 // The window-message endpoint of this process: its windows, the Unix socket on which other
 // processes reach them, and the connections over which this process reaches other processes.
@@ -63,6 +78,27 @@ public:
     // Queues the message for the window's event loop. False when it could not be queued.
     bool postMessage(HWND hwnd, std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam);
 
+    // Sends for a caller that must not stall, such as a user-interface thread calling a server.
+    // Each waits for the answer only until `deadline` (not counting the time spent serving the
+    // nested sends that arrive meanwhile). A request still unanswered then is not given up: its
+    // answer is collected later (by processEvents, or by the next send to that process). Until
+    // then the process owes an answer, and what is sent to it this way waits in a queue (at most
+    // 64) and goes out after that answer, in order; once the oldest owed answer is older than
+    // sendTimeout, the process is taken as not answering: the queue is dropped and every such
+    // send is refused at once until the answer comes or the process ends. Messages sent to one
+    // process both this way and with sendMessage may overtake each other.
+    using Deadline = std::chrono::steady_clock::time_point;
+    SendResult sendMessageUntil(HWND hwnd, std::uint32_t msg, std::uint32_t wParam,
+                                std::uint32_t lParam, Deadline deadline);
+    SendResult sendCopyDataUntil(HWND hwnd, HWND from, std::uint32_t dwData,
+                                 std::span<const std::uint8_t> bytes, Deadline deadline);
+    // findWindow that waits on the window's process only until `deadline`. A process that owes
+    // an answer is not asked: its registered window is taken as it stands (the connection on
+    // which it owes the answer tells when it ends).
+    HWND findWindowUntil(std::string_view className, Deadline deadline);
+    // True while the process owes this one the answer to a send made with a deadline.
+    bool owesAnswer(pid_t pid);
+
     // Readable while messages wait to be served or delivered: event loops watch it and then call
     // processEvents(0).
     int eventFd() const { return loopFd_; }
@@ -72,6 +108,7 @@ public:
 
 private:
     friend class SendBatch;
+
     Endpoint();
 
     struct Window {
@@ -86,19 +123,51 @@ private:
 
     const std::string& dir();
     void ensureListening();
+    // The window registered under className and, when another process owns it, the query that
+    // checks it with that process (a window of this process is checked at once).
+    struct Registered {
+        HWND hwnd = 0;
+        std::optional<Packet> query;
+    };
+    Registered registeredWindow(std::string_view className);
+    void forgetClassOfEndedProcess(std::string_view className, HWND hwnd);
     int connectTo(pid_t pid);
     // A request that went out on a connection of its own and waits for its reply there.
     struct Outstanding {
         int fd = -1; // -1 once answered or given up
         std::uint32_t seq = 0;
         pid_t pid = 0;
+        bool answered = false;
     };
     std::optional<Outstanding> startRequest(pid_t pid, const Packet& packet);
-    // Waits, at most sendTimeout, for the replies (results[i] for requests[i]; 0 for a request
-    // not answered), serving the sends for this process's windows meanwhile.
-    void awaitReplies(std::span<Outstanding> requests, std::span<std::int32_t> results);
+    // Waits until the deadline for the replies (results[i] for requests[i]; 0 for a request
+    // not answered), serving the sends for this process's windows meanwhile. Requests not
+    // answered by then are given up, or, with keepLate, left open (fd kept) for the caller, and
+    // the deadline moves on by the time spent serving nested sends.
+    void awaitReplies(std::span<Outstanding> requests, std::span<std::int32_t> results,
+                      Deadline deadline, bool keepLate = false);
     std::int32_t request(pid_t pid, const Packet& packet);
     void serveIncoming();
+
+    // A process that owes answers to sends made with a deadline: the requests it has not
+    // answered yet (their connections watched by the event loop) and what waits to go out to it
+    // after them.
+    struct Owed {
+        Outstanding request;
+        Deadline sentAt;
+    };
+    struct LatePeer {
+        std::vector<Owed> owed;
+        std::deque<Packet> waiting;
+    };
+    SendResult sendUntil(pid_t pid, const Packet& packet, Deadline deadline);
+    void owe(const Outstanding& request, Deadline sentAt);
+    // Reads the answers that have come from the process (without waiting) and sends what waits.
+    void collectLateAnswers(pid_t pid);
+    // One owed connection is readable: its answer, the end of the process, or a broken protocol.
+    void collectLateAnswer(int fd);
+    void sendWaiting(pid_t pid);
+    void forgetLatePeer(pid_t pid);
     void acceptAll();
     void serveConnection(std::uint64_t id);
     void closeIncoming(std::uint64_t id);
@@ -122,6 +191,7 @@ private:
     std::uint64_t nextIncomingId_ = 1;
     std::unordered_map<pid_t, std::vector<int>> idleSendConnections_;
     std::unordered_map<pid_t, int> postConnections_;
+    std::unordered_map<pid_t, LatePeer> late_;
     struct Posted {
         Packet packet;
         pid_t sender = 0;

@@ -8,6 +8,8 @@
 #include "tests/winmsg/peer_process.h"
 #include "tests/winmsg/peer_protocol.h"
 
+#include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -196,26 +198,64 @@ TEST_F(ClientLink, ActiveOffDisconnectsOnceAndStopsAttemptsOnResumesThem) {
 }
 
 // A connect attempt comes only after 2000 ms without a server message. The form hears of it when
-// the server's window does not answer, and when it answers but still sends nothing an attempt
-// later (the unit is silent); a server message in between starts the count again.
-TEST_F(ClientLink, ASilentServerOrUnitIsReportedAtTheConnectAttempts) {
-    std::vector<std::string> silences;
-    client->OnServerSilent = [&](bool serverAnswers) {
-        silences.push_back(serverAnswers ? "unit" : "server");
-    };
+// the server's window does not answer, when it answers but has no free place (at once), and when
+// it gives a place but still sends nothing an attempt later (the unit is silent); a server message
+// in between starts the count again.
+TEST_F(ClientLink, ASilentServerAFullServerOrASilentUnitIsReportedAtTheConnectAttempts) {
+    using S = TQYLinkSilence;
+    std::vector<S> silences;
+    client->OnServerSilent = [&](S silence) { silences.push_back(silence); };
     TQYClientControl& control = client->Control();
     control.ConnectTimer();
     EXPECT_TRUE(silences.empty()) << "the first attempt is answered: updates may follow";
     control.ConnectTimer();
-    EXPECT_EQ(silences, std::vector<std::string>{"unit"});
+    EXPECT_EQ(silences, std::vector<S>{S::UnitNotAnswering});
     ASSERT_EQ(frameEdge(0, 0), 1);
     control.ConnectTimer();
-    EXPECT_EQ(silences, std::vector<std::string>{"unit"}) << "updates came since";
+    EXPECT_EQ(silences, std::vector<S>{S::UnitNotAnswering}) << "updates came since";
+
+    answer = 0; // every place is taken
+    received.clear();
+    control.ConnectTimer();
+    EXPECT_EQ(silences, (std::vector<S>{S::UnitNotAnswering, S::ServerFull}));
+    EXPECT_EQ(received, std::vector<Received>{connectWith(0, 0, 0, 0)}) << "no place, no name";
+    answer = 1;
+    control.ConnectTimer();
+    EXPECT_EQ(silences.size(), 2u) << "a place is taken: updates may follow";
 
     winmsg::destroyWindow(server); // the server is gone
     server = 0;
     control.ConnectTimer();
-    EXPECT_EQ(silences, (std::vector<std::string>{"unit", "server"}));
+    EXPECT_EQ(silences,
+              (std::vector<S>{S::UnitNotAnswering, S::ServerFull, S::ServerNotAnswering}));
+}
+
+// A server process that has stopped (not ended) holds no attempt for longer than the library's
+// short wait, and once it runs on, the link finds it answering again. The peer program stands in
+// for a server that has no free place: it answers a connect with 0.
+TEST(ClientLinkStoppedServer, AttemptsDoNotWaitOnAStoppedServerAndSeeItAnswerAgain) {
+    testApp();
+    using S = TQYLinkSilence;
+    PeerProcess server(kServerWindowClass);
+    TQYClient client(nullptr);
+    std::vector<S> silences;
+    client.OnServerSilent = [&](S silence) { silences.push_back(silence); };
+    client.Control().ConnectTimer();
+    ASSERT_EQ(silences, std::vector<S>{S::ServerFull});
+
+    ASSERT_EQ(kill(server.pid(), SIGSTOP), 0);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto start = std::chrono::steady_clock::now();
+        client.Control().ConnectTimer();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500))
+            << "attempt " << attempt << ": far below the message layer's 2000 ms wait";
+        EXPECT_EQ(silences.back(), S::ServerNotAnswering);
+    }
+    ASSERT_EQ(kill(server.pid(), SIGCONT), 0);
+    EXPECT_TRUE(runUntil([&] {
+        client.Control().ConnectTimer();
+        return silences.back() == S::ServerFull;
+    }));
 }
 
 // Only the process that owns the server's window may deliver server messages.

@@ -183,13 +183,14 @@ TEST_F(Refresh, ASilentLinkPutsTheLampOutAndSaysSoUntilTheNextUpdate) {
     EXPECT_FALSE(rig->refresh.ErrorLineShown());
 
     struct Case {
-        bool serverAnswers;
+        TQYLinkSilence silence;
         std::string line;
     };
-    for (const Case& c :
-         {Case{false, "  QYServer not answering"}, Case{true, "  Unit not answering"}}) {
+    for (const Case& c : {Case{TQYLinkSilence::ServerNotAnswering, "  QYServer not answering"},
+                          Case{TQYLinkSilence::ServerFull, "  QYServer has no free place"},
+                          Case{TQYLinkSilence::UnitNotAnswering, "  Unit not answering"}}) {
         rig->log.clear();
-        rig->refresh.LinkSilent(c.serverAnswers);
+        rig->refresh.LinkSilent(c.silence);
         EXPECT_FALSE(rig->face.lockLed);
         EXPECT_EQ(rig->face.colour, qy::clGray);
         EXPECT_EQ(rig->face.errorCaption, c.line);

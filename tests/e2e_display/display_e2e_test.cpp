@@ -5,9 +5,12 @@
 
 #include "tests/e2e_support/processes.h"
 
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <regex>
+#include <vector>
 
 using namespace qy::e2e;
 
@@ -127,8 +130,9 @@ TEST(SystemEndToEnd, KeyboardShortcutsReachTheUnit) {
     EXPECT_EQ(display.waitForExit(), 0) << display.output();
 }
 
-// The display shows when the link falls silent: killed, the server leaves the lock lamp out and
-// the error line saying so, and all comes back when it runs again; a silent unit is named too.
+// The display shows when the link falls silent: killed or stopped, the server leaves the lock lamp
+// out and the error line saying so, and all comes back when it runs again; a silent unit is named
+// too.
 TEST(SystemEndToEnd, TheDisplayShowsASilentServerOrUnitAndRecovers) {
     SystemFolder system("silence");
     ASSERT_TRUE(system.ready());
@@ -155,6 +159,17 @@ TEST(SystemEndToEnd, TheDisplayShowsASilentServerOrUnitAndRecovers) {
     const std::size_t back = display.output().size();
     ASSERT_TRUE(display.waitForText("display: timecode ", back)) << "the timecode runs again";
 
+    // A server that is stopped but not dead is found silent too, and found again once it runs on.
+    mark = display.output().size();
+    serverRun->signal(SIGSTOP);
+    EXPECT_TRUE(display.waitForText("display: error line   QYServer not answering\n", mark))
+        << display.output().substr(mark);
+    mark = display.output().size();
+    serverRun->signal(SIGCONT);
+    EXPECT_TRUE(display.waitForText("display: lock lamp on\n", mark))
+        << display.output().substr(mark);
+    EXPECT_TRUE(display.waitForText("display: error line   0: ", mark));
+
     // The unit falls silent (and speaks again) on SIGUSR1.
     mark = display.output().size();
     system.unit.process().signal(SIGUSR1);
@@ -168,5 +183,37 @@ TEST(SystemEndToEnd, TheDisplayShowsASilentServerOrUnitAndRecovers) {
 
     serverRun->signal(SIGTERM);
     EXPECT_EQ(serverRun->waitForExit(), 0);
+    EXPECT_EQ(display.waitForExit(), 0) << display.output();
+}
+
+// With all eight places of the server taken, a display says so on its error line (the server
+// answers, so it is not "not answering"), and takes the place that a leaving client frees.
+TEST(SystemEndToEnd, ADisplayFindingNoFreePlaceSaysSoAndTakesAFreedOne) {
+    SystemFolder system("full");
+    ASSERT_TRUE(system.ready());
+    Child serverRun(system.server, {}, {"QY_TRACE=1"});
+    std::vector<std::unique_ptr<Child>> clients;
+    for (int i = 0; i < 8; ++i) {
+        clients.push_back(std::make_unique<Child>(testsDir() / "e2e_client",
+                                                  std::vector<std::string>{"1", "0", "client"},
+                                                  std::vector<std::string>{}, true));
+        ASSERT_TRUE(clients.back()->waitForText("C ")) << clients.back()->output();
+        ASSERT_NE(clients.back()->output().find(" 1\n"), std::string::npos)
+            << "client " << i << " has a place: " << clients.back()->output();
+    }
+    Child display(system.vistrel, {}, {"QY_TRACE=1"});
+    ASSERT_TRUE(display.waitForText("Vistrel: running")) << display.output();
+    EXPECT_TRUE(display.waitForText("display: error line   QYServer has no free place\n"))
+        << display.output();
+    EXPECT_EQ(display.output().find("not answering"), std::string::npos) << display.output();
+
+    const std::size_t mark = display.output().size();
+    clients.front()->send("quit");
+    EXPECT_EQ(clients.front()->waitForExit(), 0);
+    EXPECT_TRUE(display.waitForText("display: error line   0: ", mark))
+        << display.output().substr(mark);
+
+    serverRun.signal(SIGTERM);
+    EXPECT_EQ(serverRun.waitForExit(), 0) << serverRun.output();
     EXPECT_EQ(display.waitForExit(), 0) << display.output();
 }

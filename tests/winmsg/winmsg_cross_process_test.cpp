@@ -8,6 +8,7 @@
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -199,6 +201,88 @@ TEST_F(CrossProcess, ProcessEndingWhileAnsweringGivesZeroAtOnce) {
     const auto start = Clock::now();
     EXPECT_EQ(sendMessage(b.hwnd(), peer::Exit, 0, 0), 0);
     EXPECT_LT(since(start), Endpoint::sendTimeout / 2);
+}
+
+// A send with a deadline to a process that has stopped returns by its deadline; what follows waits
+// behind the answer the process owes and goes out in order once it runs on. A process that owes
+// for longer than the bounded wait is taken as not answering: what waited is dropped and further
+// sends are refused at once, until its answer comes.
+TEST_F(CrossProcess, SendsWithADeadlineToAStoppedProcessWaitBehindItsOwedAnswer) {
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds stopped; // after the first two sends
+        SendOutcome third;
+        std::int32_t delivered; // Log messages that reached the process, in order
+    };
+    const Case cases[] = {
+        {"runs on within the bounded wait", 0ms, SendOutcome::Queued, 3},
+        {"stopped past the bounded wait", Endpoint::sendTimeout + 200ms, SendOutcome::Refused, 1},
+    };
+    Endpoint& endpoint = Endpoint::process();
+    const auto frame = [] { return Clock::now() + 40ms; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PeerProcess b;
+        ASSERT_EQ(kill(b.pid(), SIGSTOP), 0);
+        auto start = Clock::now();
+        EXPECT_EQ(endpoint.sendMessageUntil(b.hwnd(), peer::Log, 1, 0, frame()).outcome,
+                  SendOutcome::Late);
+        EXPECT_EQ(endpoint.sendMessageUntil(b.hwnd(), peer::Log, 2, 0, frame()).outcome,
+                  SendOutcome::Queued);
+        EXPECT_LT(since(start), 500ms) << "far below the bounded wait";
+        EXPECT_TRUE(endpoint.owesAnswer(b.pid()));
+        std::this_thread::sleep_for(c.stopped);
+        start = Clock::now();
+        EXPECT_EQ(endpoint.sendMessageUntil(b.hwnd(), peer::Log, 3, 0, frame()).outcome, c.third);
+        EXPECT_LT(since(start), 500ms);
+
+        ASSERT_EQ(kill(b.pid(), SIGCONT), 0);
+        EXPECT_TRUE(runUntil([&] { return !endpoint.owesAnswer(b.pid()); }));
+        EXPECT_EQ(sendMessage(b.hwnd(), peer::LogState, 0, 0), c.delivered);
+        const SendResult echo =
+            endpoint.sendMessageUntil(b.hwnd(), peer::Echo, 1, 2, Clock::now() + 10s);
+        EXPECT_TRUE(echo.answered()) << "it answers again";
+        EXPECT_EQ(echo.result, 3);
+    }
+}
+
+// Time spent in this process's own handlers while it waits is no wait on the peer: a nested send
+// that this process takes longer than the deadline to answer does not make the outer one late.
+TEST_F(CrossProcess, ADeadlineCountsOnlyTheWaitOnThePeer) {
+    using namespace std::chrono_literals;
+    PeerProcess b;
+    handler = [](const Message& m) -> std::int32_t {
+        if (m.msg != peer::Echo)
+            return 0;
+        std::this_thread::sleep_for(600ms);
+        return 5;
+    };
+    const SendResult r = Endpoint::process().sendMessageUntil(b.hwnd(), peer::Forward, self,
+                                                              peer::Echo, Clock::now() + 300ms);
+    EXPECT_TRUE(r.answered());
+    EXPECT_EQ(r.result, 1005);
+}
+
+// A stopped process's window is found within the deadline and not asked again while it owes the
+// answer; once the process has ended, it owes nothing and neither its window nor a send reach it.
+TEST_F(CrossProcess, AProcessThatEndsWhileItOwesAnAnswerIsForgotten) {
+    using namespace std::chrono_literals;
+    Endpoint& endpoint = Endpoint::process();
+    PeerProcess b("OwesAnswer");
+    const pid_t pid = b.pid();
+    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    const auto start = Clock::now();
+    EXPECT_EQ(endpoint.findWindowUntil("OwesAnswer", Clock::now() + 40ms), b.hwnd());
+    EXPECT_TRUE(endpoint.owesAnswer(pid));
+    EXPECT_EQ(endpoint.findWindowUntil("OwesAnswer", Clock::now() + 40ms), b.hwnd());
+    EXPECT_LT(since(start), 500ms);
+
+    b.kill();
+    EXPECT_FALSE(endpoint.owesAnswer(pid));
+    EXPECT_EQ(endpoint.findWindowUntil("OwesAnswer", Clock::now() + 40ms), 0u);
+    EXPECT_EQ(endpoint.sendMessageUntil(b.hwnd(), peer::Echo, 1, 2, Clock::now() + 40ms).outcome,
+              SendOutcome::NoWindow);
 }
 
 TEST_F(CrossProcess, PostedMessagesArriveInOrderFromTheEventLoopOnly) {
