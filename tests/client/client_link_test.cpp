@@ -252,10 +252,16 @@ TEST(ClientLinkStoppedServer, AttemptsDoNotWaitOnAStoppedServerAndSeeItAnswerAga
         EXPECT_EQ(silences.back(), S::ServerNotAnswering);
     }
     ASSERT_EQ(kill(server.pid(), SIGCONT), 0);
-    EXPECT_TRUE(runUntil([&] {
+    // Attempts come at a timer's pace, as the link's do: attempts without a pause would keep
+    // adding behind the answers still owed and could outrun them.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
         client.Control().ConnectTimer();
-        return silences.back() == S::ServerFull;
-    }));
+        if (silences.back() == S::ServerFull)
+            break;
+        runFor(200);
+    } while (std::chrono::steady_clock::now() < until);
+    EXPECT_EQ(silences.back(), S::ServerFull) << "the link sees the server answer again";
 }
 
 // Only the process that owns the server's window may deliver server messages.
