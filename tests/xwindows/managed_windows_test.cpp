@@ -1,16 +1,24 @@
-// The program's windows under a window manager, as on the operator's desktop: a window opened at
-// the pointer lies by its frame where the placement rule puts it.
+// The program's windows under a window manager, as on the operator's desktop: a modal window the
+// window manager minimises comes back, and a window opened at the pointer lies by its frame where
+// the placement rule puts it.
+#include "frame/dialog_service.h"
+#include "frame/dialog_window.h"
+#include "frame/modal_windows.h"
 #include "frame/popup_place.h"
 #include "tests/xwindows/x_app.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSet>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
+
+constexpr int kNormalState = 1;
 
 #define REQUIRE_WINDOW_MANAGER()                                                                   \
     qytest::XApp();                                                                                \
@@ -27,6 +35,66 @@ bool framed(const QWidget& w) {
 }
 
 } // namespace
+
+// Notes each window that was minimised while it watched.
+class MinimisedWatch : public QObject {
+public:
+    explicit MinimisedWatch(std::initializer_list<QWidget*> windows) {
+        for (QWidget* w : windows)
+            w->installEventFilter(this);
+    }
+    bool Saw(const QWidget* w) const { return seen_.contains(w); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange &&
+            static_cast<QWidget*>(watched)->isMinimized())
+            seen_.insert(watched);
+        return false;
+    }
+
+private:
+    QSet<const QObject*> seen_;
+};
+
+// Minimising the question asked over a modal window minimises both (the window manager minimises
+// a window with its dialogs); both come back, and the question still takes its answer.
+TEST(ManagedWindows, AMinimisedModalWindowComesBack) {
+    REQUIRE_WINDOW_MANAGER();
+    qy::KeepModalWindowsShown();
+    QWidget setup(nullptr, Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setup.setWindowModality(Qt::ApplicationModal);
+    setup.setGeometry(200, 150, 500, 300);
+    setup.show();
+    ASSERT_TRUE(qytest::RunUntil([&] { return framed(setup); }));
+
+    qy::TQYDlg& dlg = qy::TQYDlg::Instance();
+    MinimisedWatch minimised{&dlg, &setup};
+    bool back = false;
+    QTimer::singleShot(0, [&] {
+        // Minimised once the window manager has it in hand, as the operator would.
+        if (qytest::RunUntil([&] {
+                return framed(dlg) && dlg.isActiveWindow() &&
+                       qytest::WindowManagerState(dlg.winId()) == kNormalState;
+            })) {
+            qytest::MinimiseByWindowManager(dlg.winId());
+            const auto shown = [&](const QWidget& w) {
+                return minimised.Saw(&w) && !w.isMinimized() &&
+                       qytest::WindowManagerState(w.winId()) == kNormalState;
+            };
+            back = qytest::RunUntil([&] { return shown(dlg) && shown(setup); });
+        }
+        dlg.done(qy::mrOk);
+    });
+    EXPECT_EQ(qy::ShowQueryDlg(&setup,
+                               QStringLiteral("Do you want to overwrite the existing \"New\"?"),
+                               QString()),
+              qy::mrOk);
+    EXPECT_TRUE(minimised.Saw(&dlg) && minimised.Saw(&setup))
+        << "the window manager minimised both";
+    EXPECT_TRUE(back);
+    EXPECT_EQ(qytest::WindowManagerState(setup.winId()), kNormalState);
+}
 
 // A window opened at the pointer lies by its frame where the rule puts it: at the pointer, its
 // title bar on the screen at the top left corner, and at the bottom right corner on the other
