@@ -28,10 +28,6 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-void message(const std::string& text) {
-    qy::ShowMessageDlg(q(text));
-}
-
 char charOrSpace(const std::string& cell) {
     return cell.empty() ? ' ' : cell[0];
 }
@@ -269,7 +265,7 @@ bool TCueList::opencuelist(const std::string& path) {
 
 bool TCueList::asksave() {
     CueListModified = false;
-    if (qy::ShowQueryDlg(nullptr, "Current file modified, save?", "Save") != qy::mrOk)
+    if (qy::ShowQueryDlg(ports_.form, "Current file modified, save?", "Save") != qy::mrOk)
         return true;
     if (Save1Click())
         return true;
@@ -299,7 +295,8 @@ void TCueList::Open1Click() {
 bool TCueList::mayReplace(const std::string& path) {
     std::error_code ec;
     return !fs::exists(path, ec) ||
-           qy::ShowQueryDlg(nullptr, q(fs::path(path).filename().string() + " Exists Replace ?"),
+           qy::ShowQueryDlg(ports_.form,
+                            q(fs::path(path).filename().string() + " Exists Replace ?"),
                             "Replace") == qy::mrOk;
 }
 
@@ -335,7 +332,7 @@ bool TCueList::ProgramClosing(bool mayStay) {
     if (!CueListModified || asksave())
         return true; // saved, or not to be saved
     // The save was asked for and failed: the changes are not given up without a word.
-    if (mayStay && qy::ShowQueryDlg(nullptr,
+    if (mayStay && qy::ShowQueryDlg(ports_.form,
                                     "The cue list could not be saved. OK keeps Vistrel open to "
                                     "save it another way; Cancel ends Vistrel and keeps the "
                                     "changes in a recovery copy.",
@@ -484,8 +481,8 @@ void TCueList::MarkOutClick() {
 void TCueList::editComment(int row) {
     const std::string current = grid.Cell(cuecol::Comment, row);
     // The cell holds code-page text; the dialog shows and returns characters.
-    if (const auto text = qy::QYDlg().AskString(nullptr, qy::dtDefault, "Comment", "Edit comment",
-                                                q(CodePageToUtf8(current)));
+    if (const auto text = qy::QYDlg().AskString(ports_.form, qy::dtDefault, "Comment",
+                                                "Edit comment", q(CodePageToUtf8(current)));
         text && ToCodePage(text->toStdString()) != current) {
         grid.SetCell(cuecol::Comment, row, ToCodePage(text->toStdString()));
         CueListModified = true;
@@ -718,6 +715,13 @@ bool TCueList::gridKeyDown(int key) {
     return true;
 }
 
+void TCueList::message(const std::string& text) const {
+    if (ports_.form)
+        qy::ShowMessageDlgEx(ports_.form, qy::dtDefault, q(text), QString());
+    else
+        qy::ShowMessageDlg(q(text));
+}
+
 bool TCueList::listFull() {
     if (grid.RowCount() - 1 < kMaxCues)
         return false;
@@ -812,7 +816,7 @@ void TCueList::Renumber1Click() {
     const int rows = grid.RowCount() - 1;
     long long start = 0;
     for (;;) {
-        const auto text = qy::QYDlg().AskString(nullptr, qy::dtDefault, "Renumber Edits",
+        const auto text = qy::QYDlg().AskString(ports_.form, qy::dtDefault, "Renumber Edits",
                                                 "Enter Starting Value (Numeric Only)", "001");
         if (!text)
             return;
@@ -895,7 +899,8 @@ void TCueList::DeleteCue(bool confirm) {
     std::vector<std::string> names;
     for (int r = top; r <= bottom; ++r)
         names.push_back(grid.Cell(cuecol::Name, r));
-    if (confirm && qy::ShowQueryDlg(nullptr, q(DeleteMessage(names, top)), "Delete") != qy::mrOk)
+    if (confirm &&
+        qy::ShowQueryDlg(ports_.form, q(DeleteMessage(names, top)), "Delete") != qy::mrOk)
         return;
     grid2cuelist();
     CueListModified = true;
