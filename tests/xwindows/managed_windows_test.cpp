@@ -1,16 +1,20 @@
 // The program's windows under a window manager, as on the operator's desktop: a modal window the
-// window manager minimises comes back, and a window opened at the pointer lies by its frame where
-// the placement rule puts it.
+// window manager minimises comes back, a window opened at the pointer lies by its frame where the
+// placement rule puts it, and the splash stays centred when it shows its credits.
 #include "frame/dialog_service.h"
 #include "frame/dialog_window.h"
 #include "frame/modal_windows.h"
 #include "frame/popup_place.h"
+#include "frame/splash_form.h"
 #include "tests/xwindows/x_app.h"
 
 #include <QCursor>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -130,4 +134,41 @@ TEST(ManagedWindows, AWindowOpenedAtThePointerIsPlacedByItsFrame) {
         EXPECT_EQ(frameOf(window).topLeft(), expected())
             << "pointer " << c.pointer.x() << "," << c.pointer.y();
     }
+}
+
+// The splash is sized to the page it shows and stays centred on the screen when Credits opens.
+TEST(ManagedWindows, TheSplashStaysCentredWhenItShowsItsCredits) {
+    REQUIRE_WINDOW_MANAGER();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile credits(folder.filePath(QStringLiteral("Vistrel.crd")));
+    ASSERT_TRUE(credits.open(QIODevice::WriteOnly));
+    credits.write("Thanks to the crew.");
+    credits.close();
+    qy::TQYApp about(false, {folder.filePath(QStringLiteral("Vistrel")), QStringLiteral("Vistrel"),
+                             QStringLiteral("2.4.1")});
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    const auto centred = [&] {
+        return (about.frameGeometry().center() - centre).manhattanLength() <= 2;
+    };
+    QSize status;
+    bool centredAtFirst = false;
+    bool centredWithCredits = false;
+    QTimer::singleShot(0, &about, [&] {
+        if (qytest::RunUntil([&] { return about.isVisible(); })) {
+            centredAtFirst = qytest::RunUntil(centred, 3000);
+            status = about.size();
+            about.B_CreditsClick();
+            qytest::RunUntil([&] { return about.size() != status; }, 3000);
+            // Long enough for the window manager to move it, should it.
+            qytest::RunUntil([] { return false; }, 500);
+            centredWithCredits = qytest::RunUntil(centred, 3000);
+        }
+        about.done(1);
+    });
+    about.exec();
+    EXPECT_TRUE(centredAtFirst);
+    EXPECT_NE(about.size(), status) << "sized to the credits page";
+    EXPECT_TRUE(centredWithCredits) << "frame centre " << about.frameGeometry().center().x() << ","
+                                    << about.frameGeometry().center().y();
 }
