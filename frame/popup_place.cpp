@@ -187,8 +187,14 @@ QRect ReachableFrame(const QRect& frame, const std::vector<QRect>& screens) {
     const int gripWidth = std::min(frame.width(), kGripWidth);
     for (const QRect& s : screens) {
         const QRect onScreen = grip.intersected(s);
-        if (grip.top() >= s.top() && grip.bottom() <= s.bottom() && onScreen.width() >= gripWidth)
-            return frame;
+        if (grip.top() >= s.top() && grip.bottom() <= s.bottom() && onScreen.width() >= gripWidth) {
+            // Its lower part (the main window's error line) comes up onto that screen when the
+            // window fits there.
+            QRect kept = frame;
+            if (kept.bottom() > s.bottom() && kept.height() <= s.height())
+                kept.moveBottom(s.bottom());
+            return kept;
+        }
     }
     // The screen it overlaps most; the nearest when it overlaps none.
     const QRect* best = &screens.front();

@@ -28,8 +28,8 @@ QPoint PopupPosition(QPoint pointer, QSize size, const QRect& screen, int margin
                      PointerEdge edge = PointerEdge::Flush);
 
 // A frame the operator can reach: unchanged while the top strip of its title bar lies on one of
-// the screens; otherwise moved wholly onto the screen it overlaps most (the nearest one when it
-// overlaps none).
+// the screens, but for a bottom below that screen's, which comes up when the frame fits there;
+// otherwise moved wholly onto the screen it overlaps most (the nearest one when it overlaps none).
 QRect ReachableFrame(const QRect& frame, const std::vector<QRect>& screens);
 
 // The working areas of the screens, and of the screen that holds the point (the primary screen
