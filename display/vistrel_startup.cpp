@@ -27,6 +27,7 @@
 #include "display/test_keys.h"
 #include "display/vistrel_forms.h"
 #include "frame/keypad_form.h"
+#include "frame/modal_windows.h"
 #include "frame/popup_form.h"
 #include "frame/record_tracks_form.h"
 #include "frame/settings_store.h"
@@ -183,6 +184,7 @@ struct Forms {
 
 int RunVistrel(int argc, char** argv) {
     QApplication app(argc, argv);
+    qy::KeepModalWindowsShown();
     std::optional<qy::platform::SingleInstanceLock> lock;
     if (anotherCopyRuns(lock)) {
         showAlreadyRunning();

@@ -130,8 +130,8 @@ void TQYSettingsFile::SaveUser(QWidget* form, std::string_view name) {
 
 void TQYSettingsFile::SaveNewUser(QWidget* form) {
     const std::string name =
-        qy::ShowStringDlg(qy::ApplicationMainForm(), qy::dtDefault,
-                          "Enter a name for these settings", "Save desktop settings", "New")
+        qy::ShowStringDlg(qy::ActiveForm(), qy::dtDefault, "Enter a name for these settings",
+                          "Save desktop settings", "New")
             .toStdString();
     if (name.empty())
         return;

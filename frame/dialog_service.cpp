@@ -5,6 +5,7 @@
 #include "frame/dialog_window.h"
 #include "frame/password_hash.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QPointer>
 #include <QWidget>
@@ -85,6 +86,14 @@ void SetApplicationMainForm(QWidget* form) {
 
 QWidget* ApplicationMainForm() {
     return g_mainForm.data();
+}
+
+QWidget* ActiveForm() {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return ApplicationMainForm();
 }
 
 void ShowMessageDlg(const QString& text) {

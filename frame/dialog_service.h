@@ -79,6 +79,9 @@ TQYDialogService* SetDialogService(TQYDialogService* service);
 // The application's main form, over which ShowMessageDlg centres (none: at the pointer).
 void SetApplicationMainForm(QWidget* form);
 QWidget* ApplicationMainForm();
+// The active form: the program's window that the operator works in (the active window, else the
+// modal window that is open), else the main form.
+QWidget* ActiveForm();
 
 void ShowMessageDlg(const QString& text);
 void ShowMessageDlgEx(QWidget* form, int iconType, const QString& text, const QString& caption);
@@ -91,7 +94,8 @@ QString AskPasswordDlg(QWidget* form, const QString& prompt, bool store);
 bool CheckPasswordDlg(QWidget* form, const QString& prompt, const QString& caption,
                       const QString& stored);
 
-// Positions the program's dialog window over the form, or at the pointer without one.
+// Positions the program's dialog window over the form (over the modal window that is open, when
+// the form lies outside it), or at the pointer without one.
 void PlaceDialog(QWidget* form);
 // The arithmetic of PlaceDialog: centred over the form's frame, else on the pointer; division
 // truncates toward zero and the result is not limited to the screen.

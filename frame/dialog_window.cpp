@@ -128,14 +128,31 @@ void TQYDlg::layoutPage(QWidget* page, int pagesHeight, TQynButton* ok, TQynButt
     setFixedSize(kPagesWidth + 2 * kBorder, pagesHeight + 2 * kBorder);
 }
 
+QWidget* TQYDlg::OpenModalWindow() const {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != this && modal->isVisible() ? modal : nullptr;
+}
+
 void TQYDlg::PlaceDialog(QWidget* form) {
+    // A modal window that is open holds the form and every other window: the operator works
+    // there, so the dialog opens over it. A form that is not shown is no place to open over: the
+    // main form is while it is shown.
+    if (form) {
+        QWidget* main = ApplicationMainForm();
+        if (QWidget* modal = OpenModalWindow())
+            form = modal;
+        else if (!form->isVisible() && main && main->isVisible())
+            form = main;
+    }
     std::optional<QRect> frame;
     if (form) {
         frame = FormFrame(form);
     }
     // Over the form or at the pointer, then wholly on the screen that holds its middle.
-    const QPoint at = PlaceDialogPosition(frame, QCursor::pos(), frameGeometry().size());
-    PlaceOnScreen(*this, at, frame ? frame->center() : QCursor::pos());
+    const QPoint pointer = QCursor::pos();
+    PlaceOnScreen(
+        *this, [frame, pointer](QSize size) { return PlaceDialogPosition(frame, pointer, size); },
+        frame ? frame->center() : pointer);
 }
 
 void TQYDlg::Prepare(const TQYDialogRequest& request) {
@@ -213,7 +230,7 @@ TQYDialogAnswer TQYDlg::Execute(const TQYDialogRequest& request) {
 // of the program is kept on top, the dialog is kept on top too.
 void TQYDlg::StandOver(QWidget* form) {
     const auto shown = [this](QWidget* w) { return w && w != this && w->isVisible(); };
-    QWidget* owner = QApplication::activeModalWidget();
+    QWidget* owner = OpenModalWindow();
     if (!shown(owner))
         owner = form ? form->window() : nullptr;
     if (!shown(owner))

@@ -82,6 +82,8 @@ private:
     void layoutPage(QWidget* page, int pagesHeight, TQynButton* ok, TQynButton* cancel);
     // Ties the dialog to the window that asks for it, so that it never opens behind that window.
     void StandOver(QWidget* form);
+    // The modal window of the program that is open besides this one, if any.
+    QWidget* OpenModalWindow() const;
     int textHeight(QLabel* label) const;
 };
 

@@ -12,6 +12,11 @@ constexpr bool plausibleSize(int v) {
     return v > 0 && v <= 32767;
 }
 
+// Nor is a stored position further out than a window system places a window.
+constexpr bool plausiblePosition(int v) {
+    return v >= -32768 && v <= 32767;
+}
+
 } // namespace
 
 std::string formKey(std::string_view formName, std::string_view suffix) {
@@ -84,9 +89,9 @@ RestorePlan PlanRestore(TQYSettingsFile& store, std::string_view formName,
     }
 
     Bounds b = present.bounds;
-    if (const int v = readInt("_FLeft"); v != MissingInteger)
+    if (const int v = readInt("_FLeft"); v != MissingInteger && plausiblePosition(v))
         b.left = v;
-    if (const int v = readInt("_FTop"); v != MissingInteger)
+    if (const int v = readInt("_FTop"); v != MissingInteger && plausiblePosition(v))
         b.top = v;
     if (storesSize(present.border)) {
         if (const int v = readInt("_FWidth"); v != MissingInteger && plausibleSize(v))

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -45,30 +46,52 @@ bool frameless(const QWidget& w) {
            w.windowType() == Qt::ToolTip;
 }
 
-// The window manager has drawn the window's frame (or it has none).
+// The window manager's frame around the window as the window system reports it now. A widget's
+// own frameGeometry() keeps the frame it knew at its last move or resize: none for a window
+// framed where it was put, and for a moment a wrong one while the window manager frames it.
+QMargins frameMargins(const QWidget& w) {
+    if (frameless(w) || !w.windowHandle())
+        return {};
+    return w.windowHandle()->frameMargins();
+}
+
+// The window manager has drawn the window's frame (or it has none). A minimised window is not
+// looked at: it has no place on the screen to keep.
 bool framed(const QWidget& w) {
-    return w.isVisible() && (frameless(w) || w.frameGeometry() != w.geometry());
+    return w.isVisible() && !w.isMinimized() && (frameless(w) || !frameMargins(w).isNull());
 }
 
 // The window's frame: its own once framed; before that its size with the frame of another
 // framed window of the program, as the window manager will most likely draw it alike.
 QRect frameOf(const QWidget& w) {
     if (framed(w) || frameless(w))
-        return w.frameGeometry();
+        return w.geometry().marginsAdded(frameMargins(w));
     for (const QWidget* other : QApplication::topLevelWidgets()) {
         if (other == &w || frameless(*other) || !framed(*other))
             continue;
-        const QRect f = other->frameGeometry(), g = other->geometry();
-        const QMargins m(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
-                         f.bottom() - g.bottom());
-        return QRect(w.pos(), w.size().grownBy(m));
+        return QRect(w.pos(), w.size().grownBy(frameMargins(*other)));
     }
     return w.frameGeometry();
 }
 
-// Runs the fitting once more when the window manager has framed the window: only then is the
-// frame known that the fitting must keep on the screen. A frame that does not change the
-// window's place sends no event, so a shown window is also looked at for a short while.
+// Puts the window's frame at topLeft. A window not made yet is placed by its frame when it is
+// shown; a made one is placed by its inside, the frame's width and height away.
+void moveFrameTo(QWidget& window, QPoint topLeft) {
+    if (!window.testAttribute(Qt::WA_WState_Created)) {
+        window.move(topLeft);
+        return;
+    }
+    const QRect frame = frameOf(window);
+    if (frame.topLeft() == topLeft)
+        return;
+    const QPoint inside = window.geometry().topLeft() - frame.topLeft();
+    window.setGeometry(QRect(topLeft + inside, window.size()));
+}
+
+// Runs the fitting again whenever the window manager frames the window or changes its frame:
+// only then is the frame known that the fitting must keep on the screen, and a window manager
+// may report a frame that it then corrects. A frame that does not change the window's place
+// sends no event, so the window is looked at for a while after each showing.
 class FrameWatch : public QObject {
 public:
     FrameWatch(QWidget& window, std::function<void(QWidget&)> fit)
@@ -77,16 +100,19 @@ public:
         window.installEventFilter(this);
         timer_.setInterval(kPollMs);
         connect(&timer_, &QTimer::timeout, this, [this] {
-            if (framed(window_) || ++polls_ >= kPolls)
+            Look();
+            if (++polls_ >= kPolls)
                 Finish();
         });
         if (window.isVisible())
             timer_.start();
     }
+    // A window without a frame has none to wait for.
     static void Replace(QWidget& window, std::function<void(QWidget&)> fit) {
         for (QObject* old : window.findChildren<QObject*>(kName, Qt::FindDirectChildrenOnly))
             delete old;
-        new FrameWatch(window, std::move(fit));
+        if (!frameless(window))
+            new FrameWatch(window, std::move(fit));
     }
 
 protected:
@@ -98,38 +124,41 @@ protected:
             polls_ = 0;
             timer_.start();
         }
-        if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) &&
-            framed(window_))
-            Finish();
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)
+            Look();
         return false;
     }
 
 private:
     static constexpr const char* kName = "qy_frame_watch";
     static constexpr int kPollMs = 50;
-    static constexpr int kPolls = 40;
+    static constexpr int kPolls = 60;
+
+    // Fits the window once framed, and again each time its frame changes.
+    void Look() {
+        if (!framed(window_))
+            return;
+        const QMargins margins = frameMargins(window_);
+        if (fitted_ && margins == margins_)
+            return;
+        fitted_ = true;
+        margins_ = margins;
+        fit_(window_);
+    }
 
     void Finish() {
-        if (!fit_)
-            return;
         timer_.stop();
         window_.removeEventFilter(this);
-        const auto fit = std::move(fit_);
-        fit_ = nullptr;
         deleteLater();
-        fit(window_);
     }
 
     QWidget& window_;
     std::function<void(QWidget&)> fit_;
     QTimer timer_;
     int polls_ = 0;
+    bool fitted_ = false;
+    QMargins margins_;
 };
-
-void moveFrameTo(QWidget& window, QPoint topLeft) {
-    if (frameOf(window).topLeft() != topLeft)
-        window.move(topLeft);
-}
 
 } // namespace
 
@@ -158,8 +187,14 @@ QRect ReachableFrame(const QRect& frame, const std::vector<QRect>& screens) {
     const int gripWidth = std::min(frame.width(), kGripWidth);
     for (const QRect& s : screens) {
         const QRect onScreen = grip.intersected(s);
-        if (grip.top() >= s.top() && grip.bottom() <= s.bottom() && onScreen.width() >= gripWidth)
-            return frame;
+        if (grip.top() >= s.top() && grip.bottom() <= s.bottom() && onScreen.width() >= gripWidth) {
+            // Its lower part (the main window's error line) comes up onto that screen when the
+            // window fits there.
+            QRect kept = frame;
+            if (kept.bottom() > s.bottom() && kept.height() <= s.height())
+                kept.moveBottom(s.bottom());
+            return kept;
+        }
     }
     // The screen it overlaps most; the nearest when it overlaps none.
     const QRect* best = &screens.front();
@@ -192,17 +227,25 @@ QRect ScreenAreaAt(QPoint point) {
 }
 
 void PlaceOnScreen(QWidget& window, QPoint topLeft, QPoint anchor) {
+    PlaceOnScreen(
+        window, [topLeft](QSize) { return topLeft; }, anchor);
+}
+
+void PlaceOnScreen(QWidget& window, const std::function<QPoint(QSize)>& topLeftFor, QPoint anchor) {
     const QRect screen = ScreenAreaAt(anchor);
-    const QRect frame = frameOf(window);
-    window.move(KeepOnScreen(QRect(topLeft, frame.size()), screen));
-    FrameWatch::Replace(
-        window, [screen](QWidget& w) { moveFrameTo(w, KeepOnScreen(w.frameGeometry(), screen)); });
+    const auto fit = [topLeftFor, screen](QWidget& w) {
+        const QSize size = frameOf(w).size();
+        moveFrameTo(w, KeepOnScreen(QRect(topLeftFor(size), size), screen));
+    };
+    fit(window);
+    FrameWatch::Replace(window, fit);
 }
 
 void PlaceAtPointer(QWidget& window, int margin, PointerEdge edge) {
     const QPoint pointer = QCursor::pos();
+    const QRect screen = ScreenAreaAt(pointer);
     PlaceOnScreen(
-        window, PopupPosition(pointer, frameOf(window).size(), ScreenAreaAt(pointer), margin, edge),
+        window, [=](QSize size) { return PopupPosition(pointer, size, screen, margin, edge); },
         pointer);
 }
 

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -27,8 +28,8 @@ QPoint PopupPosition(QPoint pointer, QSize size, const QRect& screen, int margin
                      PointerEdge edge = PointerEdge::Flush);
 
 // A frame the operator can reach: unchanged while the top strip of its title bar lies on one of
-// the screens; otherwise moved wholly onto the screen it overlaps most (the nearest one when it
-// overlaps none).
+// the screens, but for a bottom below that screen's, which comes up when the frame fits there;
+// otherwise moved wholly onto the screen it overlaps most (the nearest one when it overlaps none).
 QRect ReachableFrame(const QRect& frame, const std::vector<QRect>& screens);
 
 // The working areas of the screens, and of the screen that holds the point (the primary screen
@@ -39,6 +40,9 @@ QRect ScreenAreaAt(QPoint point);
 // Moves the window's frame to topLeft, kept wholly on the screen that holds anchor; once the
 // window manager has framed the window, its frame is kept there again.
 void PlaceOnScreen(QWidget& window, QPoint topLeft, QPoint anchor);
+// PlaceOnScreen with the top left corner worked out from the size of the window's frame, again
+// once the window manager has framed the window and its frame's size is known.
+void PlaceOnScreen(QWidget& window, const std::function<QPoint(QSize)>& topLeftFor, QPoint anchor);
 // PlaceOnScreen by PopupPosition at the mouse pointer.
 void PlaceAtPointer(QWidget& window, int margin = 0, PointerEdge edge = PointerEdge::Flush);
 // Puts the window's frame at frameTopLeft, moved to where the operator can reach it

@@ -4,6 +4,7 @@
 
 #include "frame/colours.h"
 #include "frame/emblems.h"
+#include "frame/popup_place.h"
 #include "frame/tally_key.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QScreen>
 #include <QStackedWidget>
@@ -180,6 +182,23 @@ void TQYApp::ShowPage(QWidget* page) {
     }
     PageControl->setCurrentWidget(page);
     PageControl->updateGeometry();
+    if (m_shown)
+        Centre();
+}
+
+void TQYApp::Centre() {
+    // The layout sizes the form to its page now, not when it next gets round to it.
+    layout()->activate();
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    PlaceOnScreen(
+        *this,
+        [area](QSize size) {
+            return area.center() - QPoint((size.width() - 1) / 2, (size.height() - 1) / 2);
+        },
+        area.center());
 }
 
 void TQYApp::ShowStatusPage() {
@@ -195,11 +214,7 @@ void TQYApp::showEvent(QShowEvent* event) {
         return;
     }
     m_shown = true;
-    adjustSize();
-    if (const QScreen* s = screen()) {
-        move(s->availableGeometry().center() - rect().center());
-    }
-    ShowStatusPage();
+    ShowStatusPage(); // sized to it and centred
 }
 
 void TQYApp::B_ContinueClick() {

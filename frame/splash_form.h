@@ -80,6 +80,8 @@ private:
     void FormCreate();
     void ShowStatusPage();
     void ShowPage(QWidget* page);
+    // Sized to the page it shows and centred on the screen.
+    void Centre();
 
     bool m_splash;
     TQYVersionInfo m_info;

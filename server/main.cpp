@@ -2,6 +2,7 @@
 // main window, and runs until it is terminated.
 
 #include "frame/dialog_service.h"
+#include "frame/modal_windows.h"
 #include "frame/splash_form.h"
 #include "platform/program_files.h"
 #include "platform/qt/qt_serial_port.h"
@@ -24,6 +25,7 @@
 int main(int argc, char** argv) {
     using namespace qy::server;
     QApplication app(argc, argv);
+    qy::KeepModalWindowsShown();
 
     // Before any window: a second copy says so and ends, changing nothing.
     std::unique_ptr<qy::platform::SingleInstanceLock> oneCopy;

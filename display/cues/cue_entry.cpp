@@ -3,7 +3,6 @@
 
 #include "display/cues/cue_timecode.h"
 #include "display/master/master_display_values.h"
-#include "frame/dialog_service.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,8 +13,8 @@ constexpr const char* kZeroTc = "00:00:00:00";
 constexpr const char* kZeroFeet = "0000+00";
 constexpr std::uint8_t kShowLoop = 152, kUpdateLoop = 153, kAddLoop = 154;
 
-void notFootage(const std::string& text) {
-    qy::ShowMessageDlg(QString::fromStdString("'" + text + "' is not a valid footage."));
+std::string notFootage(const std::string& text) {
+    return "'" + text + "' is not a valid footage.";
 }
 
 // The first four characters of a timecode followed by "0:00:00": hours and tens of minutes.
@@ -48,18 +47,18 @@ void TCueList::kadd2listClick() {
     if (add.EnterFeet) {
         const auto inTc = feet2tc(in, Standard(), FeetZero, FeetFilmRate);
         if (!inTc)
-            return notFootage(in);
+            return message(notFootage(in));
         in = *inTc;
         if (options.ViewOut) {
             const auto outTc = feet2tc(out, Standard(), FeetZero, FeetFilmRate);
             if (!outTc)
-                return notFootage(out);
+                return message(notFootage(out));
             out = *outTc;
         }
     }
     for (const auto& [text, which] : {std::pair{&in, "In"}, std::pair{&out, "Out"}})
         if (const auto refusal = TimecodeEntryRefusal(*text, Standard(), which)) {
-            qy::ShowMessageDlg(QString::fromStdString(*refusal));
+            message(*refusal);
             return;
         }
     addCue(in, out);
@@ -253,7 +252,7 @@ void TCueList::FeetTime1Click() {
         const auto tc = feet2tc(feet, Standard(), FeetZero, FeetFilmRate);
         if (!tc) {
             grid.Changed();
-            return notFootage(feet);
+            return message(notFootage(feet));
         }
         grid.RowAt(r)[cuecol::In] = *tc;
         CueListModified = true;

@@ -28,10 +28,6 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-void message(const std::string& text) {
-    qy::ShowMessageDlg(q(text));
-}
-
 char charOrSpace(const std::string& cell) {
     return cell.empty() ? ' ' : cell[0];
 }
@@ -290,7 +286,7 @@ bool TCueList::asksave() {
     int answer = qy::mrCancel;
     {
         const TRestore asking(askingSave_, true);
-        answer = qy::ShowQueryDlg(nullptr, "Current file modified, save?", "Save");
+        answer = qy::ShowQueryDlg(ports_.form, "Current file modified, save?", "Save");
     }
     if (answer != qy::mrOk)
         return true;
@@ -322,7 +318,8 @@ void TCueList::Open1Click() {
 bool TCueList::mayReplace(const std::string& path) {
     std::error_code ec;
     return !fs::exists(path, ec) ||
-           qy::ShowQueryDlg(nullptr, q(fs::path(path).filename().string() + " Exists Replace ?"),
+           qy::ShowQueryDlg(ports_.form,
+                            q(fs::path(path).filename().string() + " Exists Replace ?"),
                             "Replace") == qy::mrOk;
 }
 
@@ -365,7 +362,7 @@ bool TCueList::ProgramClosing(bool attended) {
         if (asksave())
             return true; // saved, or not to be saved
         // The save was asked for and failed: the changes are not given up without a word.
-        if (qy::ShowQueryDlg(nullptr,
+        if (qy::ShowQueryDlg(ports_.form,
                              "The cue list could not be saved. OK keeps Vistrel open to save it "
                              "another way; Cancel ends Vistrel and keeps the changes in a "
                              "recovery copy.",
@@ -517,8 +514,8 @@ void TCueList::MarkOutClick() {
 void TCueList::editComment(int row) {
     const std::string current = grid.Cell(cuecol::Comment, row);
     // The cell holds code-page text; the dialog shows and returns characters.
-    if (const auto text = qy::QYDlg().AskString(nullptr, qy::dtDefault, "Comment", "Edit comment",
-                                                q(CodePageToUtf8(current)));
+    if (const auto text = qy::QYDlg().AskString(ports_.form, qy::dtDefault, "Comment",
+                                                "Edit comment", q(CodePageToUtf8(current)));
         text && ToCodePage(text->toStdString()) != current) {
         grid.SetCell(cuecol::Comment, row, ToCodePage(text->toStdString()));
         CueListModified = true;
@@ -751,6 +748,13 @@ bool TCueList::gridKeyDown(int key) {
     return true;
 }
 
+void TCueList::message(const std::string& text) const {
+    if (ports_.form)
+        qy::ShowMessageDlgEx(ports_.form, qy::dtDefault, q(text), QString());
+    else
+        qy::ShowMessageDlg(q(text));
+}
+
 bool TCueList::listFull() {
     if (grid.RowCount() - 1 < kMaxCues)
         return false;
@@ -868,7 +872,7 @@ void TCueList::Renumber1Click() {
     const int rows = grid.RowCount() - 1;
     long long start = 0;
     for (;;) {
-        const auto text = qy::QYDlg().AskString(nullptr, qy::dtDefault, "Renumber Edits",
+        const auto text = qy::QYDlg().AskString(ports_.form, qy::dtDefault, "Renumber Edits",
                                                 "Enter Starting Value (Numeric Only)", "001");
         if (!text)
             return;
@@ -950,7 +954,8 @@ void TCueList::DeleteCue(bool confirm) {
     std::vector<std::string> names;
     for (int r = top; r <= bottom; ++r)
         names.push_back(grid.Cell(cuecol::Name, r));
-    if (confirm && qy::ShowQueryDlg(nullptr, q(DeleteMessage(names, top)), "Delete") != qy::mrOk)
+    if (confirm &&
+        qy::ShowQueryDlg(ports_.form, q(DeleteMessage(names, top)), "Delete") != qy::mrOk)
         return;
     grid2cuelist();
     CueListModified = true;

@@ -223,6 +223,8 @@ private:
     void addCue(const std::string& in, const std::string& out);
     // The message for a list that holds its 2048 cues; true when it is full.
     bool listFull();
+    // A message over the list's window.
+    void message(const std::string& text) const;
     void readLoop();
     bool starOnly() const { return options.PrevNextStar && options.ShowStar; }
     void setLastFile(const std::string& path);

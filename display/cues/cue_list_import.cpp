@@ -2,8 +2,6 @@
 // succeeded, and the operator is told what became of every line.
 #include "display/cues/cue_list.h"
 
-#include "frame/dialog_service.h"
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -16,7 +14,7 @@ bool TCueList::ImportCueList(TCueImportKind kind, const std::string& path, bool 
         return false;
     TCueImportResult result = ImportCueFile(kind, path);
     if (!result) {
-        qy::ShowMessageDlg(QString::fromStdString(result.error + " The cue list is unchanged."));
+        message(result.error + " The cue list is unchanged.");
         return false;
     }
     SaveName = fs::path(path).replace_extension(".qyl").string();
@@ -34,8 +32,7 @@ bool TCueList::ImportCueList(TCueImportKind kind, const std::string& path, bool 
     LastImport = result.summary;
     const bool lost = result.summary.leftOut > 0 || result.summary.commentsCut > 0;
     if (!quiet || lost)
-        qy::ShowMessageDlg(QString::fromStdString(fs::path(path).filename().string() + ": " +
-                                                  ImportSummary(result.summary)));
+        message(fs::path(path).filename().string() + ": " + ImportSummary(result.summary));
     return true;
 }
 

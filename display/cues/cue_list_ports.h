@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+class QWidget;
+
 class TCueCommands {
 public:
     virtual ~TCueCommands() = default;
@@ -101,4 +103,7 @@ struct TCuePorts {
     TCueFileDialogs* files = nullptr;
     TCueSettings* settings = nullptr;
     TCueLoopSource* loops = nullptr;
+    // The window over which the list's messages and questions open; without one, messages open
+    // over the main window and questions at the pointer.
+    QWidget* form = nullptr;
 };

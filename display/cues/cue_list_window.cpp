@@ -150,7 +150,7 @@ Tcuelistf::Tcuelistf(QWidget* parent)
     : TQYForm("cuelistf", parent), files_(std::make_unique<TQtCueFileDialogs>(this)),
       settings_(std::make_unique<TStoreCueSettings>()) {
     setWindowTitle("Cue List");
-    ports_ = {&commands_, &sender_, nullptr, files_.get(), settings_.get(), &loops_};
+    ports_ = {&commands_, &sender_, nullptr, files_.get(), settings_.get(), &loops_, this};
     list_.SetPorts(ports_);
     // A recovery copy that finds no other place goes beside the program or to the runtime
     // folder.

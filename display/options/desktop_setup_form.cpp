@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -215,8 +216,10 @@ void TQYSettingsForm::ShowModal() {
 
 void TQYSettingsForm::showEvent(QShowEvent* event) {
     TQYForm::showEvent(event);
-    // The top left corner at the pointer, moved up or left when it would leave the screen.
-    qy::PlaceAtPointer(*this, 10, qy::PointerEdge::Flip);
+    // The top left corner at the pointer, moved up or left when it would leave the screen. The
+    // window system showing it again after it was minimised leaves it where it was.
+    if (!event->spontaneous())
+        qy::PlaceAtPointer(*this, 10, qy::PointerEdge::Flip);
 }
 
 void TQYSettingsForm::closeEvent(QCloseEvent* event) {

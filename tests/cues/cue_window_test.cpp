@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -348,4 +349,46 @@ TEST_F(CueListWindow, DeleteAsksForAndDeletesTheHighlightedRows) {
     QTest::keyClick(cues->grid, Qt::Key_Period, Qt::KeypadModifier);
     EXPECT_EQ(CueCount, 10);
     EXPECT_EQ(grid().Cell(cuecol::Name, 5), "015");
+}
+
+// Every message and question of the list opens over the list's window, wherever the main window
+// is: a file that is not a cue list, an import's summary, a refused or a full add, the question
+// about a modified list.
+TEST_F(CueListWindow, TheListsMessagesOpenOverItsWindow) {
+    cues->show();
+    const fs::path notAList = folder / "short.qyl";
+    std::ofstream(notAList) << "not a list";
+    const fs::path edl = folder / "show.edl";
+    std::ofstream(edl) << "TITLE: show\n";
+    struct Case {
+        const char* what;
+        std::function<void(TCueList&)> ask;
+    };
+    const std::vector<Case> cases = {
+        {"not a cue list", [&](TCueList& l) { l.opencuelist(notAList.string()); }},
+        {"import", [&](TCueList& l) { l.ImportCueList(TCueImportKind::Edl, edl.string()); }},
+        {"refused add",
+         [](TCueList& l) {
+             l.add.addin = "99:99:99:99";
+             l.kadd2listClick();
+         }},
+        {"full list",
+         [](TCueList& l) {
+             l.grid.SetRowCount(kMaxCues + 1);
+             l.grid.SetCell(cuecol::Name, kMaxCues, cuenumstr(kMaxCues));
+             l.add.addin = "01:00:00:00";
+             l.kadd2listClick();
+         }},
+        {"modified list",
+         [](TCueList& l) {
+             l.CueListModified = true;
+             l.New1Click();
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::size_t asked = dialogs.Requests().size();
+        c.ask(cues->List());
+        ASSERT_EQ(dialogs.Requests().size(), asked + 1) << c.what;
+        EXPECT_EQ(dialogs.Requests().back().form, cues.get()) << c.what;
+    }
 }

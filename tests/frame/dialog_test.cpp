@@ -6,6 +6,7 @@
 #include "frame/tally_key.h"
 #include "qt_app.h"
 
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -330,15 +331,51 @@ TEST_F(DialogWindow, ModalAnswersOfTheRealWindow) {
     EXPECT_EQ(ShowQueryDlg(nullptr, QStringLiteral("Sure?"), QString()), mrOk);
 }
 
+// The dialog opens centred over the window the operator works in: the asking form; the modal
+// window that is open when the asking form lies outside it; the main form when the asking form
+// is not shown; at the pointer when no form is given, modal window or not.
 TEST_F(DialogWindow, PlacedOverTheGivenForm) {
-    QWidget form;
-    form.setGeometry(100, 100, 600, 400);
-    form.show();
-    ASSERT_TRUE(qytest::WaitFor([&] { return form.isVisible(); }));
-    TQYDlg dlg;
-    const QSize size = dlg.frameGeometry().size();
-    dlg.PlaceDialog(&form);
-    const QRect frame = form.frameGeometry();
-    EXPECT_EQ(dlg.pos(), QPoint(frame.left() + (frame.width() - size.width()) / 2,
-                                frame.top() + (frame.height() - size.height()) / 2));
+    QWidget main, asking, modal;
+    main.setGeometry(20, 20, 300, 200);
+    asking.setGeometry(420, 40, 300, 200);
+    modal.setGeometry(250, 330, 300, 200);
+    modal.setWindowModality(Qt::ApplicationModal);
+    main.show();
+    SetApplicationMainForm(&main);
+    const QPoint pointer(400, 300);
+    QCursor::setPos(pointer);
+    const auto centreOf = [](const QWidget* w) {
+        return [w] { return w->frameGeometry().center(); };
+    };
+    struct Case {
+        const char* what;
+        QWidget* form;
+        bool askingShown, modalShown;
+        std::function<QPoint()> centre;
+    };
+    const std::vector<Case> cases = {
+        {"the asking form", &asking, true, false, centreOf(&asking)},
+        {"a modal window holds the asking form", &asking, true, true, centreOf(&modal)},
+        {"a modal window holds the main form", &main, true, true, centreOf(&modal)},
+        {"within the modal window", &modal, true, true, centreOf(&modal)},
+        {"the asking form is hidden", &asking, false, false, centreOf(&main)},
+        {"no form", nullptr, true, false, [&] { return pointer; }},
+        {"no form, a modal window", nullptr, true, true, [&] { return pointer; }},
+    };
+    for (const Case& c : cases) {
+        asking.setVisible(c.askingShown);
+        modal.setVisible(c.modalShown);
+        ASSERT_TRUE(qytest::WaitFor(
+            [&] { return (QApplication::activeModalWidget() == &modal) == c.modalShown; }));
+        QPoint seen;
+        whenShown([&](TQYDlg& dlg) {
+            seen = dlg.frameGeometry().center();
+            dlg.done(mrOk);
+        });
+        ShowMessageDlgEx(c.form, dtDefault, QStringLiteral("Invalid name"), QString());
+        EXPECT_LE((seen - c.centre()).manhattanLength(), 2)
+            << c.what << ": " << seen.x() << "," << seen.y();
+    }
+    modal.hide();
+    SetApplicationMainForm(nullptr);
 }

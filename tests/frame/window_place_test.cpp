@@ -71,6 +71,8 @@ TEST(WindowPlace, StoredWindowsKeepTheirTitleBarOnAScreen) {
         {{1500, 100, 300, 200}, one, {1500, 100}}, // partly off, its title still to be grabbed
         {{5000, 100, 300, 200}, one, {1300, 100}}, // off every screen
         {{100, 990, 300, 200}, one, {100, 800}},   // title bar below the bottom
+        {{100, 900, 300, 200}, one, {100, 800}},   // its lower part below the bottom, it fits
+        {{100, 300, 300, 1200}, one, {100, 300}},  // taller than the screen: its title stays
         {{2000, 500, 300, 200}, two, {2000, 500}},
         {{1500, -30, 300, 200}, two, {1600, 0}}, // onto the screen it overlaps most
         {{-3000, 200, 300, 200}, two, {0, 200}}, // onto the nearest

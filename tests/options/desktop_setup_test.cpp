@@ -2,6 +2,7 @@
 // choosers answered by the test.
 #include "display/options/desktop_setup_form.h"
 #include "frame/desktop_file.h"
+#include "frame/dialog_service.h"
 #include "frame/fake_dialog_service.h"
 #include "frame/settings_store.h"
 #include "tests/client/qt_app.h"
@@ -128,6 +129,25 @@ TEST_F(DesktopSetup, ImportRefusesFilesWholeAndListsDesktops) {
     form->ImportClick();
     EXPECT_EQ(SettingsFile->SettingsIni().read(UserSection("Day"), "text"), "in");
     EXPECT_EQ(listed(), (QStringList{"<FACTORY DEFAULT>", "Day"})); // back on the Internal page
+}
+
+// Save New asks for the name over the active form, the open Desktop Setup window, not over the
+// main window at the other end of the screen.
+TEST_F(DesktopSetup, SaveNewAsksOverTheActiveForm) {
+    QWidget main;
+    main.show();
+    qy::SetApplicationMainForm(&main);
+    open();
+    form->setWindowModality(Qt::ApplicationModal); // as it is shown
+    form->show();
+    form->activateWindow();
+    dialogs.Answer(qy::mrOk, "Night");
+    form->SaveNewClick();
+    qy::SetApplicationMainForm(nullptr);
+    ASSERT_FALSE(dialogs.Requests().empty());
+    EXPECT_EQ(dialogs.Requests()[0].caption, "Save desktop settings");
+    EXPECT_EQ(dialogs.Requests()[0].form, form.get());
+    EXPECT_TRUE(SettingsFile->UserExists("Night"));
 }
 
 } // namespace

@@ -141,6 +141,28 @@ TEST_F(FormKeysTest, RestoreAppliesStoredKeys) {
     EXPECT_TRUE(messages.empty());
 }
 
+// A stored position further out than a window system places a window (a damaged or edited
+// file) is not applied, as an unusable size is not: the window keeps its place.
+TEST_F(FormKeysTest, RestoreLeavesOutPositionsNoScreenHolds) {
+    store->WriteBool("checkdisp", false);
+    const FormSnapshot present = window({5, 6, 281, 200});
+    struct Case {
+        int left, top;
+        Bounds expected;
+    };
+    const std::vector<Case> cases{
+        {2147483647, 40, {5, 40, 281, 200}},
+        {40, -2147483647, {40, 6, 281, 200}},
+        {32768, -32769, {5, 6, 281, 200}},
+        {32767, -32768, {32767, -32768, 281, 200}},
+    };
+    for (const Case& c : cases) {
+        store->WriteInteger("<FORM>Win_FLeft", c.left);
+        store->WriteInteger("<FORM>Win_FTop", c.top);
+        EXPECT_EQ(restore(present).bounds, c.expected) << c.left << "," << c.top;
+    }
+}
+
 TEST_F(FormKeysTest, RestoreOfAMaximisedWindowKeepsItsNormalBounds) {
     SaveFormKeys(*store, "Win", window({30, 40, 640, 480}));
     SaveFormKeys(*store, "Win", window({0, 0, 1920, 1080}, FormState::Maximised));

@@ -145,7 +145,8 @@ TEST_F(FormTest, RestoreClampsToTheScreen) {
 }
 
 // Whatever "checkdisp" says, a window off every screen or with its title bar above the screen
-// comes back where the operator can reach it; the main window as well.
+// comes back where the operator can reach it, and one with its lower part below the screen comes
+// up when it fits; the main window as well.
 TEST_F(FormTest, RestoredWindowsCanBeReached) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     SettingsFile->WriteBool("checkdisp", false);
@@ -156,7 +157,10 @@ TEST_F(FormTest, RestoredWindowsCanBeReached) {
         int left, top;
         QPoint expected;
     };
-    for (const Case& c : {Case{40, 30, {40, 30}}, Case{0, -400, {0, 0}}, Case{60, -20, {60, 0}},
+    // A left edge no screen holds is not applied: the window keeps its left edge (40).
+    for (const Case& c : {Case{40, 30, {40, 30}}, Case{2147483647, 100, {40, 100}},
+                          Case{0, -400, {0, 0}}, Case{60, -20, {60, 0}},
+                          Case{20, screen.bottom() + 1 - 100, {20, screen.bottom() + 1 - 200}},
                           Case{5000, 100, {screen.right() + 1 - 300, 100}}}) {
         for (Form* f : {&main, &cues}) {
             const std::string name = f->objectName().toStdString();

@@ -4,11 +4,19 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
 #include <xcb/xcb.h>
+
+extern char** environ;
 
 namespace qytest {
 namespace {
@@ -16,19 +24,86 @@ namespace {
 int g_argc = 1;
 char g_name[] = "xwindows_test";
 char* g_argv[] = {g_name, nullptr};
-// Both live until every test has run: windows made by a test may outlive it.
+// All live until every test has run: windows made by a test may outlive it.
 qy::e2e::XvfbServer* g_server = nullptr;
+pid_t g_windowManager = -1;
+xcb_connection_t* g_display = nullptr;
 QApplication* g_app = nullptr;
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name);
+
+// A window manager manages windows on the display: a window mapped there gets its state
+// (WM_STATE) from it. The window is made and mapped once and looked at on each call.
+bool windowManagerRuns(xcb_connection_t* c) {
+    static xcb_window_t probe = XCB_WINDOW_NONE;
+    if (probe == XCB_WINDOW_NONE) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        probe = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    }
+    // Mapped again each time: a map made before the window manager took the display is not
+    // one it manages.
+    xcb_map_window(c, probe);
+    const xcb_atom_t state = atom(c, "WM_STATE");
+    const auto cookie = xcb_get_property(c, 0, probe, state, state, 0, 2);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c, cookie, nullptr), &std::free);
+    const bool managed = reply && xcb_get_property_value_length(reply.get()) >= 4;
+    if (managed) {
+        xcb_destroy_window(c, probe);
+        xcb_flush(c);
+        probe = XCB_WINDOW_NONE;
+    }
+    return managed;
+}
+
+// openbox on the private display, when it is installed; its start is waited for. The display
+// is held open by a connection of its own until the end, since the server ends when its last
+// client goes.
+void startWindowManager() {
+    g_display = xcb_connect(nullptr, nullptr);
+    xcb_connection_t* c = g_display;
+    if (xcb_connection_has_error(c))
+        return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    char name[] = "openbox";
+    char noSession[] = "--sm-disable";
+    char* argv[] = {name, noSession, nullptr};
+    if (posix_spawnp(&g_windowManager, "openbox", &actions, nullptr, argv, environ) != 0)
+        g_windowManager = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    bool runs = false;
+    for (int i = 0; i < 200 && g_windowManager > 0 && !(runs = windowManagerRuns(c)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (g_windowManager > 0 && !runs) {
+        kill(g_windowManager, SIGTERM);
+        waitpid(g_windowManager, nullptr, 0);
+        g_windowManager = -1;
+    }
+}
 
 class XEnvironment : public testing::Environment {
 public:
     void SetUp() override { XApp(); }
-    // The windows and the application go before the X server does.
+    // The windows, the application and the window manager go before the X server does.
     void TearDown() override {
         for (QWidget* window : QApplication::topLevelWidgets())
             delete window;
         delete g_app;
         g_app = nullptr;
+        if (g_windowManager > 0) {
+            kill(g_windowManager, SIGTERM);
+            waitpid(g_windowManager, nullptr, 0);
+            g_windowManager = -1;
+        }
+        if (g_display) {
+            xcb_disconnect(g_display);
+            g_display = nullptr;
+        }
         delete g_server;
         g_server = nullptr;
     }
@@ -51,6 +126,7 @@ QApplication& XApp() {
         if (HaveX()) {
             setenv("DISPLAY", g_server->Display().c_str(), 1);
             setenv("QT_QPA_PLATFORM", "xcb", 1);
+            startWindowManager();
         }
         g_app = new QApplication(g_argc, g_argv);
     }
@@ -59,6 +135,10 @@ QApplication& XApp() {
 
 bool HaveX() {
     return g_server && !g_server->Display().empty();
+}
+
+bool HaveWindowManager() {
+    return HaveX() && g_windowManager > 0;
 }
 
 QString WindowManagerName(unsigned long window) {
@@ -115,6 +195,39 @@ std::vector<QString> WindowManagerStates(unsigned long window) {
                                                 xcb_get_atom_name_name_length(reply.get())));
     }
     return names;
+}
+
+void MinimiseByWindowManager(unsigned long window) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return;
+    xcb_connection_t* c = x11->connection();
+    // The ICCCM request to change to the iconic state (3), sent to the root window.
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = xcb_window_t(window);
+    request.type = atom(c, "WM_CHANGE_STATE");
+    request.data.data32[0] = 3;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(c);
+}
+
+int WindowManagerState(unsigned long window) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return 0;
+    xcb_connection_t* c = x11->connection();
+    const xcb_atom_t state = atom(c, "WM_STATE");
+    const auto cookie = xcb_get_property(c, 0, xcb_window_t(window), state, state, 0, 2);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c, cookie, nullptr), &std::free);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return 0;
+    return int(*static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get())));
 }
 
 } // namespace qytest

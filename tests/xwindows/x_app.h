@@ -1,6 +1,7 @@
 #pragma once
 // The one QApplication of a test program that needs a real X server: made on the xcb platform
-// over a private Xvfb, or offscreen when there is none (the tests then skip).
+// over a private Xvfb, or offscreen when there is none (the tests then skip). Where openbox is
+// installed it manages the windows, as a window manager does on the operator's desktop.
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QString>
@@ -12,6 +13,12 @@ namespace qytest {
 QApplication& XApp();
 // True when the application runs on a private X server.
 bool HaveX();
+// True when a window manager runs on it.
+bool HaveWindowManager();
+// Asks the window manager to minimise a window, as the key in its title bar does.
+void MinimiseByWindowManager(unsigned long window);
+// The state the window manager gives a window (WM_STATE): 1 normal, 3 minimised, 0 none.
+int WindowManagerState(unsigned long window);
 // The window manager's name of a window as its client set it (_NET_WM_NAME).
 QString WindowManagerName(unsigned long window);
 // The window a window is a transient of (WM_TRANSIENT_FOR), 0 when none.

@@ -1,0 +1,174 @@
+// The program's windows under a window manager, as on the operator's desktop: a modal window the
+// window manager minimises comes back, a window opened at the pointer lies by its frame where the
+// placement rule puts it, and the splash stays centred when it shows its credits.
+#include "frame/dialog_service.h"
+#include "frame/dialog_window.h"
+#include "frame/modal_windows.h"
+#include "frame/popup_place.h"
+#include "frame/splash_form.h"
+#include "tests/xwindows/x_app.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kNormalState = 1;
+
+#define REQUIRE_WINDOW_MANAGER()                                                                   \
+    qytest::XApp();                                                                                \
+    if (!qytest::HaveWindowManager())                                                              \
+    GTEST_SKIP() << "needs Xvfb and openbox"
+
+// The frame the window manager drew around a shown window, once it has.
+QRect frameOf(const QWidget& w) {
+    return w.geometry().marginsAdded(w.windowHandle()->frameMargins());
+}
+
+bool framed(const QWidget& w) {
+    return w.isVisible() && w.windowHandle() && !w.windowHandle()->frameMargins().isNull();
+}
+
+} // namespace
+
+// Notes each window that was minimised while it watched.
+class MinimisedWatch : public QObject {
+public:
+    explicit MinimisedWatch(std::initializer_list<QWidget*> windows) {
+        for (QWidget* w : windows)
+            w->installEventFilter(this);
+    }
+    bool Saw(const QWidget* w) const { return seen_.contains(w); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange &&
+            static_cast<QWidget*>(watched)->isMinimized())
+            seen_.insert(watched);
+        return false;
+    }
+
+private:
+    QSet<const QObject*> seen_;
+};
+
+// Minimising the question asked over a modal window minimises both (the window manager minimises
+// a window with its dialogs); both come back, and the question still takes its answer.
+TEST(ManagedWindows, AMinimisedModalWindowComesBack) {
+    REQUIRE_WINDOW_MANAGER();
+    qy::KeepModalWindowsShown();
+    QWidget setup(nullptr, Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setup.setWindowModality(Qt::ApplicationModal);
+    setup.setGeometry(200, 150, 500, 300);
+    setup.show();
+    ASSERT_TRUE(qytest::RunUntil([&] { return framed(setup); }));
+
+    qy::TQYDlg& dlg = qy::TQYDlg::Instance();
+    MinimisedWatch minimised{&dlg, &setup};
+    bool back = false;
+    QTimer::singleShot(0, [&] {
+        // Minimised once the window manager has it in hand, as the operator would.
+        if (qytest::RunUntil([&] {
+                return framed(dlg) && dlg.isActiveWindow() &&
+                       qytest::WindowManagerState(dlg.winId()) == kNormalState;
+            })) {
+            qytest::MinimiseByWindowManager(dlg.winId());
+            const auto shown = [&](const QWidget& w) {
+                return minimised.Saw(&w) && !w.isMinimized() &&
+                       qytest::WindowManagerState(w.winId()) == kNormalState;
+            };
+            back = qytest::RunUntil([&] { return shown(dlg) && shown(setup); });
+        }
+        dlg.done(qy::mrOk);
+    });
+    EXPECT_EQ(qy::ShowQueryDlg(&setup,
+                               QStringLiteral("Do you want to overwrite the existing \"New\"?"),
+                               QString()),
+              qy::mrOk);
+    EXPECT_TRUE(minimised.Saw(&dlg) && minimised.Saw(&setup))
+        << "the window manager minimised both";
+    EXPECT_TRUE(back);
+    EXPECT_EQ(qytest::WindowManagerState(setup.winId()), kNormalState);
+}
+
+// A window opened at the pointer lies by its frame where the rule puts it: at the pointer, its
+// title bar on the screen at the top left corner, and at the bottom right corner on the other
+// side of the pointer by its frame's whole size.
+TEST(ManagedWindows, AWindowOpenedAtThePointerIsPlacedByItsFrame) {
+    REQUIRE_WINDOW_MANAGER();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    constexpr int kMargin = 10;
+    struct Case {
+        QPoint pointer;
+        std::function<QPoint(QSize frame)> expected;
+    };
+    const std::vector<Case> cases = {
+        {{300, 200}, [](QSize) { return QPoint(300, 200); }},
+        {screen.topLeft(), [&](QSize) { return screen.topLeft(); }},
+        {screen.bottomRight() - QPoint(20, 20),
+         [&](QSize f) {
+             const QPoint p = screen.bottomRight() - QPoint(20, 20);
+             return QPoint(p.x() - f.width() - kMargin, p.y() - f.height() - kMargin);
+         }},
+    };
+    for (const Case& c : cases) {
+        QWidget window(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint |
+                                    Qt::WindowCloseButtonHint);
+        window.resize(533, 329);
+        QCursor::setPos(c.pointer);
+        ASSERT_TRUE(qytest::RunUntil([&] { return QCursor::pos() == c.pointer; }));
+        window.show();
+        qy::PlaceAtPointer(window, kMargin, qy::PointerEdge::Flip);
+        ASSERT_TRUE(qytest::RunUntil([&] { return framed(window); }));
+        const auto expected = [&] { return c.expected(frameOf(window).size()); };
+        qytest::RunUntil([&] { return frameOf(window).topLeft() == expected(); }, 3000);
+        EXPECT_EQ(frameOf(window).topLeft(), expected())
+            << "pointer " << c.pointer.x() << "," << c.pointer.y();
+    }
+}
+
+// The splash is sized to the page it shows and stays centred on the screen when Credits opens.
+TEST(ManagedWindows, TheSplashStaysCentredWhenItShowsItsCredits) {
+    REQUIRE_WINDOW_MANAGER();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile credits(folder.filePath(QStringLiteral("Vistrel.crd")));
+    ASSERT_TRUE(credits.open(QIODevice::WriteOnly));
+    credits.write("Thanks to the crew.");
+    credits.close();
+    qy::TQYApp about(false, {folder.filePath(QStringLiteral("Vistrel")), QStringLiteral("Vistrel"),
+                             QStringLiteral("2.4.1")});
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    const auto centred = [&] {
+        return (about.frameGeometry().center() - centre).manhattanLength() <= 2;
+    };
+    QSize status;
+    bool centredAtFirst = false;
+    bool centredWithCredits = false;
+    QTimer::singleShot(0, &about, [&] {
+        if (qytest::RunUntil([&] { return about.isVisible(); })) {
+            centredAtFirst = qytest::RunUntil(centred, 3000);
+            status = about.size();
+            about.B_CreditsClick();
+            qytest::RunUntil([&] { return about.size() != status; }, 3000);
+            // Long enough for the window manager to move it, should it.
+            qytest::RunUntil([] { return false; }, 500);
+            centredWithCredits = qytest::RunUntil(centred, 3000);
+        }
+        about.done(1);
+    });
+    about.exec();
+    EXPECT_TRUE(centredAtFirst);
+    EXPECT_NE(about.size(), status) << "sized to the credits page";
+    EXPECT_TRUE(centredWithCredits) << "frame centre " << about.frameGeometry().center().x() << ","
+                                    << about.frameGeometry().center().y();
+}
