@@ -8,6 +8,7 @@
 #include "model/model_layout.h"
 #include "platform/program_files.h"
 #include "platform/qt/program_launcher.h"
+#include "server/program_files_filter.h"
 #include "server/server_version.h"
 #include "server/sony_direct.h"
 #include "server/unreadable_file.h"
@@ -448,8 +449,9 @@ void TQYServerF::Browse0Click(std::size_t slot) {
                        QString::fromStdString(settings_.folder(slot)));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
     dialog.setNameFilter("Program File (*)");
+    dialog.setProxyModel(new TProgramFilesFilter(&dialog));
     std::string chosen;
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         chosen = dialog.selectedFiles().front().toStdString();
