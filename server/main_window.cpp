@@ -568,13 +568,18 @@ bool TQYServerF::WindowShown() const {
 // Hidden only where the tray icon can bring the window back; elsewhere it stays on the desktop,
 // minimised.
 void TQYServerF::ConcealWindow() {
-    Show1->setText("Show");
     if (TrayAvailable && TrayAvailable()) {
         hide();
         trayWatch_.start();
     } else {
         showMinimized();
     }
+    UpdateShowItem();
+}
+
+void TQYServerF::UpdateShowItem() {
+    if (Show1) // made with the tray, after the window itself
+        Show1->setText(WindowShown() ? "Hide" : "Show");
 }
 
 void TQYServerF::CheckTray() {
@@ -592,12 +597,12 @@ void TQYServerF::Show1Click() {
     if (WindowShown()) {
         ConcealWindow();
     } else {
-        Show1->setText("Hide");
         Tabs->setCurrentWidget(TabStatus);
         setWindowState(Qt::WindowNoState);
         show();
         raise();
         activateWindow();
+        UpdateShowItem();
     }
 }
 
@@ -607,6 +612,19 @@ void TQYServerF::showEvent(QShowEvent* event) {
     // change.
     TabStatusShow();
     QWidget::showEvent(event);
+    UpdateShowItem();
+}
+
+// The window manager minimises, restores and hides the window too.
+void TQYServerF::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    UpdateShowItem();
+}
+
+void TQYServerF::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        UpdateShowItem();
 }
 
 void TQYServerF::FirstFrameReceived() {

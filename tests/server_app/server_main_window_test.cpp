@@ -495,6 +495,28 @@ TEST_F(MainWindow, AboutShowsTheServersOwnName) {
     EXPECT_NE(shownName, qy::BuildVersionSource().productName);
 }
 
+// Whoever shows, hides, minimises or restores the window (the window manager included), the tray
+// menu's first item offers what a click would do.
+TEST_F(MainWindow, TheTrayItemFollowsTheWindowWhoeverChangesIt) {
+    window->TrayAvailable = [] { return false; };
+    window->FormCreate();
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        const char* item;
+    } steps[] = {
+        {"shown", [&] { window->show(); }, "Hide"},
+        {"minimised", [&] { window->setWindowState(Qt::WindowMinimized); }, "Show"},
+        {"restored", [&] { window->setWindowState(Qt::WindowNoState); }, "Hide"},
+        {"hidden", [&] { window->hide(); }, "Show"},
+        {"shown again", [&] { window->show(); }, "Hide"},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        EXPECT_EQ(window->Show1->text().toStdString(), step.item) << step.change;
+    }
+}
+
 // Browse lists the folders and the files that can be run, whatever their names; other files
 // stay out of the list.
 TEST_F(MainWindow, BrowseListsTheProgramsOfTheSlotsFolder) {
