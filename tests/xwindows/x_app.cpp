@@ -4,11 +4,18 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <spawn.h>
+#include <sys/uio.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 namespace qytest {
 namespace {
@@ -115,6 +122,84 @@ std::vector<QString> WindowManagerStates(unsigned long window) {
                                                 xcb_get_atom_name_name_length(reply.get())));
     }
     return names;
+}
+
+namespace {
+
+// A window manager names a window of its own on the root window once it runs; the name can
+// outlive a window manager that ended, its window does not.
+bool windowManagerRuns() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return false;
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const std::vector<std::uint32_t> check =
+        property32(root, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW);
+    if (check.empty())
+        return false;
+    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> alive(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, check.front()), nullptr), &std::free);
+    return alive != nullptr;
+}
+
+} // namespace
+
+// The request of the test extension that makes input as a device would (FakeInput), sent as raw
+// bytes: the extension's own library is not needed for one request.
+bool FakeLeftButton(bool press) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return false;
+    xcb_connection_t* c = x11->connection();
+    const std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> extension(
+        xcb_query_extension_reply(c, xcb_query_extension(c, 5, "XTEST"), nullptr), &std::free);
+    if (!extension || !extension->present)
+        return false;
+    std::uint8_t request[36] = {};
+    request[1] = 2;                                             // FakeInput
+    request[4] = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE; // type
+    request[5] = 1;                                             // button
+    xcb_protocol_request_t header = {1, nullptr, extension->major_opcode, 1};
+    iovec parts[3] = {{nullptr, 0}, {nullptr, 0}, {request, sizeof request}};
+    xcb_send_request(c, 0, parts + 2, &header);
+    xcb_flush(c);
+    return true;
+}
+
+WindowManager::WindowManager() {
+    if (!HaveX())
+        return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    char name[] = "openbox";
+    char noSession[] = "--sm-disable";
+    char* argv[] = {name, noSession, nullptr};
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, "openbox", &actions, nullptr, argv, environ) == 0)
+        pid_ = pid;
+    posix_spawn_file_actions_destroy(&actions);
+    if (pid_ <= 0)
+        return;
+    bool ended = false;
+    RunUntil([&] {
+        ended = waitpid(pid_, nullptr, WNOHANG) == pid_;
+        return ended || windowManagerRuns();
+    });
+    if (ended)
+        pid_ = -1;
+    running_ = !ended && windowManagerRuns();
+}
+
+// The windows stay, unmanaged, for the next test to close.
+WindowManager::~WindowManager() {
+    if (pid_ <= 0)
+        return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    RunUntil([] { return !windowManagerRuns(); }, 5000);
 }
 
 } // namespace qytest

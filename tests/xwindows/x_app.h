@@ -19,6 +19,25 @@ unsigned long TransientFor(unsigned long window);
 // The states a window asks of the window manager (_NET_WM_STATE), as atom names.
 std::vector<QString> WindowManagerStates(unsigned long window);
 
+// Presses or releases the first mouse button where the pointer is, as a real mouse would (through
+// the X server's test extension); false when the server lacks it.
+bool FakeLeftButton(bool press);
+
+// A window manager (openbox) on the private X server while the object lives. Running() is false
+// when openbox is not installed or did not take the screen.
+class WindowManager {
+public:
+    WindowManager();
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    bool Running() const { return running_; }
+
+private:
+    int pid_ = -1;
+    bool running_ = false;
+};
+
 inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
     QDeadlineTimer deadline(timeoutMs);
     while (!done() && !deadline.hasExpired())
