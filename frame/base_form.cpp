@@ -5,6 +5,7 @@
 #include "frame/dialog_service.h"
 #include "frame/popup_place.h"
 #include "frame/settings_store.h"
+#include "platform/qt/window_place.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,6 +16,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QThread>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 
@@ -57,14 +59,19 @@ void saveSnapshot(TQYSettingsFile& store, TQYForm& form, const FormSnapshot& sna
     SaveFormKeys(store, form.objectName().toStdString(), snapshot);
 }
 
-// Keeps the client area in place while the window's decoration changes.
-void setFrameless(TQYForm& form, bool frameless, int menuShift) {
+// Changes the window's decoration and puts its client area at top, height high.
+void setFrameless(TQYForm& form, bool frameless, int top, int height) {
     const QRect g = form.geometry();
     const bool wasVisible = form.isVisible();
     form.setWindowFlag(Qt::FramelessWindowHint, frameless);
-    form.setGeometry(g.x(), g.y() + menuShift, g.width(), std::max(1, g.height() - menuShift));
+    form.setGeometry(g.x(), top, g.width(), std::max(1, height));
     if (wasVisible)
         form.show();
+}
+
+// The top of the working area of the screen that holds the top of the window's client area.
+int screenTop(const QRect& client) {
+    return qy::ScreenAreaAt(QPoint(client.center().x(), client.top())).top();
 }
 
 } // namespace
@@ -172,6 +179,12 @@ TQYForm::HitArea TQYForm::HitTest(HitArea result) {
 void TQYForm::pollPointer() {
     if (!isVisible())
         return;
+    if (syncTicks_ > 0) {
+        --syncTicks_;
+        syncPlace();
+    }
+    if (titleCheckPending_)
+        keepTitleOnScreen();
     const QPoint p = QCursor::pos();
     if (p == lastPointer_)
         return;
@@ -185,17 +198,20 @@ void TQYForm::PointerAt(QPoint p) {
         return;
     auto classify = [&]() -> std::optional<HitArea> {
         const QRect client = geometry();
-        const QRect frame = frameGeometry();
         constexpr int edge = 3;
-        const QRect outer = titleHidden_ ? client : frame;
+        const QRect outer = titleHidden_ ? client : frameGeometry();
         if (!outer.contains(p))
             return std::nullopt;
-        if (p.y() < outer.top() + edge)
+        // The top edge brings a hidden title back; a shown title's top edge is part of the title.
+        if (titleHidden_ && p.y() < outer.top() + edge)
             return HitArea::Top;
-        // The main menu belongs to the title: the pointer over it counts as over the caption.
-        const bool onMenu =
-            mainMenu_ && mainMenu_->isVisible() &&
-            QRect(mainMenu_->mapToGlobal(QPoint(0, 0)), mainMenu_->size()).contains(p);
+        // The main menu belongs to the title: the pointer anywhere across the menu bar's row (not
+        // only over its items) counts as over the caption.
+        bool onMenu = false;
+        if (mainMenu_ && mainMenu_->isVisible()) {
+            const int menuTop = mainMenu_->mapToGlobal(QPoint(0, 0)).y();
+            onMenu = p.y() >= menuTop && p.y() < menuTop + mainMenu_->height();
+        }
         return client.contains(p) && !onMenu ? HitArea::Client : HitArea::Caption;
     };
     for (int pass = 0; pass < 2; ++pass)
@@ -296,6 +312,7 @@ void HideTitleBar(TQYForm& form) {
     if (!form.autoHideTitleBar_ || form.borderStyle_ == TQYForm::BorderStyle::None ||
         form.isMaximized() || form.titleHidden_)
         return;
+    form.noteTitleHeight();
     int menuHeight = 0;
     // A form not shown yet takes its menu away too, so that it first shows without it.
     if (form.mainMenu_ && !form.mainMenu_->isHidden()) {
@@ -303,8 +320,11 @@ void HideTitleBar(TQYForm& form) {
         menuHeight = form.mainMenu_->sizeHint().height();
         form.mainMenu_->hide();
     }
-    setFrameless(form, true, menuHeight);
+    const QRect g = form.geometry();
+    setFrameless(form, true, g.y() + menuHeight, g.height() - menuHeight);
+    form.syncTicks_ = TQYForm::kSyncTicks;
     form.titleHidden_ = true;
+    form.titleCheckPending_ = false;
 }
 
 void ShowTitleBar(TQYForm& form) {
@@ -315,9 +335,70 @@ void ShowTitleBar(TQYForm& form) {
         menuHeight = form.rememberedMenu_->sizeHint().height();
         form.rememberedMenu_->show();
     }
-    setFrameless(form, false, -menuHeight);
+    // The window grows upwards by the menu, and the title above it, but never past the top of
+    // the screen: there the client area moves down instead, so that title and menu can be
+    // reached.
+    const QRect g = form.geometry();
+    const int top = std::max(g.y() - menuHeight, screenTop(g) + form.titleHeight_);
+    setFrameless(form, false, top, g.height() + menuHeight);
+    form.syncTicks_ = TQYForm::kSyncTicks;
     form.rememberedMenu_ = nullptr;
     form.titleHidden_ = false;
+    form.titleCheckPending_ = true;
+    form.keepTitleOnScreen();
+}
+
+// A window manager that frames a window anew may leave Qt's record of its place behind (read
+// while the new frame still stood at the corner of the screen), and the pointer would then be
+// looked for in the wrong place: for a while after the window is shown or its title changes, the
+// place is read back from the window system.
+void TQYForm::syncPlace() {
+    const QWindow* window = windowHandle();
+    if (!window)
+        return;
+    const std::optional<QPoint> real = qy::platform::WindowSystemPosition(*window);
+    // A place still changing is the window manager at work, not a record left behind.
+    const bool steady = real && real == lastRealPlace_;
+    lastRealPlace_ = real;
+    if (steady && *real != geometry().topLeft() && QGuiApplication::mouseButtons() == Qt::NoButton)
+        setGeometry(QRect(*real, size()));
+}
+
+void TQYForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    syncTicks_ = kSyncTicks;
+}
+
+// The frame above the client area as the window manager announces it, else as Qt knows it.
+int TQYForm::frameAbove() const {
+    if (const QWindow* window = windowHandle())
+        if (const std::optional<int> top = qy::platform::WindowSystemFrameTop(*window))
+            return *top;
+    return geometry().top() - frameGeometry().top();
+}
+
+void TQYForm::noteTitleHeight() {
+    const int above = frameAbove();
+    if (!titleHidden_ && above > 0)
+        titleHeight_ = above;
+}
+
+// The title's height is known only once the window manager has framed the window: a title shown
+// before that is checked again then and moved down when it lies above the screen.
+void TQYForm::keepTitleOnScreen() {
+    if (titleHidden_ || isMaximized() || isMinimized()) {
+        titleCheckPending_ = false;
+        return;
+    }
+    const int above = frameAbove();
+    if (above <= 0)
+        return; // not framed yet
+    titleCheckPending_ = false;
+    titleHeight_ = above;
+    const QRect client = geometry();
+    const int lowest = screenTop(client) + above;
+    if (client.top() < lowest)
+        setGeometry(client.translated(0, lowest - client.top()));
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QMenuBar>
@@ -78,11 +79,19 @@ protected:
     void Loaded();
 
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void pollPointer();
-    int captionHeight() const;
+    // Remembers the height of the title (and frame) above the client area while it is shown.
+    void noteTitleHeight();
+    int frameAbove() const;
+    void keepTitleOnScreen();
+    void syncPlace();
+
+    // Pointer samples during which the window's place is read back after it was shown or framed.
+    static constexpr int kSyncTicks = 30;
 
     bool autoHideTitleBar_ = false;
     bool loaded_ = false;
@@ -94,6 +103,10 @@ private:
     QTimer pointerTimer_;
     QPoint lastPointer_;
     bool applyingState_ = false;
+    int titleHeight_ = 0;
+    bool titleCheckPending_ = false;
+    int syncTicks_ = 0;
+    std::optional<QPoint> lastRealPlace_;
 };
 
 // Remove or restore the caption (and main menu) while keeping the client area where it is.

@@ -8,6 +8,7 @@
 #include "model/model_layout.h"
 #include "platform/program_files.h"
 #include "platform/qt/program_launcher.h"
+#include "server/program_files_filter.h"
 #include "server/server_version.h"
 #include "server/sony_direct.h"
 #include "server/unreadable_file.h"
@@ -448,8 +449,9 @@ void TQYServerF::Browse0Click(std::size_t slot) {
                        QString::fromStdString(settings_.folder(slot)));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
     dialog.setNameFilter("Program File (*)");
+    dialog.setProxyModel(new TProgramFilesFilter(&dialog));
     std::string chosen;
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         chosen = dialog.selectedFiles().front().toStdString();
@@ -566,13 +568,18 @@ bool TQYServerF::WindowShown() const {
 // Hidden only where the tray icon can bring the window back; elsewhere it stays on the desktop,
 // minimised.
 void TQYServerF::ConcealWindow() {
-    Show1->setText("Show");
     if (TrayAvailable && TrayAvailable()) {
         hide();
         trayWatch_.start();
     } else {
         showMinimized();
     }
+    UpdateShowItem();
+}
+
+void TQYServerF::UpdateShowItem() {
+    if (Show1) // made with the tray, after the window itself
+        Show1->setText(WindowShown() ? "Hide" : "Show");
 }
 
 void TQYServerF::CheckTray() {
@@ -590,12 +597,12 @@ void TQYServerF::Show1Click() {
     if (WindowShown()) {
         ConcealWindow();
     } else {
-        Show1->setText("Hide");
         Tabs->setCurrentWidget(TabStatus);
         setWindowState(Qt::WindowNoState);
         show();
         raise();
         activateWindow();
+        UpdateShowItem();
     }
 }
 
@@ -605,6 +612,19 @@ void TQYServerF::showEvent(QShowEvent* event) {
     // change.
     TabStatusShow();
     QWidget::showEvent(event);
+    UpdateShowItem();
+}
+
+// The window manager minimises, restores and hides the window too.
+void TQYServerF::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    UpdateShowItem();
+}
+
+void TQYServerF::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        UpdateShowItem();
 }
 
 void TQYServerF::FirstFrameReceived() {

@@ -134,7 +134,7 @@ public:
     std::array<QCheckBox*, 8> LoadClient{};
     std::array<TQynButton*, 8> Browse{};
     QMenu* ServerMenu;
-    QAction* Show1;
+    QAction* Show1 = nullptr;
     QAction* Terminate1;
     TTrayIcon* TrayIcon1;
     TImageList* ImageList1;
@@ -144,6 +144,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -161,6 +163,9 @@ private:
     // Shown: visible and not minimised.
     bool WindowShown() const;
     void ConcealWindow();
+    // The tray menu's first item offers what a click would do: "Hide" while the window is
+    // shown, "Show" while it is hidden or minimised, whoever changed it.
+    void UpdateShowItem();
 
     std::filesystem::path programFile_;
     std::filesystem::path settingsFile_;

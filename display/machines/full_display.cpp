@@ -15,6 +15,7 @@
 #include "frame/settings_store.h"
 #include "frame/splash_form.h"
 #include "frame/timecode_entry.h"
+#include "frame/window_drag.h"
 #include "model/QYNModelU.h"
 #include "platform/trace.h"
 #include "platform/winmsg/qt/qt_event_pump.h"
@@ -31,7 +32,6 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QUrl>
-#include <QWindow>
 
 using machines::TQYMcnBasicDisplayPanel;
 
@@ -97,6 +97,8 @@ TQYFullDisplay::TQYFullDisplay(QWidget* parent) : TQYForm("QYFullDisplay", paren
     OnSettingsChange = [this](TQYForm&) { QYFormSettingsChange(); };
     // Every key released in the window goes to the main window's key handling.
     new TKeyPreview(*this, [this](QKeyEvent* key) { QYFormKeyUp(key); });
+    // The header drags the window as its title bar would.
+    headerDrag_ = new TWindowDrag(*this);
     Loaded();
 }
 
@@ -675,8 +677,8 @@ bool TQYFullDisplay::eventFilter(QObject* watched, QEvent* event) {
             } else if (me->button() == Qt::RightButton) {
                 if (Seams.MasterPopup)
                     Seams.MasterPopup();
-            } else if (windowHandle()) {
-                windowHandle()->startSystemMove();
+            } else if (me->button() == Qt::LeftButton) {
+                headerDrag_->Start(me->globalPosition().toPoint());
             }
             return true;
         }

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+class TWindowDrag;
+
 // What System Details reaches in windows that are built elsewhere; an empty one does nothing.
 struct TFullDisplaySeams {
     // System Setup: whether it shows, the machine its interface page edits, and showing it modally.
@@ -150,6 +152,7 @@ private:
     std::int32_t editValue_ = 0;
     QPoint pressScreenPoint_;
     machines::TOffsetDrag drag_;
+    TWindowDrag* headerDrag_ = nullptr;
     QLineEdit* editField_ = nullptr;
     std::int8_t popupMachine_ = -1;
     bool popupHasMachine_ = false;

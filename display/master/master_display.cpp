@@ -15,6 +15,7 @@
 #include "frame/hint.h"
 #include "frame/key_preview.h"
 #include "frame/settings_store.h"
+#include "frame/window_drag.h"
 #include "model/QYNModelU.h"
 #include "platform/midi/midi_device.h"
 #include "platform/trace.h"
@@ -86,6 +87,7 @@ TMasterDisplay::TMasterDisplay(QWidget* parent)
     qApp->installEventFilter(this);
     // The window sees every key released in it before its controls do.
     new TKeyPreview(*this, [this](QKeyEvent* key) { HandleKeyUp(key->key(), key->modifiers()); });
+    drag_ = new TWindowDrag(*this);
 
     // Mode 0 (a status update after every status frame), format A, four macro keys.
     qyClient_->ClientName = "QY Vistrel New";

@@ -24,6 +24,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
+class TWindowDrag;
 
 class TMasterDisplay : public TQYForm, public TMasterDisplayFace, public TMasterPanelsSeam {
     Q_OBJECT
@@ -180,6 +181,7 @@ private:
     QYNModelReader model_;
     TQYClient* qyClient_;
     TMachineControlLine* line_ = nullptr;
+    TWindowDrag* drag_ = nullptr;
     std::unique_ptr<TMidiOutputs> midi_;
     std::unique_ptr<TFrameEdgeRefresh> refresh_;
     bool masterShowFrames_ = false;

@@ -5,6 +5,7 @@
 #include "frame/dialog_service.h"
 #include "frame/settings_store.h"
 #include "frame/splash_form.h"
+#include "frame/window_drag.h"
 #include "model/QYNModelU.h"
 
 #include <QAction>
@@ -24,7 +25,6 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QUrl>
-#include <QWindow>
 #include <filesystem>
 
 using namespace master_layout;
@@ -215,8 +215,7 @@ void TMasterDisplay::HrsMouseDown(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
         popup();
     } else if (event->button() == Qt::LeftButton) {
-        if (QWindow* w = windowHandle())
-            w->startSystemMove();
+        drag_->Start(event->globalPosition().toPoint());
     }
 }
 

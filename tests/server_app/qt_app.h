@@ -1,5 +1,6 @@
 #pragma once
-// One QApplication for a whole test program (offscreen platform under ctest).
+// One QApplication for a whole test program (offscreen platform under ctest). It lives until the
+// process ends: torn down among the statics at exit, it crashed once a modal dialog had run.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ protected:
             static int argc = 1;
             static char name[] = "test";
             static char* argv[] = {name, nullptr};
-            static QApplication app(argc, argv);
+            new QApplication(argc, argv);
         }
     }
 };

@@ -9,8 +9,11 @@
 #include "platform/fake_serial_port.h"
 #include "qt_app.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QStyle>
 #include <QTabWidget>
@@ -19,6 +22,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 
 namespace fs = std::filesystem;
 using namespace qy::server;
@@ -488,4 +493,64 @@ TEST_F(MainWindow, AboutShowsTheServersOwnName) {
     window->AboutClick();
     EXPECT_EQ(shownName, "QYServer");
     EXPECT_NE(shownName, qy::BuildVersionSource().productName);
+}
+
+// Whoever shows, hides, minimises or restores the window (the window manager included), the tray
+// menu's first item offers what a click would do.
+TEST_F(MainWindow, TheTrayItemFollowsTheWindowWhoeverChangesIt) {
+    window->TrayAvailable = [] { return false; };
+    window->FormCreate();
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        const char* item;
+    } steps[] = {
+        {"shown", [&] { window->show(); }, "Hide"},
+        {"minimised", [&] { window->setWindowState(Qt::WindowMinimized); }, "Show"},
+        {"restored", [&] { window->setWindowState(Qt::WindowNoState); }, "Hide"},
+        {"hidden", [&] { window->hide(); }, "Show"},
+        {"shown again", [&] { window->show(); }, "Hide"},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        EXPECT_EQ(window->Show1->text().toStdString(), step.item) << step.change;
+    }
+}
+
+// Browse lists the folders and the files that can be run, whatever their names; other files
+// stay out of the list.
+TEST_F(MainWindow, BrowseListsTheProgramsOfTheSlotsFolder) {
+    const fs::path folder = dir / "programs";
+    fs::create_directories(folder / "tools");
+    for (const char* name : {"start-unit", "notes.txt", "run.sh"})
+        std::ofstream(folder / name) << "#!/bin/sh\n";
+    fs::permissions(folder / "start-unit", fs::perms::owner_all);
+    fs::permissions(folder / "run.sh", fs::perms::owner_all | fs::perms::group_exec);
+    window->Settings().setFolder(2, folder.string() + "/");
+
+    std::set<std::string> listed;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        // What the dialog's folder view shows (its list or its details view).
+        const auto names = [&] {
+            std::set<std::string> seen;
+            for (const char* name : {"listView", "treeView"}) {
+                const auto* view = dialog->findChild<QAbstractItemView*>(name);
+                if (!view || !view->isVisible() || !view->model())
+                    continue;
+                const QModelIndex root = view->rootIndex();
+                for (int row = 0; row < view->model()->rowCount(root); ++row)
+                    seen.insert(view->model()->index(row, 0, root).data().toString().toStdString());
+            }
+            return seen;
+        };
+        QDeadlineTimer deadline(10000);
+        while (!names().contains("tools") && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        listed = names();
+        dialog->reject();
+    });
+    window->Browse0Click(2);
+    EXPECT_EQ(listed, (std::set<std::string>{"run.sh", "start-unit", "tools"}));
 }

@@ -330,7 +330,8 @@ class MenuForm : public TQYForm {
 public:
     explicit MenuForm(const QString& name) : TQYForm(name), menu(new QMenuBar(this)) {
         menu->addMenu("Options")->addAction("Preferences");
-        menu->setGeometry(0, 0, 300, 20);
+        // As wide as its items, as a menu bar outside a main window is: the window is wider.
+        menu->resize(menu->sizeHint());
         SetMainMenu(menu);
         SetAutoHideTitleBar(true);
         resize(300, 200);
@@ -355,6 +356,10 @@ TEST_F(FormTest, TheMenuStaysWhileThePointerIsOverItOrAMenuIsOpen) {
     for (int i = 0; i < 6; ++i)
         form.PointerAt(onMenu + QPoint(i, 0));
     EXPECT_FALSE(form.TitleHidden()) << "over the menu";
+    ASSERT_LT(form.menu->width(), 250);
+    for (int x = 0; x < form.width(); x += 25)
+        form.PointerAt(form.mapToGlobal(QPoint(x, form.menu->height() / 2)));
+    EXPECT_FALSE(form.TitleHidden()) << "across the menu bar's row, past its items";
 
     QMenu* options = form.menu->actions().front()->menu();
     options->popup(onMenu);
@@ -368,6 +373,35 @@ TEST_F(FormTest, TheMenuStaysWhileThePointerIsOverItOrAMenuIsOpen) {
     form.PointerAt(inClient + QPoint(1, 0));
     EXPECT_TRUE(form.TitleHidden());
     EXPECT_TRUE(form.menu->isHidden());
+}
+
+// A window whose top is at the top of the screen does not grow its title and menu above the
+// screen: its client area moves down instead, once, and the pointer left at the screen's top
+// edge stays over the title.
+TEST_F(FormTest, TheTitleOpensOnTheScreenAtItsTop) {
+    MenuForm form("Full");
+    form.AutoShowInactiveTitleBar = true;
+    form.show();
+    ASSERT_TRUE(form.TitleHidden());
+    const int screenTop = QGuiApplication::primaryScreen()->availableGeometry().top();
+    form.move(40, screenTop);
+    const QPoint atTop(100, screenTop + 1);
+    form.PointerAt(atTop);
+    ASSERT_FALSE(form.TitleHidden());
+    EXPECT_GE(form.frameGeometry().top(), screenTop);
+    EXPECT_GE(form.menu->mapToGlobal(QPoint(0, 0)).y(), screenTop) << "the menu can be reached";
+    const QRect shown = form.geometry();
+    form.PointerAt(atTop + QPoint(1, 0));
+    form.PointerAt(atTop + QPoint(2, 0));
+    EXPECT_FALSE(form.TitleHidden()) << "the pointer is over the title";
+
+    const QPoint inClient = form.mapToGlobal(QPoint(150, 150));
+    form.PointerAt(inClient);
+    form.PointerAt(inClient + QPoint(1, 0));
+    ASSERT_TRUE(form.TitleHidden());
+    form.PointerAt(form.geometry().topLeft() + QPoint(60, 1));
+    ASSERT_FALSE(form.TitleHidden());
+    EXPECT_EQ(form.geometry(), shown) << "hidden and shown again, it opens where it did";
 }
 
 // A window saved as shown comes back with its title already hidden: it is shown once, never

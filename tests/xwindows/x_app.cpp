@@ -5,16 +5,19 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
-#include <signal.h>
 #include <spawn.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 extern char** environ;
 
@@ -228,6 +231,28 @@ int WindowManagerState(unsigned long window) {
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
         return 0;
     return int(*static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get())));
+}
+
+// The request of the test extension that makes input as a device would (FakeInput), sent as raw
+// bytes: the extension's own library is not needed for one request.
+bool FakeLeftButton(bool press) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return false;
+    xcb_connection_t* c = x11->connection();
+    const std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> extension(
+        xcb_query_extension_reply(c, xcb_query_extension(c, 5, "XTEST"), nullptr), &std::free);
+    if (!extension || !extension->present)
+        return false;
+    std::uint8_t request[36] = {};
+    request[1] = 2;                                             // FakeInput
+    request[4] = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE; // type
+    request[5] = 1;                                             // button
+    xcb_protocol_request_t header = {1, nullptr, extension->major_opcode, 1};
+    iovec parts[3] = {{nullptr, 0}, {nullptr, 0}, {request, sizeof request}};
+    xcb_send_request(c, 0, parts + 2, &header);
+    xcb_flush(c);
+    return true;
 }
 
 } // namespace qytest

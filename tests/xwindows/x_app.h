@@ -26,6 +26,10 @@ unsigned long TransientFor(unsigned long window);
 // The states a window asks of the window manager (_NET_WM_STATE), as atom names.
 std::vector<QString> WindowManagerStates(unsigned long window);
 
+// Presses or releases the first mouse button where the pointer is, as a real mouse would (through
+// the X server's test extension); false when the server lacks it.
+bool FakeLeftButton(bool press);
+
 inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
     QDeadlineTimer deadline(timeoutMs);
     while (!done() && !deadline.hasExpired())
