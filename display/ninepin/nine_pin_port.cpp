@@ -170,7 +170,15 @@ bool TNinePinPort::Open(int number) {
     port_.close();
     port_.setPortNumber(number);
     ring_.clear();
-    return port_.open();
+    if (!port_.open())
+        return false;
+    DiscardWaiting();
+    return true;
+}
+
+void TNinePinPort::DiscardWaiting() {
+    port_.flushInput();
+    ring_.clear();
 }
 
 void TNinePinPort::Close() {

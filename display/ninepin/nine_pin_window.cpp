@@ -230,6 +230,7 @@ void Ts9inf::ReopenTick() {
     reopener_->Tick();
     if (!receiver_->IsOpen())
         return;
+    receiver_->DiscardWaiting();
     reopenTimer_.stop();
     ShowPortState({});
     lines_->Rest();

@@ -35,6 +35,7 @@ protected:
         ASSERT_TRUE(seedServerPort(folder / "QYServer.ini", kUnitCom));
         serverRun.emplace(server, std::vector<std::string>{},
                           std::vector<std::string>{"QY_TRACE=1"});
+        BeforeDisplayStarts();
         display.emplace(vistrel, std::vector<std::string>{},
                         std::vector<std::string>{"QY_TRACE=1"});
         ASSERT_TRUE(display->waitForText("9-pin port: COM15 open")) << display->output();
@@ -42,6 +43,8 @@ protected:
         // selected).
         ASSERT_TRUE(display->waitForText("display: timecode ")) << display->output();
     }
+    // What the master does while Vistrel is not yet running.
+    virtual void BeforeDisplayStarts() {}
     void TearDown() override {
         if (serverRun) {
             serverRun->signal(SIGTERM);
@@ -117,4 +120,21 @@ TEST_F(NinePinEndToEnd, AVanishedLineIsReopenedWhenItComesBack) {
     master.emplace(kNinePinCom);
     EXPECT_TRUE(display->waitForText("9-pin port: COM15 open", mark)) << display->output();
     EXPECT_EQ(hex(master->exchange({0x20, 0x00})), "10 01 11");
+}
+
+// Play sent while Vistrel was not running waits on the line: the port discards it when it opens,
+// so the machine does not start and the first reply the master reads is the one to its next
+// command.
+class StaleCommandAtStart : public NinePinEndToEnd {
+protected:
+    void BeforeDisplayStarts() override { master->write(NinePinMaster::sealed({0x20, 0x01})); }
+};
+
+TEST_F(StaleCommandAtStart, IsDiscardedNotCarriedOut) {
+    EXPECT_TRUE(master->readReply(std::chrono::milliseconds(300)).empty());
+    EXPECT_EQ(hex(master->exchange({0x20, 0x00})), "10 01 11");
+    // The stop reaches the unit; no play went before it.
+    ASSERT_TRUE(unit.process().waitForText("RX 03 A0 8B 01 0D 3C\n")) << unit.process().output();
+    EXPECT_EQ(unit.process().output().find("RX 03 A0 8B 01 02 31\n"), std::string::npos)
+        << unit.process().output();
 }
