@@ -22,6 +22,7 @@ public:
         return open_;
     }
     std::string errorText() const override { return openError; }
+    std::string openFailure() const override { return openFailureReason; }
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }
     bool send(std::span<const std::uint8_t> bytes) override {
@@ -65,6 +66,7 @@ public:
     std::function<int()> prompt;
     bool failOpen = false;
     std::string openError = "cannot open";
+    std::string openFailureReason;
     bool failWrite = false;
     int openAttempts = 0;
     int flushes = 0;

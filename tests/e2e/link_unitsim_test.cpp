@@ -221,11 +221,26 @@ TEST(LinkAgainstUnitRun, PortOpensAgainOnTheSameAndOnANewPseudoTerminal) {
     port.close();
 }
 
-TEST(LinkAgainstUnitRun, APortThatIsNotThereSaysWhy) {
+// A port that does not open says why: in its report with the port named, and in a few words for
+// a message that names the port itself.
+TEST(LinkAgainstUnitRun, APortThatCannotBeOpenedSaysWhy) {
     platform::QtSerialPort port;
     port.setPortNumber(kCom); // no unit runs: the port map has no such link
     EXPECT_FALSE(port.open());
     EXPECT_NE(port.errorText().find("COM7"), std::string::npos) << port.errorText();
+    EXPECT_FALSE(port.openFailure().empty()); // the device named by the number, if any, is not it
+
+    UnitSimProcess sim(kCom, {});
+    ASSERT_TRUE(sim.ready());
+    platform::QtSerialPort holder; // another user of the line: its lock file is there
+    holder.setPortNumber(kCom);
+    ASSERT_TRUE(holder.open()) << holder.errorText();
+    EXPECT_FALSE(port.open());
+    EXPECT_NE(port.errorText().find("COM7"), std::string::npos) << port.errorText();
+    EXPECT_EQ(port.openFailure(), "it is in use by another program") << port.errorText();
+    holder.close();
+    EXPECT_TRUE(port.open()) << port.errorText();
+    EXPECT_EQ(port.openFailure(), "");
 }
 
 int main(int argc, char** argv) {

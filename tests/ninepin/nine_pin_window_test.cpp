@@ -138,11 +138,12 @@ TEST_F(NinePinWindow, APortThatCannotBeOpenedSaysSoAndIsNotKeptOpen) {
     SettingsFile->WriteBool("s9inopen", true);
     SettingsFile->WriteInteger("S9inport", 5);
     serial->failOpen = true;
+    serial->openFailureReason = "it is in use by another program";
     window->OpenPortFromSettings();
     EXPECT_FALSE(serial->isOpen());
     EXPECT_FALSE(SettingsFile->ReadBool("s9inopen"));
     EXPECT_TRUE(window->portstate->isVisibleTo(window.get()));
-    EXPECT_EQ(window->portstate->text(), "COM5 cannot be opened");
+    EXPECT_EQ(window->portstate->text(), "COM5 cannot be opened (it is in use by another program)");
     EXPECT_FALSE(window->comopen->Lit());
 
     serial->failOpen = false;
