@@ -79,7 +79,15 @@ bool SerialLink::SendFrame(LinkFrame& frame) {
 }
 
 bool SerialLink::OpenPort() {
-    return reopener_.Open();
+    if (!reopener_.Open())
+        return false;
+    DiscardWaiting();
+    return true;
+}
+
+void SerialLink::DiscardWaiting() {
+    port_.flushInput();
+    ring_.clear();
 }
 
 int SerialLink::OpenPortNumber(int number) {
@@ -123,8 +131,11 @@ void SerialLink::tick() {
         if (hooks_.updateLinkStatus)
             hooks_.updateLinkStatus();
     }
-    if (!selectionShown_)
-        reopener_.Tick();
+    if (selectionShown_)
+        return;
+    reopener_.Tick();
+    if (port_.isOpen())
+        DiscardWaiting();
 }
 
 void SerialLink::TriggerAvail(std::size_t count) {

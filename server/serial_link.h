@@ -68,6 +68,9 @@ public:
     // Seals and writes the frame; true when written or when the port is closed (the frame is
     // consumed unwritten), false on a write error.
     bool SendFrame(LinkFrame& frame);
+    // Opens the port of the current number. Whatever waits at a port that (re)opens is
+    // discarded: the unit's frames from before are old news, and taking them all at once would
+    // set off a status request for every 32 of them.
     bool OpenPort();
     // Closes the port, sets the number and opens it; the number when open, else 0.
     int OpenPortNumber(int number);
@@ -110,6 +113,8 @@ private:
     static_assert((QueueSize & QueueMask) == 0);
     // True when at least one frame was taken.
     bool ParseReceived();
+    // Drops the bytes waiting at the port and in the ring.
+    void DiscardWaiting();
     void setState(int state);
     void setWritable(bool writable);
 

@@ -3,6 +3,7 @@
 #include "frame_bytes.h"
 #include "platform/fake_serial_port.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -201,6 +202,48 @@ INSTANTIATE_TEST_SUITE_P(
                         kOtherReply},
                        {kSystemStatus, kSystemStatus, kOtherReply, kOtherReply, kOtherReply}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the unit sent while the port was closed is old news: however the port opens (at start-up,
+// from the port window, or again by the timer after its device went away), it is discarded; what
+// comes after is taken.
+TEST(SerialLinkOpen, FramesWaitingAtTheClosedPortAreDiscardedAtEveryOpen) {
+    struct Path {
+        const char* name;
+        std::function<void(SerialLink&, platform::FakeSerialPort&)> closeFirst;
+        std::function<void(SerialLink&)> open;
+    };
+    const Path paths[] = {
+        {"start-up", [](SerialLink&, platform::FakeSerialPort&) {},
+         [](SerialLink& link) { link.Start(3); }},
+        {"port window", [](SerialLink&, platform::FakeSerialPort&) {},
+         [](SerialLink& link) { link.OpenPortNumber(3); }},
+        {"reopened by the timer",
+         [](SerialLink& link, platform::FakeSerialPort& port) {
+             link.Start(3);
+             port.vanish("the device is gone");
+         },
+         [](SerialLink& link) {
+             for (int i = 0; i < 60 && !link.portOpen(); ++i)
+                 link.tick();
+         }},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        platform::FakeSerialPort port;
+        std::vector<Bytes> frames;
+        SerialLink link(port, {.frameReceived = [&](const LinkFrame& f) {
+                            frames.emplace_back(f.wire().begin(), f.wire().end());
+                        }});
+        path.closeFirst(link, port);
+        ASSERT_FALSE(link.portOpen());
+        port.deliver(concat({kSystemStatus, kSystemStatus, {0x19, 0xA0}}));
+        path.open(link);
+        ASSERT_TRUE(link.portOpen());
+        EXPECT_EQ(port.waiting(), 0u);
+        port.deliver(kOtherReply);
+        EXPECT_EQ(frames, std::vector<Bytes>{kOtherReply});
+    }
+}
 
 TEST_F(LinkFixture, SilentUnitGetsStatusRequestEveryThirtyTwoTicks) {
     ticks(31);
