@@ -1,5 +1,4 @@
-// Building and checking link frames, and the receive ring that extracts whole frames from the bytes
-// of a serial link.
+// Building and checking link frames.
 #include "model/link_frame.h"
 
 #include <algorithm>
@@ -41,37 +40,6 @@ void LinkFrame::seal() {
 bool LinkFrame::checksumOk() const {
     const auto n = length() - 1;
     return record_[n] == checksum({record_.data(), n});
-}
-
-bool LinkFrameRing::store(std::span<const std::uint8_t> bytes) {
-    if (pending() + bytes.size() > Capacity)
-        return false;
-    for (auto b : bytes) {
-        ring_[head_] = b;
-        head_ = (head_ + 1) & Mask;
-    }
-    return true;
-}
-
-bool LinkFrameRing::extract(LinkFrame& out) {
-    while (pending() > 0) {
-        const auto length = LinkFrame::lengthFor(at(0));
-        if (pending() < length)
-            return false;
-        std::uint8_t sum = 0;
-        for (std::size_t i = 0; i + 1 < length; ++i)
-            sum = static_cast<std::uint8_t>(sum + at(i));
-        const bool zeroRun = refuseZeroRuns_ && at(0) == 0 && at(1) == 0 && at(2) == 0;
-        if (sum == at(length - 1) && !zeroRun) {
-            out = LinkFrame{};
-            for (std::size_t i = 0; i < length; ++i)
-                out[i] = at(i);
-            tail_ = (tail_ + length) & Mask;
-            return true;
-        }
-        tail_ = (tail_ + 1) & Mask; // not a frame start: drop one byte and try the next
-    }
-    return false;
 }
 
 } // namespace qy

@@ -57,27 +57,58 @@ private:
 };
 static_assert(sizeof(LinkFrame) == LinkFrame::RecordSize);
 
-// The 32-byte receive ring with frame extraction. Bytes are stored as they arrive; extract()
-// finds the next frame whose checksum matches, dropping one byte at a time when the byte at the
-// start does not begin a valid frame, so a damaged or misaligned stream resynchronises.
-class LinkFrameRing {
+// A receive ring with frame extraction. Bytes are stored as they arrive; extract() finds the next
+// frame whose checksum matches, dropping one byte at a time when the byte at the start does not
+// begin a valid frame, so a damaged or misaligned stream resynchronises. Size is a power of two;
+// equal positions mean empty, so at most Size - 1 bytes are pending.
+template <std::size_t RingSize> class BasicLinkFrameRing {
 public:
-    static constexpr std::size_t Size = 32;
-    // Equal positions mean empty, so at most Size - 1 bytes can be pending.
+    static constexpr std::size_t Size = RingSize;
     static constexpr std::size_t Capacity = Size - 1;
+    // After extraction fewer bytes than the longest frame are pending, so a ring that holds a
+    // whole frame always has room for more.
+    static_assert(LinkFrame::MaxLength < Capacity);
 
-    LinkFrameRing() = default;
+    BasicLinkFrameRing() = default;
     // With refuseZeroRuns, three zero bytes never make a frame (00 00 00 would pass its
     // checksum): the first of them is dropped like any other byte that starts no frame.
-    explicit LinkFrameRing(bool refuseZeroRuns) : refuseZeroRuns_(refuseZeroRuns) {}
+    explicit BasicLinkFrameRing(bool refuseZeroRuns) : refuseZeroRuns_(refuseZeroRuns) {}
 
     // Stores a delivery whole, or refuses it whole (returns false, nothing stored) when it would
     // overrun the bytes not yet parsed.
-    bool store(std::span<const std::uint8_t> bytes);
+    bool store(std::span<const std::uint8_t> bytes) {
+        if (pending() + bytes.size() > Capacity)
+            return false;
+        for (auto b : bytes) {
+            ring_[head_] = b;
+            head_ = (head_ + 1) & Mask;
+        }
+        return true;
+    }
     std::size_t pending() const { return (head_ - tail_) & Mask; }
+    std::size_t room() const { return Capacity - pending(); }
     // Finds the next valid frame: true with the frame in out (record zero-filled past the
     // checksum); false when the pending bytes do not yet hold a whole frame.
-    bool extract(LinkFrame& out);
+    bool extract(LinkFrame& out) {
+        while (pending() > 0) {
+            const auto length = LinkFrame::lengthFor(at(0));
+            if (pending() < length)
+                return false;
+            std::uint8_t sum = 0;
+            for (std::size_t i = 0; i + 1 < length; ++i)
+                sum = static_cast<std::uint8_t>(sum + at(i));
+            const bool zeroRun = refuseZeroRuns_ && at(0) == 0 && at(1) == 0 && at(2) == 0;
+            if (sum == at(length - 1) && !zeroRun) {
+                out = LinkFrame{};
+                for (std::size_t i = 0; i < length; ++i)
+                    out[i] = at(i);
+                tail_ = (tail_ + length) & Mask;
+                return true;
+            }
+            tail_ = (tail_ + 1) & Mask; // not a frame start: drop one byte and try the next
+        }
+        return false;
+    }
     void clear() { head_ = tail_ = 0; }
 
 private:
@@ -90,5 +121,8 @@ private:
     std::size_t tail_ = 0;
     bool refuseZeroRuns_ = false;
 };
+
+// The 32-byte ring of the 9-pin port and the simulated unit.
+using LinkFrameRing = BasicLinkFrameRing<32>;
 
 } // namespace qy

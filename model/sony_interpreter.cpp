@@ -4,6 +4,7 @@
 
 #include "model/QYNModelU.h"
 #include "tcode/qyntcode.h"
+#include "tcode/tc_bcd.h"
 
 #include <algorithm>
 #include <utility>
@@ -130,11 +131,14 @@ std::array<std::uint8_t, 2> TallyTable(std::uint8_t tally) {
     return kTallyRows[tally - 1u];
 }
 
-std::uint32_t SonyTimeFrames(std::span<const std::uint8_t, 4> time, std::uint8_t standard) {
+std::optional<std::uint32_t> SonyTimeFrames(std::span<const std::uint8_t, 4> time,
+                                            std::uint8_t standard) {
     // Frames: bit 6 drop-frame, bit 7 colour frame; seconds and minutes: bit 7; hours: bits 6-7.
     const std::uint8_t masked[4] = {
         static_cast<std::uint8_t>(time[0] & 0x3Fu), static_cast<std::uint8_t>(time[1] & 0x7Fu),
         static_cast<std::uint8_t>(time[2] & 0x7Fu), static_cast<std::uint8_t>(time[3] & 0x3Fu)};
+    if (!tcode::unpackBcd(masked))
+        return std::nullopt;
     return Sony2frms(masked, 0, standard);
 }
 
@@ -190,6 +194,16 @@ void SonyInterpreter::McnFrames(std::uint8_t c, std::uint32_t frames) {
              .frames = static_cast<std::int32_t>(frames)});
 }
 
+void SonyInterpreter::McnTimeData(std::uint8_t c, const LinkFrame& cmd) {
+    if (!has(cmd, 4))
+        return Nak();
+    const auto frames = SonyTimeFrames(std::span<const std::uint8_t, 4>(&cmd.record()[2], 4),
+                                       getQY_McnStandard(sonyMcn_));
+    if (!frames)
+        return Nak(); // no timecode: a command that cannot be carried out
+    McnFrames(c, *frames);
+}
+
 void SonyInterpreter::SonyCommand(const LinkFrame& cmd) {
     SonyForward f{.kind = SonyForward::Kind::SonyCommand,
                   .machine = sonyMcn_,
@@ -236,13 +250,8 @@ void SonyInterpreter::TransportGroup(const LinkFrame& cmd) {
     for (auto [code, command] : plain)
         if (code == c2)
             return McnCommand(command);
-    if (c2 == 0x31) {
-        if (!has(cmd, 4))
-            return Nak();
-        return McnFrames(cmdLocate,
-                         SonyTimeFrames(std::span<const std::uint8_t, 4>(&cmd.record()[2], 4),
-                                        getQY_McnStandard(sonyMcn_)));
-    }
+    if (c2 == 0x31)
+        return McnTimeData(cmdLocate, cmd);
     if (c2 == 0x37)
         return McnByte(sonyMcn_, cmdChase, 1);
     SonyCommand(cmd);
@@ -254,15 +263,9 @@ void SonyInterpreter::PresetGroup(const LinkFrame& cmd) {
         {0x04, 37}, {0x14, cmdRecordIn}, {0x15, cmdRecordOut},
         {0x31, 38}, {0x3C, 40},          {0x78, cmdOffset},
     };
-    for (auto [code, command] : withTime) {
-        if (code != c2)
-            continue;
-        if (!has(cmd, 4))
-            return Nak();
-        return McnFrames(command,
-                         SonyTimeFrames(std::span<const std::uint8_t, 4>(&cmd.record()[2], 4),
-                                        getQY_McnStandard(sonyMcn_)));
-    }
+    for (auto [code, command] : withTime)
+        if (code == c2)
+            return McnTimeData(command, cmd);
     switch (c2) {
     case 0x00:
         return;

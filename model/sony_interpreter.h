@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -44,8 +45,10 @@ std::uint8_t SpeedTable(std::uint8_t speed);
 std::array<std::uint8_t, 2> TallyTable(std::uint8_t tally);
 
 // Frames of the four time bytes frames, seconds, minutes, hours at data[0..3], with the flag
-// bits a controller may set in their high bits (drop-frame, colour frame) masked off.
-std::uint32_t SonyTimeFrames(std::span<const std::uint8_t, 4> time, std::uint8_t standard);
+// bits a controller may set in their high bits (drop-frame, colour frame) masked off; nothing
+// when the bytes are not packed BCD.
+std::optional<std::uint32_t> SonyTimeFrames(std::span<const std::uint8_t, 4> time,
+                                            std::uint8_t standard);
 
 class SonyInterpreter {
 public:
@@ -75,6 +78,8 @@ private:
     void McnCommand(std::uint8_t c);
     void McnByte(std::int8_t m, std::uint8_t c, std::uint8_t b);
     void McnFrames(std::uint8_t c, std::uint32_t frames);
+    // The command with the frames of data bytes 0..3; NAK when they are no timecode.
+    void McnTimeData(std::uint8_t c, const LinkFrame& cmd);
     void SonyCommand(const LinkFrame& cmd);
 
     std::int8_t sonyMcn_ = 0;

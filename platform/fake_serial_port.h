@@ -16,10 +16,13 @@ public:
     void setPortNumber(int number) override { number_ = number; }
     bool open() override {
         ++openAttempts;
+        if (number_ == 0 && prompt)
+            number_ = prompt();
         open_ = !failOpen && number_ != 0;
         return open_;
     }
     std::string errorText() const override { return openError; }
+    std::string openFailure() const override { return openFailureReason; }
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }
     bool send(std::span<const std::uint8_t> bytes) override {
@@ -41,11 +44,13 @@ public:
     void setRts(bool on) override { rts.push_back(on); }
     void setDtr(bool on) override { dtr.push_back(on); }
 
-    // Bytes arriving from the peer: queued, then the data-available callback runs with the
-    // number of bytes waiting.
+    // Bytes arriving from the peer: queued, then, while the port is open, the data-available
+    // callback runs with the number of bytes waiting. At a closed port they wait unannounced,
+    // as a line keeps what was sent while nobody had it open.
     void deliver(std::span<const std::uint8_t> bytes) {
         input_.insert(input_.end(), bytes.begin(), bytes.end());
-        notifyDataAvailable(input_.size());
+        if (open_)
+            notifyDataAvailable(input_.size());
     }
     void deliver(std::initializer_list<std::uint8_t> bytes) {
         deliver(std::span<const std::uint8_t>(bytes.begin(), bytes.size()));
@@ -57,8 +62,11 @@ public:
         notifyLost(reason);
     }
 
+    // Asked for a number when port 0 is opened, as the real port's prompt is.
+    std::function<int()> prompt;
     bool failOpen = false;
     std::string openError = "cannot open";
+    std::string openFailureReason;
     bool failWrite = false;
     int openAttempts = 0;
     int flushes = 0;

@@ -26,6 +26,9 @@ public:
     virtual bool open() = 0;
     // Why the last open failed (the port and the reason), for the operator.
     virtual std::string errorText() const { return {}; }
+    // Why the last open failed in a few words of its own, for a message that names the port
+    // itself ("it is in use by another program"); empty when unknown.
+    virtual std::string openFailure() const { return {}; }
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     // Writes the bytes in one call; false on a write error.

@@ -15,9 +15,6 @@ void bump(std::uint8_t& count) {
         ++count;
 }
 
-// After extraction fewer bytes than the longest frame are pending, so the ring has room.
-static_assert(LinkFrame::MaxLength < LinkFrameRing::Capacity);
-
 bool isSystemStatus(const LinkFrame& frame) {
     return frame[1] == 0xA0 && frame[2] == 0x80;
 }
@@ -82,7 +79,15 @@ bool SerialLink::SendFrame(LinkFrame& frame) {
 }
 
 bool SerialLink::OpenPort() {
-    return reopener_.Open();
+    if (!reopener_.Open())
+        return false;
+    DiscardWaiting();
+    return true;
+}
+
+void SerialLink::DiscardWaiting() {
+    port_.flushInput();
+    ring_.clear();
 }
 
 int SerialLink::OpenPortNumber(int number) {
@@ -126,29 +131,36 @@ void SerialLink::tick() {
         if (hooks_.updateLinkStatus)
             hooks_.updateLinkStatus();
     }
-    if (!selectionShown_)
-        reopener_.Tick();
+    if (selectionShown_)
+        return;
+    reopener_.Tick();
+    if (port_.isOpen())
+        DiscardWaiting();
 }
 
 void SerialLink::TriggerAvail(std::size_t count) {
-    if (count > MaxDelivery) {
-        port_.flushInput();
-        ++counters_.discardedDeliveries;
+    // A delivery that arrives while a frame's pipeline runs a nested event loop stays at the
+    // port: the loop below reads it once that frame is done, so the bytes keep their order.
+    if (receiving_)
         return;
+    receiving_ = true;
+    std::array<std::uint8_t, decltype(ring_)::Capacity> bytes{};
+    for (std::size_t old = count > MaxBacklog ? count - MaxBacklog : 0; old > 0;) {
+        const auto n = port_.read(std::span(bytes).first(std::min(old, bytes.size())));
+        if (n == 0)
+            break;
+        old -= n;
+        counters_.droppedBacklog += n;
     }
-    std::array<std::uint8_t, MaxDelivery> bytes{};
-    auto rest =
-        std::span<const std::uint8_t>(bytes).first(port_.read(std::span(bytes).first(count)));
-    // Store what fits and extract before storing more: extraction leaves fewer bytes pending
-    // than the longest frame, so every byte of a delivery finds room and none is lost.
     bool framed = false;
-    do {
-        const auto part =
-            rest.first(std::min(rest.size(), LinkFrameRing::Capacity - ring_.pending()));
-        ring_.store(part);
-        rest = rest.subspan(part.size());
+    for (;;) {
+        const auto n = port_.read(std::span(bytes).first(ring_.room()));
+        if (n == 0)
+            break;
+        ring_.store(std::span<const std::uint8_t>(bytes).first(n));
         framed = ParseReceived() || framed;
-    } while (!rest.empty());
+    }
+    receiving_ = false;
     if (framed && hooks_.replyWaitStarted)
         hooks_.replyWaitStarted();
 }

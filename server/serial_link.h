@@ -24,7 +24,15 @@ std::string_view linkStateText(int state);
 class SerialLink {
 public:
     static constexpr std::size_t QueueSize = 64;
-    static constexpr std::size_t MaxDelivery = 30;  // a larger delivery is discarded whole
+    // The receive ring holds about 290 ms of the line at 38400 baud (11 bits a byte): what a USB
+    // adapter hands over in one latency period (some 56 bytes) many times over, so a read is
+    // normally stored whole; a larger one is stored as extraction makes room.
+    static constexpr std::size_t RingSize = 1024;
+    // Bytes waiting at a data event beyond this many longest frames (some 1.3 s of the line)
+    // are an old backlog: the oldest of them are dropped unread, so the frames handed on are
+    // recent ones.
+    static constexpr std::size_t BacklogFrames = 256;
+    static constexpr std::size_t MaxBacklog = BacklogFrames * LinkFrame::MaxLength;
     static constexpr std::uint8_t ReplyWait = 10;   // ticks after a frame before polling again
     static constexpr std::uint8_t IdleCycle = 32;   // idle poll steps per status request
     static constexpr std::uint8_t Grace = 5;        // idle steps before the state is evaluated
@@ -60,6 +68,9 @@ public:
     // Seals and writes the frame; true when written or when the port is closed (the frame is
     // consumed unwritten), false on a write error.
     bool SendFrame(LinkFrame& frame);
+    // Opens the port of the current number. Whatever waits at a port that (re)opens is
+    // discarded: the unit's frames from before are old news, and taking them all at once would
+    // set off a status request for every 32 of them.
     bool OpenPort();
     // Closes the port, sets the number and opens it; the number when open, else 0.
     int OpenPortNumber(int number);
@@ -70,7 +81,9 @@ public:
     // The coming ticks that would only count the reply wait down: a timer may sleep through
     // them and run them when it wakes, unless a frame starts the wait again first.
     std::uint8_t quietTicks() const { return port_.isOpen() ? replyWait_ : 0; }
-    // The port's data-available event.
+    // The port's data-available event with the number of bytes waiting: every byte is taken and
+    // every whole frame handed on; only bytes that start no frame, and a backlog past its bound,
+    // are dropped.
     void TriggerAvail(std::size_t count);
     void PollStep();
 
@@ -89,8 +102,8 @@ public:
 
     // What was refused or dropped, so that nothing is lost silently.
     struct Counters {
-        unsigned refusedFrames = 0;       // queue full or port closed
-        unsigned discardedDeliveries = 0; // more than MaxDelivery bytes at once
+        unsigned refusedFrames = 0;     // queue full or port closed
+        std::size_t droppedBacklog = 0; // bytes of a backlog past MaxBacklog
         unsigned writeErrors = 0;
     };
     const Counters& counters() const { return counters_; }
@@ -100,6 +113,8 @@ private:
     static_assert((QueueSize & QueueMask) == 0);
     // True when at least one frame was taken.
     bool ParseReceived();
+    // Drops the bytes waiting at the port and in the ring.
+    void DiscardWaiting();
     void setState(int state);
     void setWritable(bool writable);
 
@@ -108,7 +123,8 @@ private:
     std::array<LinkFrame, QueueSize> queue_{};
     std::uint8_t writePos_ = 0;
     std::uint8_t readPos_ = 0;
-    LinkFrameRing ring_;
+    BasicLinkFrameRing<RingSize> ring_;
+    bool receiving_ = false;
     LinkFrame received_;
     std::uint8_t replyWait_ = 0;
     std::uint8_t idleCounter_ = 0;

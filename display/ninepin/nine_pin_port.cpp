@@ -40,8 +40,7 @@ void TNinePinPort::serialTriggerAvail(std::size_t /*count*/) {
     receiving_ = true;
     std::array<std::uint8_t, LinkFrameRing::Capacity> bytes{};
     for (;;) {
-        const auto room = LinkFrameRing::Capacity - ring_.pending();
-        const auto n = port_.read(std::span(bytes).first(room));
+        const auto n = port_.read(std::span(bytes).first(ring_.room()));
         if (n == 0)
             break;
         ring_.store(std::span<const std::uint8_t>(bytes).first(n));
@@ -171,7 +170,15 @@ bool TNinePinPort::Open(int number) {
     port_.close();
     port_.setPortNumber(number);
     ring_.clear();
-    return port_.open();
+    if (!port_.open())
+        return false;
+    DiscardWaiting();
+    return true;
+}
+
+void TNinePinPort::DiscardWaiting() {
+    port_.flushInput();
+    ring_.clear();
 }
 
 void TNinePinPort::Close() {

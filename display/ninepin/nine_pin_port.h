@@ -51,8 +51,12 @@ public:
     // Sends CMD1, CMD2, the data bytes CMD1 announces and a freshly computed checksum.
     void SendNinePinReply(const qy::LinkFrame& reply);
 
-    // Closes the port if open, sets the number and opens it; the ring starts empty.
+    // Closes the port if open, sets the number and opens it; what waits at the port and in the
+    // ring is discarded.
     bool Open(int number);
+    // Discards the bytes waiting at the port and in the ring: whatever the controller sent
+    // while the port was closed is stale and must not run. Called at every (re)open.
+    void DiscardWaiting();
     void Close();
     bool IsOpen() const { return port_.isOpen(); }
     int PortNumber() const { return port_.portNumber(); }

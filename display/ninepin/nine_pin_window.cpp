@@ -204,7 +204,10 @@ bool Ts9inf::OpenPort(int number) {
     reopenTimer_.stop();
     const bool open = receiver_->Open(number);
     const bool failed = !open && receiver_->PortNumber() != 0;
-    ShowPortState(failed ? qy::platform::comName(receiver_->PortNumber()) + " cannot be opened"
+    // Said as a vanished port is: the port, then why in brackets.
+    const std::string why = serial_->openFailure();
+    ShowPortState(failed ? qy::platform::comName(receiver_->PortNumber()) + " cannot be opened" +
+                               (why.empty() ? "" : " (" + why + ")")
                          : std::string());
     if (open)
         lines_->Rest();
@@ -230,6 +233,7 @@ void Ts9inf::ReopenTick() {
     reopener_->Tick();
     if (!receiver_->IsOpen())
         return;
+    receiver_->DiscardWaiting();
     reopenTimer_.stop();
     ShowPortState({});
     lines_->Rest();

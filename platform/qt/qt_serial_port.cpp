@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
+#include <utility>
 
 namespace qy::platform {
 
@@ -19,6 +21,21 @@ bool isPseudoTerminal(int fd) {
     struct stat st {};
     return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && ::major(st.st_rdev) >= 136 &&
            ::major(st.st_rdev) <= 143;
+}
+
+// Why an open failed, in words of the program's own. A device that is locked by another program
+// (its lock file) or held exclusively reads as a permission error, as does one this user may not
+// use: a device the user may read and write is taken to be in use.
+std::string openFailureOf(const QSerialPort& port, const std::string& device) {
+    switch (port.error()) {
+    case QSerialPort::DeviceNotFoundError:
+        return "the device is not there";
+    case QSerialPort::PermissionError:
+        return ::access(device.c_str(), R_OK | W_OK) == 0 ? "it is in use by another program"
+                                                          : "permission to use it is denied";
+    default:
+        return port.errorString().toStdString();
+    }
 }
 
 } // namespace
@@ -65,12 +82,14 @@ QtSerialPort::~QtSerialPort() {
 bool QtSerialPort::open() {
     close();
     error_.clear();
+    failure_.clear();
     if (number_ == 0 && prompt_)
         number_ = prompt_();
     const std::string name = comName(number_);
     std::string device = portDevice(number_);
     if (device.empty()) {
         error_ = name + ": no such port";
+        failure_ = "there is no such port";
         return false;
     }
     // Open the device itself, so that its lock file is the same whichever link names it.
@@ -82,23 +101,24 @@ bool QtSerialPort::open() {
     // the odd-parity flag without the parity bit, and the port would refuse to take odd parity
     // again on top of it.
     port_.setParity(QSerialPort::NoParity);
-    const auto failed = [&](const char* what) {
+    const auto failed = [&](const char* what, std::string failure) {
         error_ = name + " (" + device + "): " + what + ": " + port_.errorString().toStdString();
+        failure_ = std::move(failure);
         port_.close();
         port_.clearError();
         return false;
     };
     if (!port_.open(QIODevice::ReadWrite))
-        return failed("cannot open");
+        return failed("cannot open", openFailureOf(port_, device));
     const bool configured =
         port_.setBaudRate(QSerialPort::Baud38400) && port_.setDataBits(QSerialPort::Data8) &&
         port_.setStopBits(QSerialPort::OneStop) && port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!configured)
-        return failed("cannot configure");
+        return failed("cannot configure", "it refuses the line settings");
     // A pseudo-terminal (the simulated unit) takes no parity: that is no port fault.
     if (!port_.setParity(QSerialPort::OddParity)) {
         if (!isPseudoTerminal(port_.handle()))
-            return failed("cannot set odd parity");
+            return failed("cannot set odd parity", "it refuses odd parity");
         port_.clearError();
     }
     return true;

@@ -28,6 +28,7 @@ public:
     void setPortNumber(int number) override { number_ = number; }
     bool open() override;
     std::string errorText() const override { return error_; }
+    std::string openFailure() const override { return failure_; }
     void close() override;
     bool isOpen() const override;
     bool send(std::span<const std::uint8_t> bytes) override;
@@ -45,6 +46,7 @@ private:
     int number_ = 0;
     PortPrompt prompt_;
     std::string error_;
+    std::string failure_;
 };
 
 } // namespace qy::platform

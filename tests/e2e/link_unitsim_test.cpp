@@ -9,6 +9,8 @@
 #include "platform/qt/qt_serial_port.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace qy;
@@ -20,8 +22,34 @@ namespace {
 
 constexpr int kCom = 7;
 
+// The real port, noting the largest number of bytes that one data event announced.
+class WatchedPort : public platform::SerialPort {
+public:
+    WatchedPort() {
+        port_.setDataAvailable([this](std::size_t count) {
+            largestDelivery = std::max(largestDelivery, count);
+            notifyDataAvailable(count);
+        });
+    }
+    int portNumber() const override { return port_.portNumber(); }
+    void setPortNumber(int number) override { port_.setPortNumber(number); }
+    bool open() override { return port_.open(); }
+    void close() override { port_.close(); }
+    bool isOpen() const override { return port_.isOpen(); }
+    bool send(std::span<const std::uint8_t> bytes) override { return port_.send(bytes); }
+    std::size_t read(std::span<std::uint8_t> bytes) override { return port_.read(bytes); }
+    void flushInput() override { port_.flushInput(); }
+    void setRts(bool on) override { port_.setRts(on); }
+    void setDtr(bool on) override { port_.setDtr(on); }
+
+    std::size_t largestDelivery = 0;
+
+private:
+    platform::QtSerialPort port_;
+};
+
 struct LinkRun {
-    platform::QtSerialPort port;
+    WatchedPort port;
     int systemStatusFrames = 0;
     int versionReplies = 0; // the unit's answer to the status request
     std::vector<std::uint32_t> masterPositions;
@@ -73,8 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
     Switches, LinkAgainstUnit,
     ::testing::Values(SwitchCase{"Clean", {}, "Good Comms"},
                       SwitchCase{"NoSystemStatus", {"--no-sync"}, "No Video Syncs"},
-                      SwitchCase{"DamagedStream",
-                                 {"--split", "--stray", "--bad-checksum", "--burst"},
+                      SwitchCase{
+                          "DamagedStream", {"--split", "--stray", "--bad-checksum"}, "Good Comms"},
+                      SwitchCase{"DamagedAdapterDeliveries",
+                                 {"--burst", "--noise", "--stray", "--bad-checksum"},
                                  "Good Comms"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -137,6 +167,41 @@ TEST(LinkAgainstUnitRun, MasterAdvancesUnitAnswersAndSilenceGivesNoComms) {
     ASSERT_TRUE(waitFor([&] { return run.state() == "Good Comms"; })) << run.state();
 }
 
+// A USB adapter hands over what the line carried in its latency time, 56 bytes and more at once,
+// with runs of line noise among them: every frame is taken, so a unit-setup request brings the
+// whole block and the system-status frames keep coming.
+TEST(LinkAgainstUnitRun, AdapterDeliveriesWithLineNoiseLoseNoFrame) {
+    UnitSimProcess sim(kCom, {"--burst", "--noise"});
+    ASSERT_TRUE(sim.ready());
+    LinkRun run;
+    run.s9.FormCreate(kCom, {});
+    ASSERT_TRUE(waitFor([&] { return run.versionReplies >= 1; }));
+    ASSERT_EQ(getQY_UnitDataSize(), 64);
+
+    const std::array<std::uint8_t, 64> zeros{};
+    const std::uint8_t* in = zeros.data();
+    setQY_UnitData(&in, 0, 0, static_cast<std::uint8_t>(zeros.size()));
+    LinkFrame request(0, 0xA0);
+    request.append(0x00); // the unit setup
+    ASSERT_TRUE(run.s9.link().EnqueueFrame(request));
+    // The unit's setup bytes are 3 times their index.
+    std::array<std::uint8_t, 64> block{};
+    const auto wholeBlock = [&] {
+        std::uint8_t* out = block.data();
+        getQY_UnitData(&out, 0, 0, static_cast<std::uint8_t>(block.size()));
+        for (std::size_t i = 0; i < block.size(); ++i)
+            if (block[i] != static_cast<std::uint8_t>(i * 3))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(waitFor(wholeBlock)) << "unit data byte 8: " << int(block[8]);
+
+    const int statusFrames = run.systemStatusFrames;
+    EXPECT_TRUE(waitFor([&] { return run.systemStatusFrames >= statusFrames + 25; }));
+    EXPECT_EQ(run.state(), "Good Comms");
+    EXPECT_GE(run.port.largestDelivery, 56u);
+}
+
 // A pseudo-terminal keeps the odd-parity flag but not the parity bit: a port opened before must
 // open again on the same device and on a new one (the unit restarted).
 TEST(LinkAgainstUnitRun, PortOpensAgainOnTheSameAndOnANewPseudoTerminal) {
@@ -156,11 +221,26 @@ TEST(LinkAgainstUnitRun, PortOpensAgainOnTheSameAndOnANewPseudoTerminal) {
     port.close();
 }
 
-TEST(LinkAgainstUnitRun, APortThatIsNotThereSaysWhy) {
+// A port that does not open says why: in its report with the port named, and in a few words for
+// a message that names the port itself.
+TEST(LinkAgainstUnitRun, APortThatCannotBeOpenedSaysWhy) {
     platform::QtSerialPort port;
     port.setPortNumber(kCom); // no unit runs: the port map has no such link
     EXPECT_FALSE(port.open());
     EXPECT_NE(port.errorText().find("COM7"), std::string::npos) << port.errorText();
+    EXPECT_FALSE(port.openFailure().empty()); // the device named by the number, if any, is not it
+
+    UnitSimProcess sim(kCom, {});
+    ASSERT_TRUE(sim.ready());
+    platform::QtSerialPort holder; // another user of the line: its lock file is there
+    holder.setPortNumber(kCom);
+    ASSERT_TRUE(holder.open()) << holder.errorText();
+    EXPECT_FALSE(port.open());
+    EXPECT_NE(port.errorText().find("COM7"), std::string::npos) << port.errorText();
+    EXPECT_EQ(port.openFailure(), "it is in use by another program") << port.errorText();
+    holder.close();
+    EXPECT_TRUE(port.open()) << port.errorText();
+    EXPECT_EQ(port.openFailure(), "");
 }
 
 int main(int argc, char** argv) {

@@ -35,6 +35,7 @@ protected:
         ASSERT_TRUE(seedServerPort(folder / "QYServer.ini", kUnitCom));
         serverRun.emplace(server, std::vector<std::string>{},
                           std::vector<std::string>{"QY_TRACE=1"});
+        BeforeDisplayStarts();
         display.emplace(vistrel, std::vector<std::string>{},
                         std::vector<std::string>{"QY_TRACE=1"});
         ASSERT_TRUE(display->waitForText("9-pin port: COM15 open")) << display->output();
@@ -42,6 +43,8 @@ protected:
         // selected).
         ASSERT_TRUE(display->waitForText("display: timecode ")) << display->output();
     }
+    // What the master does while Vistrel is not yet running.
+    virtual void BeforeDisplayStarts() {}
     void TearDown() override {
         if (serverRun) {
             serverRun->signal(SIGTERM);
@@ -87,6 +90,17 @@ TEST_F(NinePinEndToEnd, AnOutsideMasterDrivesTheSelectedMachine) {
         return hex(master->exchange({0x61, 0x0C, 0x01})) == "74 04 00 00 01 00 79";
     })) << hex(master->exchange({0x61, 0x0C, 0x01}));
 
+    // A cue-up whose time bytes are no timecode cannot be carried out: NAK, and nothing goes to
+    // the unit (the stop behind it arrives with no locate before it).
+    mark = unit.process().output().size();
+    EXPECT_EQ(hex(master->exchange({0x24, 0x31, 0xFF, 0xFF, 0xFF, 0xFF})), "11 12 01 24");
+    EXPECT_EQ(hex(master->exchange({0x20, 0x00})), "10 01 11");
+    EXPECT_TRUE(unit.process().waitForText("RX 03 A0 8B 01 0D 3C\n", mark))
+        << unit.process().output().substr(mark);
+    EXPECT_EQ(unit.process().output().find("RX 06 A0 8B 01 30", mark), std::string::npos)
+        << unit.process().output().substr(mark);
+    EXPECT_EQ(hex(master->exchange({0x61, 0x0C, 0x01})), "74 04 00 00 01 00 79");
+
     // A bad checksum gets nothing; the next good command is answered.
     master->write({0x20, 0x00, 0x21});
     EXPECT_TRUE(master->readReply(std::chrono::milliseconds(300)).empty());
@@ -117,4 +131,21 @@ TEST_F(NinePinEndToEnd, AVanishedLineIsReopenedWhenItComesBack) {
     master.emplace(kNinePinCom);
     EXPECT_TRUE(display->waitForText("9-pin port: COM15 open", mark)) << display->output();
     EXPECT_EQ(hex(master->exchange({0x20, 0x00})), "10 01 11");
+}
+
+// Play sent while Vistrel was not running waits on the line: the port discards it when it opens,
+// so the machine does not start and the first reply the master reads is the one to its next
+// command.
+class StaleCommandAtStart : public NinePinEndToEnd {
+protected:
+    void BeforeDisplayStarts() override { master->write(NinePinMaster::sealed({0x20, 0x01})); }
+};
+
+TEST_F(StaleCommandAtStart, IsDiscardedNotCarriedOut) {
+    EXPECT_TRUE(master->readReply(std::chrono::milliseconds(300)).empty());
+    EXPECT_EQ(hex(master->exchange({0x20, 0x00})), "10 01 11");
+    // The stop reaches the unit; no play went before it.
+    ASSERT_TRUE(unit.process().waitForText("RX 03 A0 8B 01 0D 3C\n")) << unit.process().output();
+    EXPECT_EQ(unit.process().output().find("RX 03 A0 8B 01 02 31\n"), std::string::npos)
+        << unit.process().output();
 }

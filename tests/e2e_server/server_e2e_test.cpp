@@ -63,8 +63,8 @@ protected:
     std::unique_ptr<UnitSim> unit;
     std::unique_ptr<Child> serverRun;
     std::unique_ptr<Child> client;
-    void startOnUnit() {
-        unit = std::make_unique<UnitSim>(kCom);
+    void startOnUnit(std::vector<std::string> unitSwitches = {}) {
+        unit = std::make_unique<UnitSim>(kCom, std::move(unitSwitches));
         ASSERT_TRUE(unit->ready()) << unit->process().output();
         ASSERT_TRUE(seedServerPort(settingsFile, kCom));
         serverRun = startServer();
@@ -145,8 +145,17 @@ TEST_F(ServerEndToEnd, ClientDrivesTheUnitAndTheModelFileOutlivesTheServer) {
     EXPECT_TRUE(machine1.ends_with(" MCN A ")) << machine1;
 }
 
-TEST_F(ServerEndToEnd, SetupBlocksMoveAndTheRequesterIsTold) {
-    ASSERT_NO_FATAL_FAILURE(startOnUnit());
+// How the unit's bytes reach the server: frame by frame, or as a USB adapter hands them over (56
+// bytes and more at once) with runs of line noise among them.
+struct UnitLine {
+    const char* name;
+    std::vector<std::string> switches;
+};
+
+class ServerOnUnitLine : public ServerEndToEnd, public ::testing::WithParamInterface<UnitLine> {};
+
+TEST_P(ServerOnUnitLine, SetupBlocksMoveAndTheRequesterIsTold) {
+    ASSERT_NO_FATAL_FAILURE(startOnUnit(GetParam().switches));
     // The unit's version reply (block sizes) comes with the first status request.
     ASSERT_TRUE(unit->process().waitForText("RX 02 A0 85 01")) << unit->process().output();
     ASSERT_TRUE(waitUntil([&] { return updates(*client).size() >= 10; }));
@@ -173,7 +182,18 @@ TEST_F(ServerEndToEnd, SetupBlocksMoveAndTheRequesterIsTold) {
         std::snprintf(first, sizeof first, "%.2X", unsigned(i * 8 * 3));
         EXPECT_EQ(chunks[i].substr(3, 2), first);
     }
+
+    // The status push goes on.
+    const std::size_t after = client->output().size();
+    EXPECT_TRUE(waitUntil([&] { return updates(*client, after).size() >= 10; }))
+        << client->output().substr(after);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, ServerOnUnitLine,
+                         ::testing::Values(UnitLine{"FrameByFrame", {}},
+                                           UnitLine{"AdapterDeliveriesWithNoise",
+                                                    {"--burst", "--noise"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServerEndToEnd, SecondServerSaysSoAndChangesNothing) {
     ASSERT_NO_FATAL_FAILURE(startOnUnit());

@@ -211,10 +211,11 @@ TEST_F(NinePinPortTest, StreamsResynchroniseAndLoseNothing) {
         burst.insert(burst.end(), (i % 2 ? stop : deviceType).begin(),
                      (i % 2 ? stop : deviceType).end());
     ASSERT_GT(burst.size(), qy::LinkFrameRing::Capacity);
+    const int flushes = serial.flushes;
     deliver(burst);
     EXPECT_EQ(serial.written.size(), 20u);
     EXPECT_EQ(serial.waiting(), 0u);
-    EXPECT_EQ(serial.flushes, 0);
+    EXPECT_EQ(serial.flushes, flushes) << "nothing thrown away unread";
     EXPECT_EQ(replies().back(), "10 01 11");
 }
 

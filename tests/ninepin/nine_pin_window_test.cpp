@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -137,11 +138,12 @@ TEST_F(NinePinWindow, APortThatCannotBeOpenedSaysSoAndIsNotKeptOpen) {
     SettingsFile->WriteBool("s9inopen", true);
     SettingsFile->WriteInteger("S9inport", 5);
     serial->failOpen = true;
+    serial->openFailureReason = "it is in use by another program";
     window->OpenPortFromSettings();
     EXPECT_FALSE(serial->isOpen());
     EXPECT_FALSE(SettingsFile->ReadBool("s9inopen"));
     EXPECT_TRUE(window->portstate->isVisibleTo(window.get()));
-    EXPECT_EQ(window->portstate->text(), "COM5 cannot be opened");
+    EXPECT_EQ(window->portstate->text(), "COM5 cannot be opened (it is in use by another program)");
     EXPECT_FALSE(window->comopen->Lit());
 
     serial->failOpen = false;
@@ -194,6 +196,53 @@ TEST_F(NinePinWindow, AVanishedPortShowsClosedAndIsReopened) {
         window->ReopenTick();
     EXPECT_EQ(serial->openAttempts, afterClick) << "no more tries once switched off";
     EXPECT_FALSE(serial->isOpen());
+}
+
+// What the controller sent while the port was closed is stale: however the port opens (at
+// start-up, through the Com prompt, with the Open key, or by itself after its device went away),
+// it is discarded, never answered nor carried out; what comes after is answered.
+TEST_F(NinePinWindow, CommandsWaitingAtTheClosedPortAreDiscardedAtEveryOpen) {
+    struct Path {
+        const char* name;
+        std::function<void()> closeFirst;
+        std::function<void()> open;
+    };
+    serial->prompt = [] { return 5; };
+    const Path paths[] = {
+        {"start-up",
+         [&] {
+             SettingsFile->WriteBool("s9inopen", true);
+             SettingsFile->WriteInteger("S9inport", 5);
+         },
+         [&] { window->OpenPortFromSettings(); }},
+        {"Com prompt", [] {}, [&] { window->com1Click(); }},
+        {"Open key", [] {}, [&] { window->comopenClick(); }},
+        {"reopened after the device went away",
+         [&] {
+             window->comopenClick();
+             serial->vanish("the line hung up");
+         },
+         [&] {
+             for (int i = 0; i < 30 && !serial->isOpen(); ++i)
+                 window->ReopenTick();
+         }},
+    };
+    const std::vector<std::uint8_t> play{0x20, 0x01, 0x21}, deviceType{0x00, 0x11, 0x11};
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        if (serial->isOpen())
+            window->comopenClick();
+        path.closeFirst();
+        ASSERT_FALSE(serial->isOpen());
+        serial->deliver(play);
+        serial->deliver(deviceType);
+        serial->written.clear();
+        path.open();
+        ASSERT_TRUE(serial->isOpen());
+        EXPECT_EQ(serial->waiting(), 0u);
+        serial->deliver(deviceType);
+        EXPECT_EQ(serial->written.size(), 1u) << "only the command sent after the open";
+    }
 }
 
 TEST_F(NinePinWindow, FramesAreAnsweredFromTheModelAndFireTheMacroKeys) {

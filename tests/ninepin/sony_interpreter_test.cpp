@@ -130,6 +130,8 @@ std::vector<Row> rows() {
         {"other transport forwarded", {0x20, 0x77}, kAck, {sony(1, {0x20, 0x77})}},
         {"jog without speed", {0x20, 0x11}, kNak, {}},
         {"cue-up with three time bytes", {0x23, 0x31, 0x00, 0x00, 0x01}, kNak, {}},
+        {"cue-up with no timecode", {0x24, 0x31, 0xFF, 0xFF, 0xFF, 0xFF}, kNak, {}},
+        {"cue-up with a frames digit above 9", {0x24, 0x31, 0x0A, 0x00, 0x01, 0x00}, kNak, {}},
         // Preset group.
         {"preset 00", {0x40, 0x00}, kAck, {}},
         {"preset 04", concat({0x44, 0x04}, kPositionBcd), kAck, {withFrames(1, 37, kPosition)}},
@@ -142,6 +144,7 @@ std::vector<Row> rows() {
         {"offset", concat({0x44, 0x78}, kPositionBcd), kAck, {withFrames(1, 36, kPosition)}},
         {"other preset forwarded", {0x40, 0x99}, kAck, {sony(1, {0x40, 0x99})}},
         {"record-in without time", {0x40, 0x14}, kNak, {}},
+        {"record-in with no timecode", {0x44, 0x14, 0x00, 0x00, 0x1A, 0x00}, kNak, {}},
         {"edit preset of a machine",
          {0x42, 0x30, 0xAA, 0xBB},
          kAck,

@@ -3,6 +3,7 @@
 #include "frame_bytes.h"
 #include "platform/fake_serial_port.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -72,7 +73,7 @@ struct ExtractionCase {
     const char* name;
     std::vector<Bytes> deliveries;
     std::vector<Bytes> expected;
-    unsigned discarded = 0;
+    std::size_t droppedBacklog = 0;
 };
 
 class Extraction : public LinkFixture, public ::testing::WithParamInterface<ExtractionCase> {};
@@ -82,7 +83,7 @@ TEST_P(Extraction, PassesOnlyValidFramesInOrder) {
     for (const auto& d : c.deliveries)
         deliver(d);
     EXPECT_EQ(frames, c.expected);
-    EXPECT_EQ(link.counters().discardedDeliveries, c.discarded);
+    EXPECT_EQ(link.counters().droppedBacklog, c.droppedBacklog);
     EXPECT_EQ(port.waiting(), 0u);
 }
 
@@ -119,6 +120,26 @@ const Bytes kBadChecksum = [] {
     return b;
 }();
 
+// 28 bytes of line noise.
+const Bytes kNoise{0xF3, 0x5A, 0x0C, 0x99, 0x31, 0xE7, 0x02, 0x6B, 0xC4, 0x18,
+                   0x7F, 0xA5, 0x3E, 0x90, 0x0D, 0x66, 0xB2, 0x29, 0xDE, 0x47,
+                   0x81, 0x1B, 0xF0, 0x54, 0xAC, 0x37, 0xC9, 0x62};
+
+// What the line carries while the event loop is held up: frames past the backlog bound, the
+// oldest of them cut inside a frame.
+Bytes longBacklog() {
+    Bytes all;
+    while (all.size() <= SerialLink::MaxBacklog)
+        all = concat({all, kSystemStatus});
+    return concat({all, kOtherReply});
+}
+std::vector<Bytes> framesAfterTheBacklogCut() {
+    const std::size_t kept = SerialLink::MaxBacklog - kOtherReply.size();
+    std::vector<Bytes> frames(kept / kSystemStatus.size(), kSystemStatus);
+    frames.push_back(kOtherReply);
+    return frames;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, Extraction,
     ::testing::Values(
@@ -146,24 +167,83 @@ INSTANTIATE_TEST_SUITE_P(
         ExtractionCase{"BackToBack",
                        {concat({kSystemStatus, kOtherReply, kOtherReply})},
                        {kSystemStatus, kOtherReply, kOtherReply}},
-        ExtractionCase{"MoreThanThirtyBytesDiscardedWhole",
-                       {concat({kSystemStatus, kSystemStatus, kOtherReply, {0x00}})},
-                       {},
-                       1},
         ExtractionCase{"ThirtyBytesAccepted",
                        {concat({kSystemStatus, kSystemStatus, kOtherReply})},
                        {kSystemStatus, kSystemStatus, kOtherReply}},
+        // A USB adapter hands over what the line carried in its latency time: 56 bytes and
+        // more at once, every frame in them taken.
+        ExtractionCase{
+            "AdapterDeliveriesOfFiftySixBytesAndMore",
+            {concat({kSystemStatus, kMachineStatus, kSystemStatus, kMachineStatus, kOtherReply}),
+             concat({kMachineStatus, kSystemStatus, kMachineStatus, kSystemStatus, kMachineStatus,
+                     kOtherReply})},
+            {kSystemStatus, kMachineStatus, kSystemStatus, kMachineStatus, kOtherReply,
+             kMachineStatus, kSystemStatus, kMachineStatus, kSystemStatus, kMachineStatus,
+             kOtherReply}},
+        // Runs of line noise cost no frame; a frame right behind noise may wait for the next
+        // bytes (a noise byte announced a longer frame) but is found then.
+        ExtractionCase{"RunsOfLineNoiseCostNoFrame",
+                       {concat({kSystemStatus, kNoise, kMachineStatus, kOtherReply}),
+                        concat({kNoise, kSystemStatus}), concat({kNoise, kNoise}), kOtherReply,
+                        kSystemStatus},
+                       {kSystemStatus, kMachineStatus, kOtherReply, kSystemStatus, kOtherReply,
+                        kSystemStatus}},
+        ExtractionCase{"BacklogPastItsBoundLosesItsOldestBytes",
+                       {longBacklog()},
+                       framesAfterTheBacklogCut(),
+                       longBacklog().size() - SerialLink::MaxBacklog},
         // Bytes waiting for the rest of their frame never cost a later delivery.
         ExtractionCase{"SteadyStreamSplitInsideFrames", steadyStream(), steadyFrames()},
-        // 11 bytes wait for their frame's last byte, which never comes; 30 more would pass the
-        // ring: they go in as room is made, the waiting bytes are given up one by one and every
-        // frame after them is found.
+        // 11 bytes wait for their frame's last byte, which never comes: as more arrive, the
+        // waiting bytes are given up one by one and every frame after them is found.
         ExtractionCase{"DeliveryLargerThanTheRoomLeft",
                        {Bytes(kSystemStatus.begin(), kSystemStatus.end() - 1),
                         concat({kSystemStatus, kSystemStatus, kOtherReply}), kOtherReply,
                         kOtherReply},
                        {kSystemStatus, kSystemStatus, kOtherReply, kOtherReply, kOtherReply}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the unit sent while the port was closed is old news: however the port opens (at start-up,
+// from the port window, or again by the timer after its device went away), it is discarded; what
+// comes after is taken.
+TEST(SerialLinkOpen, FramesWaitingAtTheClosedPortAreDiscardedAtEveryOpen) {
+    struct Path {
+        const char* name;
+        std::function<void(SerialLink&, platform::FakeSerialPort&)> closeFirst;
+        std::function<void(SerialLink&)> open;
+    };
+    const Path paths[] = {
+        {"start-up", [](SerialLink&, platform::FakeSerialPort&) {},
+         [](SerialLink& link) { link.Start(3); }},
+        {"port window", [](SerialLink&, platform::FakeSerialPort&) {},
+         [](SerialLink& link) { link.OpenPortNumber(3); }},
+        {"reopened by the timer",
+         [](SerialLink& link, platform::FakeSerialPort& port) {
+             link.Start(3);
+             port.vanish("the device is gone");
+         },
+         [](SerialLink& link) {
+             for (int i = 0; i < 60 && !link.portOpen(); ++i)
+                 link.tick();
+         }},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        platform::FakeSerialPort port;
+        std::vector<Bytes> frames;
+        SerialLink link(port, {.frameReceived = [&](const LinkFrame& f) {
+                            frames.emplace_back(f.wire().begin(), f.wire().end());
+                        }});
+        path.closeFirst(link, port);
+        ASSERT_FALSE(link.portOpen());
+        port.deliver(concat({kSystemStatus, kSystemStatus, {0x19, 0xA0}}));
+        path.open(link);
+        ASSERT_TRUE(link.portOpen());
+        EXPECT_EQ(port.waiting(), 0u);
+        port.deliver(kOtherReply);
+        EXPECT_EQ(frames, std::vector<Bytes>{kOtherReply});
+    }
+}
 
 TEST_F(LinkFixture, SilentUnitGetsStatusRequestEveryThirtyTwoTicks) {
     ticks(31);
@@ -236,8 +316,9 @@ TEST_F(LinkFixture, OneQueuedFrameGoesOutAfterEachReceivedFrame) {
     EXPECT_EQ(port.written.size(), 4u);
 }
 
-// A frame pipeline that runs a nested event loop (a message box during a client's call) may take
-// the next delivery before it returns; the frame it was handed must stay the one it got.
+// A frame pipeline that runs a nested event loop (a message box during a client's call) may see
+// the next delivery arrive before it returns: the frame it was handed stays the one it got, and
+// the new bytes are read after it, in order.
 TEST(SerialLinkPipeline, FrameHandedOnIsNotChangedByANestedDelivery) {
     platform::FakeSerialPort port;
     std::vector<Bytes> seen;
@@ -249,7 +330,8 @@ TEST(SerialLinkPipeline, FrameHandedOnIsNotChangedByANestedDelivery) {
                     }});
     link.Start(3);
     port.deliver(kSystemStatus);
-    EXPECT_EQ(seen, (std::vector<Bytes>{kOtherReply, kSystemStatus}));
+    EXPECT_EQ(seen, (std::vector<Bytes>{kSystemStatus, kOtherReply}));
+    EXPECT_EQ(port.waiting(), 0u);
 }
 
 TEST_F(LinkFixture, QueueRefusesTheSixtyFourthPendingFrameAndCountsIt) {

@@ -1,5 +1,7 @@
-// The simulated unit's side of the protocol, without a pseudo-terminal.
+// The simulated unit's side of the protocol, without a pseudo-terminal, and the line noise it can
+// put between its frames.
 
+#include "tools/unitsim/line_noise.h"
 #include "tools/unitsim/sim_unit.h"
 
 #include <gtest/gtest.h>
@@ -63,4 +65,41 @@ TEST(SimUnit, SystemStatusCarriesTheGeneratorPositionWithAnotherMaster) {
     EXPECT_EQ(status[3], 2);
     EXPECT_EQ(be24(status, 4), unit.machine(-1)->position);
     EXPECT_NE(be24(status, 4), unit.machine(2)->position);
+}
+
+// The unit's frames with a run of noise before every third, read in deliveries of 56 bytes as an
+// adapter hands them over: the receiver drops every noise byte and finds every frame, in order.
+TEST(LineNoise, EveryFrameComesThroughItsNoise) {
+    SimUnit unit(4, true);
+    unit.receive(unitCommand({0x85, 0x01})); // version and identities
+    unit.receive(unitCommand({0x02}));       // the track map, in blocks
+    for (int v = 0; v < 20; ++v)
+        unit.tick();
+    qy::unitsim::LineNoise noise;
+    std::vector<std::uint8_t> line;
+    std::vector<LinkFrame> sent;
+    std::set<std::vector<std::uint8_t>> runs;
+    for (LinkFrame f : unit.outbox()) {
+        f.seal();
+        if (sent.size() % 3 == 0) {
+            const auto run = noise.before(f.wire());
+            ASSERT_EQ(run.size(), qy::unitsim::LineNoise::RunLength);
+            runs.insert(run);
+            line.insert(line.end(), run.begin(), run.end());
+        }
+        line.insert(line.end(), f.wire().begin(), f.wire().end());
+        sent.push_back(f);
+    }
+    EXPECT_GT(runs.size(), sent.size() / 3 - 1) << "every run is drawn anew";
+
+    qy::BasicLinkFrameRing<1024> ring;
+    std::vector<LinkFrame> found;
+    for (std::size_t at = 0; at < line.size(); at += 56) {
+        const auto n = std::min<std::size_t>(56, line.size() - at);
+        ASSERT_TRUE(ring.store(std::span(line).subspan(at, n)));
+        for (LinkFrame f; ring.extract(f);)
+            found.push_back(f);
+    }
+    EXPECT_EQ(found, sent);
+    EXPECT_EQ(ring.pending(), 0u);
 }

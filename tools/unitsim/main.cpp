@@ -3,6 +3,7 @@
 // "COMn <device>" when ready, and runs until SIGTERM or SIGINT. SIGUSR1 toggles silence.
 
 #include "platform/portmap.h"
+#include "tools/unitsim/line_noise.h"
 #include "tools/unitsim/sim_unit.h"
 
 #include <algorithm>
@@ -39,6 +40,7 @@ struct Options {
     bool stray = false;
     bool badChecksum = false;
     bool burst = false;
+    bool noise = false;
     bool logReceived = false;
     bool input = false;
     bool stamp = false;
@@ -47,8 +49,8 @@ struct Options {
 void usage() {
     std::fputs(
         "usage: unitsim [--com N] [--machines K] [--rate 25|30] [--silent] [--no-sync]\n"
-        "               [--split] [--stray] [--bad-checksum] [--burst] [--log] [--stamp]\n"
-        "               [--input]\n"
+        "               [--split] [--stray] [--bad-checksum] [--burst] [--noise] [--log]\n"
+        "               [--stamp] [--input]\n"
         "  --com N          register as COMn in the port map folder (default 9)\n"
         "  --machines K     machines 1..K besides the generator (default 4, at most 35)\n"
         "  --rate R         system-status frames a second, 25 or 30 (default 25)\n"
@@ -57,7 +59,9 @@ void usage() {
         "  --split          write every frame in two parts\n"
         "  --stray          put a stray byte before every 10th frame\n"
         "  --bad-checksum   spoil the checksum of every 10th frame\n"
-        "  --burst          write the frames of every 25th video frame at once (over 30 bytes)\n"
+        "  --burst          hand the bytes over in deliveries of 56 bytes and more, as a USB\n"
+        "                   adapter hands over what the line carried in its latency time\n"
+        "  --noise          put a run of 28 bytes of line noise before every 10th frame\n"
         "  --log            print \"RX <bytes in hex>\" for every frame received\n"
         "  --stamp          print \"S <master position> <ns>\" as each system-status frame is\n"
         "                   written: the position in hexadecimal, the monotonic clock's time\n"
@@ -100,6 +104,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.badChecksum = true;
         else if (a == "--burst")
             o.burst = true;
+        else if (a == "--noise")
+            o.noise = true;
         else if (a == "--log")
             o.logReceived = true;
         else if (a == "--input")
@@ -250,19 +256,42 @@ int main(int argc, char** argv) {
     auto nextFrame = steady_clock::now();
     auto nextSlot = nextFrame;
     unsigned framesSent = 0;
-    unsigned videoFrames = 0;
     std::string pendingInput;
+
+    // With --burst the bytes wait until a delivery of an adapter's size has gathered; the
+    // system-status frames in it are stamped when it is written.
+    constexpr std::size_t kAdapterDelivery = 56;
+    std::vector<std::uint8_t> held;
+    std::vector<LinkFrame> heldFrames;
+    qy::unitsim::LineNoise noise;
 
     auto send = [&](LinkFrame f) {
         f.seal();
         ++framesSent;
         if (opt.badChecksum && framesSent % 10 == 0)
             f[f.length() - 1] ^= 0xFF;
-        if (opt.stray && framesSent % 10 == 5) {
-            const std::uint8_t stray = 0x05;
-            writeAll(pty.master, &stray, 1);
-        }
+        std::vector<std::uint8_t> before;
+        if (opt.noise && framesSent % 10 == 3)
+            before = noise.before(f.wire());
+        if (opt.stray && framesSent % 10 == 5)
+            before.push_back(0x05);
         const auto wire = f.wire();
+        if (opt.burst) {
+            held.insert(held.end(), before.begin(), before.end());
+            held.insert(held.end(), wire.begin(), wire.end());
+            heldFrames.push_back(f);
+            if (held.size() < kAdapterDelivery)
+                return;
+            const auto written = steady_clock::now();
+            writeAll(pty.master, held.data(), held.size());
+            held.clear();
+            if (opt.stamp)
+                for (const LinkFrame& h : heldFrames)
+                    stampSystemStatus(h, written);
+            heldFrames.clear();
+            return;
+        }
+        writeAll(pty.master, before.data(), before.size());
         const auto written = steady_clock::now();
         if (opt.split) {
             const auto half = wire.size() / 2;
@@ -287,17 +316,6 @@ int main(int argc, char** argv) {
             if (nextFrame < now)
                 nextFrame = now + period; // we were held up: do not catch up in a burst
             unit.tick();
-            ++videoFrames;
-            if (opt.burst && videoFrames % 25 == 0 && !silent) {
-                std::vector<std::uint8_t> burst;
-                for (int i = 0; i < 3 && !unit.outbox().empty(); ++i) {
-                    LinkFrame f = unit.outbox().front();
-                    unit.outbox().pop_front();
-                    f.seal();
-                    burst.insert(burst.end(), f.wire().begin(), f.wire().end());
-                }
-                writeAll(pty.master, burst.data(), burst.size());
-            }
         }
         // Frames wait for their slot; a slot with nothing to send passes unused.
         if (!unit.outbox().empty() && now >= nextSlot) {
