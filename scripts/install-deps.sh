@@ -6,7 +6,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     qt6-base-dev qt6-serialport-dev
     libjpeg62-turbo-dev librtmidi-dev libjack-jackd2-dev jackd2 libsodium-dev
-    xvfb xauth fonts-liberation2 libxcb1-dev
+    xvfb xauth fonts-liberation2 libxcb1-dev openbox
     locales
 )
 missing=()
