@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTimer>
 
 #include <array>
 #include <csignal>
@@ -65,8 +66,10 @@ SessionEnd::SessionEnd(QWidget* mainWindow, std::function<void()> keepWork)
         // A dialog that is up may belong to the main window's own closing, which a second close
         // would not reach.
         closeModalWindows();
-        if (mainWindow_)
-            mainWindow_->close();
+        if (running_)
+            closeMainWindow();
+        else
+            closePending_ = true; // the start goes on, answered by nobody, and then ends
     });
     struct sigaction sa {};
     sa.sa_handler = onSignal;
@@ -74,6 +77,17 @@ SessionEnd::SessionEnd(QWidget* mainWindow, std::function<void()> keepWork)
     sigemptyset(&sa.sa_mask);
     for (int sig : handledSignals)
         ::sigaction(sig, &sa, nullptr);
+}
+
+void SessionEnd::Running() {
+    running_ = true;
+    if (closePending_)
+        QTimer::singleShot(0, this, [this] { closeMainWindow(); });
+}
+
+void SessionEnd::closeMainWindow() {
+    if (mainWindow_)
+        mainWindow_->close();
 }
 
 SessionEnd::~SessionEnd() {

@@ -208,13 +208,14 @@ int RunVistrel(int argc, char** argv) {
         } catch (const StartupAbort&) {
             return 1;
         }
+        SessionEnd sessionEnd(forms.masterDisplay.get(),
+                              [cues = forms.cuelistf.get()] { cues->TerminateRequested(); });
         ApplyAllSettings();
         forms.masterDisplay->show();
         forms.optionScr->RestoreMidiDevices();
         SendTestKeys(forms.masterDisplay.get());
-        const SessionEnd sessionEnd(forms.masterDisplay.get(),
-                                    [cues = forms.cuelistf.get()] { cues->TerminateRequested(); });
         qy::platform::trace("Vistrel: running");
+        sessionEnd.Running();
         result = app.exec();
     }
     ReleaseSettingsFile();

@@ -353,9 +353,12 @@ void TCueList::QYFormClose() {
 
 bool TCueList::ProgramClosing(bool attended) {
     // A terminate request while the save question is up: that question goes unanswered, so the
-    // changes it asked about are still to be kept.
-    if (!attended && askingSave_)
+    // changes it asked about are still to be kept, once, however often the end reaches the list
+    // before the question closes.
+    if (!attended && askingSave_) {
+        askingSave_ = false;
         CueListModified = true;
+    }
     if (!CueListModified)
         return true;
     if (attended) {

@@ -441,12 +441,18 @@ TEST_F(CueListTest, ATerminateRequestWhileTheSaveQuestionIsUpKeepsTheChanges) {
     fill({{"001", "10:00:00:00", ""}});
     list.CueListModified = true;
     bool terminatedEnds = false;
-    service.meanwhile = [&] { terminatedEnds = list.ProgramClosing(false); };
+    // The request reaches the list twice while the question is still up: from the request
+    // itself and from the main window's close that follows it.
+    service.meanwhile = [&] {
+        terminatedEnds = list.ProgramClosing(false);
+        EXPECT_TRUE(list.ProgramClosing(false));
+    };
     qy::TQYDialogService* previous = qy::SetDialogService(&service);
     EXPECT_TRUE(list.ProgramClosing(true));
     qy::SetDialogService(previous);
     EXPECT_TRUE(terminatedEnds);
     EXPECT_EQ(fs::file_size(path("show recovered.qyl")), 439u);
+    EXPECT_FALSE(fs::exists(path("show recovered 2.qyl"))) << "the changes are kept once";
     EXPECT_FALSE(list.CueListModified);
 }
 

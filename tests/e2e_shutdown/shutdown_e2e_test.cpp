@@ -25,6 +25,36 @@ constexpr auto kEndDeadline = std::chrono::seconds(30);
 constexpr auto kTerminateBound = std::chrono::seconds(10);
 constexpr std::size_t kCueRecordSize = 439;
 
+// Writes a cue list of one cue, the name "001" and the In 10:00:00:00 as length-prefixed texts,
+// and returns its bytes.
+std::string writeOneCueList(const fs::path& list) {
+    std::string record(kCueRecordSize, '\0');
+    record.replace(3, 4,
+                   "\x03"
+                   "001");
+    record.replace(39, 12,
+                   "\x0b"
+                   "10:00:00:00");
+    std::ofstream(list, std::ios::binary) << record;
+    return record;
+}
+
+// Has the unit add a loop until the cue list shows it and has that many rows. A frame lost on the
+// link of a loaded machine is sent again: the same loop twice still makes one cue.
+bool unitAddsALoop(UnitSim& unit, Child& program, int rows) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        unit.process().send("loop 154 1 95000 95100 0042");
+        if (waitUntil(
+                [&] {
+                    return program.output().find("cuelist: rows " + std::to_string(rows)) !=
+                           std::string::npos;
+                },
+                std::chrono::milliseconds(10000)))
+            return true;
+    }
+    return false;
+}
+
 enum class Ending { BothTerminated, VistrelTerminated, ServerTerminated, MainWindowClosed };
 
 struct EndingCase {
@@ -130,15 +160,7 @@ TEST(ShutdownEndToEnd, TerminatingWithAModifiedCueListKeepsARecoveryCopyWithoutA
         const fs::path lists = folder / "lists";
         fs::create_directories(lists);
         const fs::path list = lists / "show.qyl";
-        // One cue: the name "001" and the In 10:00:00:00 as length-prefixed texts.
-        std::string record(kCueRecordSize, '\0');
-        record.replace(3, 4,
-                       "\x03"
-                       "001");
-        record.replace(39, 12,
-                       "\x0b"
-                       "10:00:00:00");
-        std::ofstream(list, std::ios::binary) << record;
+        const std::string record = writeOneCueList(list);
         std::ofstream(folder / "Vistrel.ini")
             << "[App]\nExe=Vistrel\n[Current]\nlastfile=" << list.string()
             << "\nedldir=" << lists.string() << "\n<FORM>cuelistf_FVisible=1\n";
@@ -149,16 +171,7 @@ TEST(ShutdownEndToEnd, TerminatingWithAModifiedCueListKeepsARecoveryCopyWithoutA
         Child program(vistrel, {}, onX);
         ASSERT_TRUE(program.waitForText("cuelist: rows 1")) << program.output();
         ASSERT_TRUE(program.waitForText("display: timecode ")) << program.output();
-        // The unit adds a loop. A frame lost on the link of a loaded machine is sent again: the
-        // same loop twice still makes one cue.
-        bool added = false;
-        for (int attempt = 0; attempt < 5 && !added; ++attempt) {
-            unit.process().send("loop 154 1 95000 95100 0042");
-            added = waitUntil(
-                [&] { return program.output().find("cuelist: rows 2") != std::string::npos; },
-                std::chrono::milliseconds(10000));
-        }
-        ASSERT_TRUE(added) << program.output();
+        ASSERT_TRUE(unitAddsALoop(unit, program, 2)) << program.output();
         if (folderGone)
             fs::remove_all(lists);
 
@@ -185,4 +198,48 @@ TEST(ShutdownEndToEnd, TerminatingWithAModifiedCueListKeepsARecoveryCopyWithoutA
         serverRun.signal(SIGTERM);
         EXPECT_EQ(serverRun.waitForExit(), 0) << serverRun.output();
     }
+}
+
+// A termination request that comes while a message of the start is still up (here the notice of
+// an earlier recovery copy, which nobody answers) ends Vistrel the same way: the changes the unit
+// made meanwhile are kept as a recovery copy, not lost to the signal.
+TEST(ShutdownEndToEnd, TerminatingWhileAStartMessageIsUpKeepsTheChanges) {
+    if (!XvfbServer::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    const XvfbServer x;
+    ASSERT_FALSE(x.Display().empty()) << "Xvfb did not come up";
+    const std::vector<std::string> onX{"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb",
+                                       "QY_TRACE=1"};
+    ProgramFolder folder("shutdown-start");
+    const fs::path server = folder.copy("QYServer");
+    const fs::path vistrel = folder.copy("Vistrel");
+    folder.copy("Vistrel.def");
+    const fs::path list = folder / "show.qyl";
+    writeOneCueList(list);
+    std::ofstream(folder / "Vistrel.ini")
+        << "[App]\nExe=Vistrel\n[Current]\nlastfile=" << list.string()
+        << "\nedldir=" << folder.dir().string()
+        << "\ncuerecovery=" << (folder / "earlier recovered.qyl").string()
+        << "\n<FORM>cuelistf_FVisible=1\n";
+    UnitSim unit(kCom, {}, true);
+    ASSERT_TRUE(unit.ready()) << unit.process().output();
+    ASSERT_TRUE(seedServerPort(folder / "QYServer.ini", kCom));
+    Child serverRun(server, {}, onX);
+    Child program(vistrel, {}, onX);
+    // The notice comes before the last list is reopened: the loop is the list's one row.
+    ASSERT_TRUE(program.waitForText("display: timecode ")) << program.output();
+    ASSERT_TRUE(unitAddsALoop(unit, program, 1)) << program.output();
+    ASSERT_EQ(program.output().find("Vistrel: running"), std::string::npos)
+        << "the notice still holds the start";
+
+    program.signal(SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return !program.running(); },
+                          std::chrono::duration_cast<std::chrono::milliseconds>(kTerminateBound)))
+        << program.output();
+    EXPECT_EQ(program.exitCode(), 0) << program.output();
+    const fs::path copy = folder / "show recovered.qyl";
+    ASSERT_TRUE(fs::exists(copy)) << program.output();
+    EXPECT_EQ(fs::file_size(copy), kCueRecordSize);
+    serverRun.signal(SIGTERM);
+    EXPECT_EQ(serverRun.waitForExit(), 0) << serverRun.output();
 }
