@@ -16,7 +16,8 @@ namespace {
 
 constexpr const char* kZeroTc = "00:00:00:00";
 
-void refuse(const std::string& text) {
+// A message to the operator: why an entry is refused, or what a shift left as it was.
+void tell(const std::string& text) {
     qy::ShowMessageDlg(QString::fromStdString(text));
 }
 
@@ -66,14 +67,14 @@ void TCueConform::FormShow() {
 bool TCueConform::Conf_OKClick(const std::string& newTc, bool all) {
     const std::uint8_t standard = list_.Standard();
     if (const auto refusal = TimecodeEntryRefusal(newTc, standard, "new")) {
-        refuse(*refusal);
+        tell(*refusal);
         return false;
     }
     Conf_NewTC = newTc;
     if (Conf_CurrTC == newTc)
         return true;
     if (!IsValidTimecode(Conf_CurrTC, standard)) {
-        refuse("Cue " + Conf_CurrEdit + " has no valid In timecode to conform from.");
+        tell("Cue " + Conf_CurrEdit + " has no valid In timecode to conform from.");
         return false;
     }
     const long long d = static_cast<long long>(CueFrames(newTc, standard)) -
@@ -91,9 +92,9 @@ bool TCueConform::Conf_OKClick(const std::string& newTc, bool all) {
         const CueRecord& cue = Cues[static_cast<std::size_t>(i)];
         const bool in = movesIn(cue) && !shifted(cue.in.get(), d, standard);
         if (in || (movesOut(cue) && !shifted(cue.out.get(), d, standard))) {
-            refuse("Conform would move " + cueNames({cue.name.get()}) + " " +
-                   (d < 0 ? "before 00:00:00:00" : "past the end of the day (24 hours)") +
-                   ". Nothing was changed.");
+            tell("Conform would move " + cueNames({cue.name.get()}) + " " +
+                 (d < 0 ? "before 00:00:00:00" : "past the end of the day (24 hours)") +
+                 ". Nothing was changed.");
             return false;
         }
     }
@@ -115,8 +116,8 @@ bool TCueConform::Conf_OKClick(const std::string& newTc, bool all) {
     }
     list_.cuelist2grid();
     if (!skipped.empty())
-        refuse("The other cues were moved; " + cueNames(skipped) +
-               (skipped.size() == 1 ? " has" : " have") + " no valid In timecode and kept " +
-               (skipped.size() == 1 ? "its" : "their") + " times.");
+        tell("The other cues were moved; " + cueNames(skipped) +
+             (skipped.size() == 1 ? " has" : " have") + " no valid In timecode and kept " +
+             (skipped.size() == 1 ? "its" : "their") + " times.");
     return true;
 }
