@@ -171,7 +171,12 @@ TEST_P(ServerOnUnitLine, SetupBlocksMoveAndTheRequesterIsTold) {
     const std::size_t told = client->output().rfind("D\n") + 2;
     client->send("transfer 240 0");
     ASSERT_TRUE(client->waitForText("D\n", told)) << client->output();
-    const auto chunks = linesStartingWith(unit->process().output(), "RX 0A A0 80 ", mark);
+    // The requester is told once the last chunk is on the line; the unit logs it on arrival.
+    const auto sentChunks = [&] {
+        return linesStartingWith(unit->process().output(), "RX 0A A0 80 ", mark);
+    };
+    waitUntil([&] { return sentChunks().size() >= 8; });
+    const auto chunks = sentChunks();
     ASSERT_EQ(chunks.size(), 8u) << unit->process().output().substr(mark); // 64 bytes
     for (std::size_t i = 0; i < chunks.size(); ++i) {
         char offset[3];

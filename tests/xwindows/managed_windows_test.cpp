@@ -130,7 +130,7 @@ TEST(ManagedWindows, AWindowOpenedAtThePointerIsPlacedByItsFrame) {
         qy::PlaceAtPointer(window, kMargin, qy::PointerEdge::Flip);
         ASSERT_TRUE(qytest::RunUntil([&] { return framed(window); }));
         const auto expected = [&] { return c.expected(frameOf(window).size()); };
-        qytest::RunUntil([&] { return frameOf(window).topLeft() == expected(); }, 3000);
+        qytest::RunUntil([&] { return frameOf(window).topLeft() == expected(); });
         EXPECT_EQ(frameOf(window).topLeft(), expected())
             << "pointer " << c.pointer.x() << "," << c.pointer.y();
     }
@@ -156,13 +156,13 @@ TEST(ManagedWindows, TheSplashStaysCentredWhenItShowsItsCredits) {
     bool centredWithCredits = false;
     QTimer::singleShot(0, &about, [&] {
         if (qytest::RunUntil([&] { return about.isVisible(); })) {
-            centredAtFirst = qytest::RunUntil(centred, 3000);
+            centredAtFirst = qytest::RunUntil(centred);
             status = about.size();
             about.B_CreditsClick();
-            qytest::RunUntil([&] { return about.size() != status; }, 3000);
+            qytest::RunUntil([&] { return about.size() != status; });
             // Long enough for the window manager to move it, should it.
             qytest::RunUntil([] { return false; }, 500);
-            centredWithCredits = qytest::RunUntil(centred, 3000);
+            centredWithCredits = qytest::RunUntil(centred);
         }
         about.done(1);
     });

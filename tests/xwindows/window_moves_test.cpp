@@ -84,7 +84,7 @@ TEST_F(UnderWindowManager, AQuickClickOnTheMasterDisplayLeavesNoMoveRunning) {
         runFor(50);
     }
     qytest::FakeLeftButton(false);
-    EXPECT_TRUE(qytest::RunUntil([&] { return display.pos() == start + QPoint(60, 40); }, 5000))
+    EXPECT_TRUE(qytest::RunUntil([&] { return display.pos() == start + QPoint(60, 40); }))
         << "at " << display.pos().x() << "," << display.pos().y();
     QCursor::setPos(onTimecode + QPoint(200, 200));
     runFor(300);

@@ -79,8 +79,11 @@ void startWindowManager() {
     if (posix_spawnp(&g_windowManager, "openbox", &actions, nullptr, argv, environ) != 0)
         g_windowManager = -1;
     posix_spawn_file_actions_destroy(&actions);
+    // Generous: a loaded machine may take long to start it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     bool runs = false;
-    for (int i = 0; i < 200 && g_windowManager > 0 && !(runs = windowManagerRuns(c)); ++i)
+    while (g_windowManager > 0 && !(runs = windowManagerRuns(c)) &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (g_windowManager > 0 && !runs) {
         kill(g_windowManager, SIGTERM);

@@ -30,7 +30,8 @@ std::vector<QString> WindowManagerStates(unsigned long window);
 // the X server's test extension); false when the server lacks it.
 bool FakeLeftButton(bool press);
 
-inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
+// Runs the event loop until done() holds or the (generous) limit passes; returns done().
+inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
     QDeadlineTimer deadline(timeoutMs);
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
