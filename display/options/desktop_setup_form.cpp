@@ -4,6 +4,7 @@
 
 #include "frame/desktop_file.h"
 #include "frame/dialog_service.h"
+#include "frame/file_dialog.h"
 #include "frame/popup_place.h"
 #include "frame/settings_store.h"
 
@@ -11,7 +12,6 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -184,10 +184,10 @@ TQYSettingsForm::TQYSettingsForm(QWidget* parent) : TQYForm("QYSettingsForm", pa
     });
 
     ChooseImportFile = [this](const QString& folder) {
-        return QFileDialog::getOpenFileName(this, "Import", folder, kFilter);
+        return qy::GetOpenFileName(this, "Import", folder, kFilter);
     };
     ChooseExportFile = [this](const QString& folder) {
-        QString f = QFileDialog::getSaveFileName(this, "Export", folder, kFilter);
+        QString f = qy::GetSaveFileName(this, "Export", folder, kFilter);
         if (!f.isEmpty() && QFileInfo(f).suffix().isEmpty())
             f += ".ini";
         return f;
