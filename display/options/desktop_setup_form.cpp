@@ -474,7 +474,6 @@ void TQYSettingsForm::ExportClick() {
         ChooseExportFile(q(SettingsFile->ReadSectionPath(AppSection, "PATH_Export")));
     if (file.isEmpty())
         return;
-    SettingsFile->WriteValue(AppSection, "PATH_Export", folderOf(file));
     qy::IniFile out(file.toStdString());
     if (const auto refused = CheckDesktopFile(out)) {
         qy::ShowMessageDlg(q(*refused));
@@ -482,6 +481,8 @@ void TQYSettingsForm::ExportClick() {
     }
     if (!SettingsFile->ExportUsers(this, out, names))
         return;
+    // Only the folder of a file written is where the next export starts.
+    SettingsFile->WriteValue(AppSection, "PATH_Export", folderOf(file));
     ShowInternal();
 }
 
