@@ -2,6 +2,7 @@
 // record and the model file, the Status and Clients pages' keys, and the shutdown sequence.
 #include "server/main_window.h"
 
+#include "frame/file_dialog.h"
 #include "frame/splash_form.h"
 #include "frame/tally_key.h"
 #include "model/QYNModelU.h"
@@ -17,7 +18,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -445,8 +445,8 @@ void TQYServerF::RunClientProgram(std::size_t slot) {
 void TQYServerF::Browse0Click(std::size_t slot) {
     if (slot >= RunClient.size())
         return;
-    QFileDialog dialog(this, "Select Client Programe",
-                       QString::fromStdString(settings_.folder(slot)));
+    qy::TQYFileDialog dialog(this, "Select Client Programe",
+                             QString::fromStdString(settings_.folder(slot)));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);

@@ -339,11 +339,12 @@ bool TCueList::saveAs1Click() {
     if (!chosen)
         return false;
     const fs::path target = fs::path(*chosen).replace_extension(".qyl");
-    if (!mayReplace(target.string()))
+    if (!mayReplace(target.string()) || !saveqylfile(target.string()))
         return false;
+    // Only the folder of a list written is where the next dialog looks.
     if (ports_.settings)
         ports_.settings->WriteString("edldir", target.parent_path().string());
-    return saveqylfile(target.string());
+    return true;
 }
 
 void TCueList::QYFormClose() {

@@ -159,6 +159,13 @@ TEST_F(CueListTest, AFailedSaveKeepsTheListModifiedAndTheLastFile) {
     EXPECT_EQ(settings.values["lastfile"], "/before.qyl");
     ASSERT_EQ(dialogs.Requests().size(), 1u);
     EXPECT_TRUE(dialogs.Requests()[0].text.startsWith("Not Saved"));
+
+    // Saved as into a folder that is not there: the folder is not where the next dialog looks.
+    settings.values["edldir"] = dir.string();
+    files.answers = {path("gone/list.qyl")};
+    EXPECT_FALSE(list.saveAs1Click());
+    EXPECT_EQ(settings.values["edldir"], dir.string());
+    EXPECT_TRUE(list.CueListModified);
 }
 
 TEST_F(CueListTest, NewAsksOnceAndACancelDropsTheFlag) {
