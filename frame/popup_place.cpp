@@ -212,6 +212,17 @@ QRect ReachableFrame(const QRect& frame, const std::vector<QRect>& screens) {
     return QRect(KeepOnScreen(frame, *best), frame.size());
 }
 
+QPoint DraggedFramePosition(QPoint topLeft, QPoint pointer, const std::vector<QRect>& screens) {
+    const QPoint topUnderPointer(pointer.x(), topLeft.y());
+    if (screens.empty() ||
+        std::ranges::any_of(screens, [&](const QRect& s) { return s.contains(topUnderPointer); }))
+        return topLeft;
+    const QRect& under = *std::ranges::min_element(
+        screens, {}, [&](const QRect& s) { return distanceSquared(pointer, s); });
+    topLeft.setY(std::max(topLeft.y(), under.top()));
+    return topLeft;
+}
+
 std::vector<QRect> ScreenAreas() {
     std::vector<QRect> areas;
     for (const QScreen* screen : QGuiApplication::screens())
