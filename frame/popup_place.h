@@ -44,7 +44,9 @@ std::vector<QRect> ScreenAreas();
 QRect ScreenAreaAt(QPoint point);
 
 // Moves the window's frame to topLeft, kept wholly on the screen that holds anchor; once the
-// window manager has framed the window, its frame is kept there again.
+// window manager has framed the window, its frame is kept there again. A window of a fixed size
+// (a pop-up sized to its contents) is kept wholly on that screen again whenever the program
+// changes its size while it is shown.
 void PlaceOnScreen(QWidget& window, QPoint topLeft, QPoint anchor);
 // PlaceOnScreen with the top left corner worked out from the size of the window's frame, again
 // once the window manager has framed the window and its frame's size is known.
