@@ -258,6 +258,25 @@ void TQYForm::ApplyRestorePlan(const qy::settings::RestorePlan& plan) {
     }
     if (plan.visible)
         setVisible(*plan.visible);
+    // Kept for KeepRestoredPlace while the plan places the window.
+    restoredPlan_.reset();
+    if (!plan.state || *plan.state == FormState::Normal)
+        restoredPlan_ = plan;
+}
+
+void TQYForm::KeepRestoredPlace() {
+    if (!restoredPlan_ || isMinimized() || isMaximized())
+        return;
+    // The plan's bounds are those of the form with its title and menu shown.
+    const int menuHeight =
+        titleHidden_ && rememberedMenu_ ? rememberedMenu_->sizeHint().height() : 0;
+    const Bounds was = restoredPlan_->bounds;
+    const Bounds now = BoundsAtSize(*restoredPlan_, width(), height() + menuHeight);
+    restoredPlan_.reset();
+    // A hidden title leaves the client area where it stood: it moves as the frame would.
+    const QPoint place = titleHidden_ ? pos() + QPoint(now.left - was.left, now.top - was.top)
+                                      : QPoint(now.left, now.top);
+    qy::KeepReachable(*this, place);
 }
 
 // The program ends with its main form. Every other open window then gets its close handling
@@ -465,8 +484,14 @@ void TQYSettingsFile::ApplyAllForms() {
 void ApplyFormSettings(TQYForm& form) {
     if (SettingsFile)
         SettingsFile->RestoreForm(form);
+    const QSize restored = form.size();
     if (form.OnSettingsChange)
         form.OnSettingsChange(form);
+    // A form sized by its settings (the master display's layout, System Details' rows) takes its
+    // size only now: its place is bounded by that size, not by the one it had before (a desktop
+    // loaded over another layout is placed as a start with its settings places it).
+    if (SettingsFile && form.size() != restored)
+        form.KeepRestoredPlace();
 }
 
 void ApplyAllSettings() {

@@ -64,6 +64,9 @@ public:
 
     qy::settings::FormSnapshot Snapshot() const;
     void ApplyRestorePlan(const qy::settings::RestorePlan& plan);
+    // Puts the form where its last restore plan puts a form of the size it has now: a form that
+    // lays itself out from its settings takes its size only after the restore.
+    void KeepRestoredPlace();
 
     // Every settings-aware form that exists, in creation order.
     static const std::vector<TQYForm*>& AllForms();
@@ -107,6 +110,7 @@ private:
     bool titleCheckPending_ = false;
     int syncTicks_ = 0;
     std::optional<QPoint> lastRealPlace_;
+    std::optional<qy::settings::RestorePlan> restoredPlan_;
 };
 
 // Remove or restore the caption (and main menu) while keeping the client area where it is.

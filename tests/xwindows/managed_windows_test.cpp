@@ -5,7 +5,9 @@
 #include "frame/dialog_window.h"
 #include "frame/modal_windows.h"
 #include "frame/popup_place.h"
+#include "frame/record_tracks_form.h"
 #include "frame/splash_form.h"
+#include "frame/sys_rec_form.h"
 #include "tests/xwindows/x_app.h"
 
 #include <QCursor>
@@ -133,6 +135,41 @@ TEST(ManagedWindows, AWindowOpenedAtThePointerIsPlacedByItsFrame) {
         qytest::RunUntil([&] { return frameOf(window).topLeft() == expected(); }, 3000);
         EXPECT_EQ(frameOf(window).topLeft(), expected())
             << "pointer " << c.pointer.x() << "," << c.pointer.y();
+    }
+}
+
+// A pop-up opened at the pointer near the bottom right corner of the screen stays wholly on the
+// screen when it grows: the record tracks popup by its "Tracks" groups, the system record dialog
+// by its "Banks" groups.
+TEST(ManagedWindows, APopupThatGrowsStaysOnTheScreen) {
+    REQUIRE_WINDOW_MANAGER();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    TRecordTracksF recordTracks;
+    TSysRec sysRec;
+    struct Case {
+        QWidget* popup;
+        std::function<void()> grow;
+    };
+    const std::vector<Case> cases = {
+        {&recordTracks, [&] { recordTracks.Button1->click(); }},
+        {&sysRec, [&] { sysRec.banktypeClick(); }},
+    };
+    for (const Case& c : cases) {
+        const QPoint pointer = screen.bottomRight() - QPoint(30, 100);
+        QCursor::setPos(pointer);
+        ASSERT_TRUE(qytest::RunUntil([&] { return QCursor::pos() == pointer; }));
+        c.popup->show();
+        ASSERT_TRUE(qytest::RunUntil([&] { return framed(*c.popup); }));
+        ASSERT_TRUE(qytest::RunUntil([&] { return screen.contains(frameOf(*c.popup)); }, 3000));
+        const QSize before = c.popup->size();
+        c.grow();
+        ASSERT_TRUE(qytest::RunUntil([&] { return c.popup->height() > before.height(); }, 3000));
+        qytest::RunUntil([&] { return screen.contains(frameOf(*c.popup)); }, 3000);
+        const QRect frame = frameOf(*c.popup);
+        EXPECT_TRUE(screen.contains(frame))
+            << c.popup->metaObject()->className() << " frame " << frame.x() << "," << frame.y()
+            << " " << frame.width() << "x" << frame.height();
+        c.popup->hide();
     }
 }
 
