@@ -47,8 +47,9 @@ public:
 
     // Writes every offset from -1 to MaxMachine; false (and a message) when it could not.
     bool SaveOffsets(const std::string& path);
-    // Reads a whole file and sends the offsets that differ from the model's; true when it was
-    // read. A missing file does nothing; a refused file changes and sends nothing.
+    // Reads a file's whole records and sends the offsets that differ from the model's; true when
+    // it was read. A trailing part of a record is ignored, with a message. A missing file does
+    // nothing; a refused file changes and sends nothing.
     bool LoadOffsets(const std::string& path);
 };
 
