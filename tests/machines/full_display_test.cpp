@@ -239,6 +239,7 @@ TEST_F(SystemDetails, OffsetChangesAreSavedAndFilesLoadedWhole) {
         << dialogs.Requests()[1].text.toStdString();
     EXPECT_TRUE(dialogs.Requests()[1].text.contains("last 3 bytes"))
         << dialogs.Requests()[1].text.toStdString();
+    EXPECT_EQ(dialogs.Requests()[1].iconType, qy::dtDefault) << "a notice, not a refusal";
     setQY_McnOffset(1, 100);
     setQY_McnOffset(3, -25);
     // A name without a dot gets ".off"; a name too long is refused.
