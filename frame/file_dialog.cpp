@@ -45,6 +45,9 @@ QString TNamedFileIcons::type(const QFileInfo& info) const {
         return QFileIconProvider::type(info);
     const QMimeType kind =
         QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    // An extension the type database does not know is named as such, not as "unknown".
+    if (kind.isDefault())
+        return info.suffix().isEmpty() ? QStringLiteral("File") : info.suffix() + " File";
     return kind.comment().isEmpty() ? kind.name() : kind.comment();
 }
 

@@ -28,6 +28,7 @@ public:
     ListedFolder() {
         write("picture", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, '\0'));
         write("notes.ini", "[App]\nExe=Vistrel\n");
+        write("odd.qyx", "?");
         QDir(path()).mkdir("sub");
         const std::string fifo = (path() + "/pipe").toStdString();
         ::mkfifo(fifo.c_str(), 0600);
@@ -42,7 +43,7 @@ public:
     }
     QString path() const { return dir_.path(); }
     // The entries a dialog lists: a FIFO is no file to choose.
-    static constexpr int kEntries = 3;
+    static constexpr int kEntries = 4;
 
     // The names of the entries opened or read since the last call.
     std::vector<std::string> Touched() {
@@ -110,6 +111,7 @@ TEST_F(FileDialog, ListsAFolderWithoutReadingItsFiles) {
     // Kinds come from the names: the picture without an extension is no picture to the dialog.
     EXPECT_FALSE(KindOf(dialog, folder.path() + "/picture").contains("PNG"));
     EXPECT_EQ(KindOf(dialog, folder.path() + "/sub"), "Folder");
+    EXPECT_EQ(KindOf(dialog, folder.path() + "/odd.qyx"), "qyx File");
     const std::vector<std::string> touched = folder.Touched();
     EXPECT_TRUE(touched.empty()) << testing::PrintToString(touched);
     dialog.reject();
