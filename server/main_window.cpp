@@ -150,17 +150,18 @@ TQYServerF::TQYServerF(std::filesystem::path programFile, ServerMessages& messag
     transfer_ = std::make_unique<BlockTransfer>(
         blocks_, progress_,
         BlockTransferHooks{
-            [this](std::uint8_t cmd, std::uint8_t machine, std::uint8_t offset,
-                   std::span<const std::uint8_t> bytes) {
-                // A chunk is built like the client command (cmd, machine,
-                // offset, the bytes) with format 0.
+            [this](std::uint8_t cmd, std::uint8_t machine, std::uint8_t param, std::uint8_t fmt,
+                   std::uint32_t value, std::span<const std::uint8_t> bytes) {
+                // Built like the client command: a chunk (cmd, machine, offset, the bytes) with
+                // format 0, or the starting command again.
                 if (hub_)
-                    hub_->BuildUnitCommand(CommandArgs{0, bytes}, cmd, machine, offset, 0);
+                    hub_->BuildUnitCommand(CommandArgs{value, bytes}, cmd, machine, param, fmt);
             },
             [this](std::uint32_t window) {
                 if (postDone_)
                     postDone_(window);
-            }});
+            },
+            [this] { return link_ ? link_->progress() : LinkProgress{}; }});
     progress_.OnCancel = [this] { transfer_->Cancel(); };
 }
 

@@ -1,6 +1,7 @@
 // The program's windows under a window manager, as on the operator's desktop: a modal window the
 // window manager minimises comes back, a window opened at the pointer lies by its frame where the
-// placement rule puts it, and the splash stays centred when it shows its credits.
+// placement rule puts it, the splash stays centred when it shows its credits, and the server's
+// message comes up while its main window is put away.
 #include "frame/dialog_service.h"
 #include "frame/dialog_window.h"
 #include "frame/modal_windows.h"
@@ -8,12 +9,14 @@
 #include "frame/record_tracks_form.h"
 #include "frame/splash_form.h"
 #include "frame/sys_rec_form.h"
+#include "server/server_parts.h"
 #include "tests/xwindows/x_app.h"
 
 #include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
@@ -25,6 +28,7 @@
 namespace {
 
 constexpr int kNormalState = 1;
+constexpr int kIconicState = 3;
 
 #define REQUIRE_WINDOW_MANAGER()                                                                   \
     qytest::XApp();                                                                                \
@@ -100,6 +104,45 @@ TEST(ManagedWindows, AMinimisedModalWindowComesBack) {
         << "the window manager minimised both";
     EXPECT_TRUE(back);
     EXPECT_EQ(qytest::WindowManagerState(setup.winId()), kNormalState);
+}
+
+// The server's message (a ninth client refused) comes up on the screen while its main window is
+// hidden in the tray or, where no tray is, minimised; the main window stays put away.
+TEST(ManagedWindows, TheServersMessageShowsWhileItsMainWindowIsPutAway) {
+    REQUIRE_WINDOW_MANAGER();
+    for (const bool minimise : {false, true}) {
+        SCOPED_TRACE(minimise ? "minimised" : "hidden");
+        QWidget main(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        main.setWindowTitle("QY Server");
+        main.setGeometry(100, 100, 316, 203);
+        main.show();
+        ASSERT_TRUE(qytest::RunUntil([&] { return framed(main); }));
+        const int away = minimise ? kIconicState : 0;
+        if (minimise)
+            main.showMinimized();
+        else
+            main.hide();
+        ASSERT_TRUE(
+            qytest::RunUntil([&] { return qytest::WindowManagerState(main.winId()) == away; }));
+
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            const auto box = [] {
+                return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            };
+            shown = qytest::RunUntil([&] {
+                return box() && box()->isVisible() &&
+                       qytest::WindowManagerState(box()->winId()) == kNormalState;
+            });
+            if (box())
+                box()->close();
+        });
+        qy::server::ServerMessageBoxes().information("Unable to connect application to server",
+                                                     "QY Server");
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(qytest::WindowManagerState(main.winId()), away) << "the main window stays away";
+        EXPECT_FALSE(main.isVisible() && !main.isMinimized());
+    }
 }
 
 // A window opened at the pointer lies by its frame where the rule puts it: at the pointer, its
