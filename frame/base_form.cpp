@@ -545,3 +545,13 @@ void ApplyAllSettings() {
     if (SettingsFile)
         SettingsFile->ApplyAllForms();
 }
+
+// The main window shows last at start-up, above every window restored before it: those come up
+// above it again, in creation order, so that a window also stands above the window it belongs to
+// (a track-arming window above System Details). A minimised window stays where it is.
+void RaiseShownForms() {
+    for (const auto& form : formsNow())
+        if (form && form != TQYForm::MainForm() && form->isVisible() && !form->isMinimized() &&
+            !form->MinimiseAsked())
+            form->raise();
+}

@@ -128,3 +128,5 @@ void ShowTitleBar(TQYForm& form);
 void ApplyFormSettings(TQYForm& form);
 // Restores every settings-aware form: run once every form exists.
 void ApplyAllSettings();
+// Brings every shown settings-aware window but the main one above the main window.
+void RaiseShownForms();

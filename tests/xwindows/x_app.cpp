@@ -200,6 +200,16 @@ std::vector<QString> WindowManagerStates(unsigned long window) {
     return names;
 }
 
+std::vector<unsigned long> StackingOrder() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return {};
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data->root;
+    const std::vector<std::uint32_t> windows =
+        property32(root, "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+    return {windows.begin(), windows.end()};
+}
+
 namespace {
 
 // A client message to the window manager about a window, sent to the root window.
