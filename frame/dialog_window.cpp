@@ -4,12 +4,10 @@
 
 #include "frame/emblems.h"
 #include "frame/file_dialog.h"
-#include "frame/popup_place.h"
 #include "frame/tally_key.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -143,15 +141,7 @@ void TQYDlg::PlaceDialog(QWidget* form) {
         else if (!form->isVisible() && main && main->isVisible())
             form = main;
     }
-    std::optional<QRect> frame;
-    if (form) {
-        frame = FormFrame(form);
-    }
-    // Over the form or at the pointer, then wholly on the screen that holds its middle.
-    const QPoint pointer = QCursor::pos();
-    PlaceOnScreen(
-        *this, [frame, pointer](QSize size) { return PlaceDialogPosition(frame, pointer, size); },
-        frame ? frame->center() : pointer);
+    PlaceOverForm(*this, form);
 }
 
 void TQYDlg::Prepare(const TQYDialogRequest& request) {

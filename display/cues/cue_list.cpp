@@ -173,6 +173,7 @@ void TCueList::cleargrid() {
         row[static_cast<std::size_t>(c)] = " ";
     row[cuecol::RowNumber] = "1";
     grid.SetRow(1, false);
+    keepLoopnumberInList();
     grid.Changed();
 }
 
@@ -200,6 +201,7 @@ void TCueList::cuelist2grid() {
     grid.EmptyCueRows();
     for (int i = 1; i <= CueCount; ++i)
         cue2row(i, i);
+    keepLoopnumberInList();
     grid.Changed();
 }
 

@@ -807,7 +807,7 @@ void Tcuelistf::Coform1Click() {
     TConform* conform = VistrelForms().Conform;
     if (!conform)
         return;
-    conform->Execute(list_);
+    conform->Execute(list_, this);
     ShowState();
 }
 

@@ -314,6 +314,27 @@ TEST_F(SystemDetails, TrackArmWindowOfAMachineRow) {
     EXPECT_EQ(window->Row(-1).TrackForm, nullptr);
 }
 
+// A press on a row's LEDs hides the machine's arming window only while it is in front of the
+// operator: a minimised one comes back, whether it is shown or was hidden while minimised.
+TEST_F(SystemDetails, APressOnTheLedsBringsBackAMinimisedTrackArmWindow) {
+    auto& row = window->Row(2);
+    row.TrackPanelMouseDown();
+    ASSERT_NE(row.TrackForm, nullptr);
+    const auto inFront = [&] {
+        return row.TrackForm->isVisible() && !row.TrackForm->isMinimized();
+    };
+    for (const bool hiddenToo : {false, true}) {
+        row.TrackForm->setWindowState(Qt::WindowMinimized);
+        if (hiddenToo)
+            row.TrackForm->hide();
+        row.TrackPanelMouseDown();
+        EXPECT_TRUE(inFront()) << (hiddenToo ? "hidden while minimised" : "minimised");
+        row.TrackPanelMouseDown();
+        EXPECT_FALSE(row.TrackForm->isVisible()) << "the next press hides it";
+        row.TrackPanelMouseDown();
+    }
+}
+
 // "hide track Arm" makes the windows it hides; each keeps its geometry under its machine's
 // name, so that no two machines share keys.
 TEST_F(SystemDetails, TrackArmWindowsKeepTheirGeometryUnderTheirMachineNames) {

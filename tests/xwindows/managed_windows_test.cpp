@@ -1,7 +1,9 @@
 // The program's windows under a window manager, as on the operator's desktop: a modal window the
 // window manager minimises comes back, a window opened at the pointer lies by its frame where the
-// placement rule puts it, the splash stays centred when it shows its credits, and the server's
-// message comes up while its main window is put away.
+// placement rule puts it, the splash stays centred when it shows its credits, the server's
+// message comes up while its main window is put away, and the conform dialog opens over the cue
+// list.
+#include "display/cues/conform_form.h"
 #include "frame/dialog_service.h"
 #include "frame/dialog_window.h"
 #include "frame/modal_windows.h"
@@ -251,4 +253,31 @@ TEST(ManagedWindows, TheSplashStaysCentredWhenItShowsItsCredits) {
     EXPECT_NE(about.size(), status) << "sized to the credits page";
     EXPECT_TRUE(centredWithCredits) << "frame centre " << about.frameGeometry().center().x() << ","
                                     << about.frameGeometry().center().y();
+}
+
+// The conform dialog opens over the cue list window that asks for it, by the window manager's
+// frames, wherever the list lies: not at the middle of the screen.
+TEST(ManagedWindows, TheConformDialogOpensOverTheCueList) {
+    REQUIRE_WINDOW_MANAGER();
+    QWidget listWindow;
+    listWindow.setGeometry(80, 560, 600, 300);
+    listWindow.show();
+    ASSERT_TRUE(qytest::RunUntil([&] { return framed(listWindow); }));
+    TCueList list;
+    TConform conform;
+    bool over = false;
+    QTimer::singleShot(0, &conform, [&] {
+        const auto centred = [&] {
+            return framed(conform) &&
+                   (frameOf(conform).center() - frameOf(listWindow).center()).manhattanLength() <=
+                       2;
+        };
+        over = qytest::RunUntil(centred, 5000);
+        conform.done(qy::mrCancel);
+    });
+    conform.Execute(list, &listWindow);
+    EXPECT_TRUE(over) << "frame centre " << frameOf(conform).center().x() << ","
+                      << frameOf(conform).center().y() << ", the list's "
+                      << frameOf(listWindow).center().x() << ","
+                      << frameOf(listWindow).center().y();
 }
