@@ -212,6 +212,7 @@ int RunVistrel(int argc, char** argv) {
                               [cues = forms.cuelistf.get()] { cues->TerminateRequested(); });
         ApplyAllSettings();
         forms.masterDisplay->show();
+        RaiseShownForms();
         forms.optionScr->RestoreMidiDevices();
         SendTestKeys(forms.masterDisplay.get());
         qy::platform::trace("Vistrel: running");

@@ -252,12 +252,34 @@ void TQYForm::ApplyRestorePlan(const qy::settings::RestorePlan& plan) {
         setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
         placeWindow();
     } else if (*plan.state == FormState::Minimised) {
-        setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+        if (!minimise()) {
+            setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+            placeWindow();
+        }
     } else {
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
     }
     if (plan.visible)
         setVisible(*plan.visible);
+    // Kept for KeepRestoredPlace while the plan places the window.
+    restoredPlan_.reset();
+    if (!plan.state || *plan.state == FormState::Normal)
+        restoredPlan_ = plan;
+}
+
+void TQYForm::KeepRestoredPlace() {
+    if (!restoredPlan_ || isMinimized() || isMaximized())
+        return;
+    // The plan's bounds are those of the form with its title and menu shown.
+    const int menuHeight =
+        titleHidden_ && rememberedMenu_ ? rememberedMenu_->sizeHint().height() : 0;
+    const Bounds was = restoredPlan_->bounds;
+    const Bounds now = BoundsAtSize(*restoredPlan_, width(), height() + menuHeight);
+    restoredPlan_.reset();
+    // A hidden title leaves the client area where it stood: it moves as the frame would.
+    const QPoint place = titleHidden_ ? pos() + QPoint(now.left - was.left, now.top - was.top)
+                                      : QPoint(now.left, now.top);
+    qy::KeepReachable(*this, place);
 }
 
 // The program ends with its main form. Every other open window then gets its close handling
@@ -285,7 +307,14 @@ void TQYForm::closeEvent(QCloseEvent* event) {
 // Minimising or maximising saves the geometry the window had before.
 void TQYForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !SettingsFile || applyingState_)
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // The minimised state asked of the window manager is no operator's minimise.
+    if (minimiseAsked_ && isMinimized()) {
+        minimiseAsked_ = false;
+        return;
+    }
+    if (!SettingsFile || applyingState_)
         return;
     const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
     const Qt::WindowStates now = windowState();
@@ -308,9 +337,46 @@ void TQYForm::changeEvent(QEvent* event) {
         HideTitleBar(*this);
 }
 
+// Qt's X plugin takes every later size or place given to a window that the program minimised
+// for a return to the normal state, and a window is sized anew as it shows and as it lays itself
+// out: the window manager is asked instead, and the window system reports the state it gives.
+// Without a window manager nothing could bring an iconified window back: the window stays a
+// normal one (false).
+bool TQYForm::minimise() {
+    winId();
+    if (QWindow* window = windowHandle()) {
+        switch (qy::platform::AskToMinimise(*window)) {
+        case qy::platform::MinimiseRequest::Asked:
+            minimiseAsked_ = true;
+            return true;
+        case qy::platform::MinimiseRequest::NoWindowManager:
+            return false;
+        case qy::platform::MinimiseRequest::NoWindowSystem:
+            break;
+        }
+    }
+    setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+    return true;
+}
+
+// Qt's X plugin takes a new size or place that the program gives a minimised window for a
+// return to the normal state: the window manager is asked again to keep it minimised. A change
+// that comes from the window system is left alone.
+void TQYForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!event->spontaneous() && isVisible() && isMinimized())
+        minimise();
+}
+
+void TQYForm::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (!event->spontaneous() && isVisible() && isMinimized())
+        minimise();
+}
+
 void HideTitleBar(TQYForm& form) {
     if (!form.autoHideTitleBar_ || form.borderStyle_ == TQYForm::BorderStyle::None ||
-        form.isMaximized() || form.titleHidden_)
+        form.isMaximized() || form.minimiseAsked_ || form.titleHidden_)
         return;
     form.noteTitleHeight();
     int menuHeight = 0;
@@ -465,11 +531,27 @@ void TQYSettingsFile::ApplyAllForms() {
 void ApplyFormSettings(TQYForm& form) {
     if (SettingsFile)
         SettingsFile->RestoreForm(form);
+    const QSize restored = form.size();
     if (form.OnSettingsChange)
         form.OnSettingsChange(form);
+    // A form sized by its settings (the master display's layout, System Details' rows) takes its
+    // size only now: its place is bounded by that size, not by the one it had before (a desktop
+    // loaded over another layout is placed as a start with its settings places it).
+    if (SettingsFile && form.size() != restored)
+        form.KeepRestoredPlace();
 }
 
 void ApplyAllSettings() {
     if (SettingsFile)
         SettingsFile->ApplyAllForms();
+}
+
+// The main window shows last at start-up, above every window restored before it: those come up
+// above it again, in creation order, so that a window also stands above the window it belongs to
+// (a track-arming window above System Details). A minimised window stays where it is.
+void RaiseShownForms() {
+    for (const auto& form : formsNow())
+        if (form && form != TQYForm::MainForm() && form->isVisible() && !form->isMinimized() &&
+            !form->MinimiseAsked())
+            form->raise();
 }

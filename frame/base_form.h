@@ -62,8 +62,14 @@ public:
     // One sample of the pointer at a screen position, passed through the hit-test rule.
     void PointerAt(QPoint global);
 
+    // The window manager was asked to minimise the window and has not reported it minimised yet.
+    bool MinimiseAsked() const { return minimiseAsked_; }
+
     qy::settings::FormSnapshot Snapshot() const;
     void ApplyRestorePlan(const qy::settings::RestorePlan& plan);
+    // Puts the form where its last restore plan puts a form of the size it has now: a form that
+    // lays itself out from its settings takes its size only after the restore.
+    void KeepRestoredPlace();
 
     // Every settings-aware form that exists, in creation order.
     static const std::vector<TQYForm*>& AllForms();
@@ -81,8 +87,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    // Minimises the window; false when it stays a normal window.
+    bool minimise();
     void pollPointer();
     // Remembers the height of the title (and frame) above the client area while it is shown.
     void noteTitleHeight();
@@ -103,10 +113,12 @@ private:
     QTimer pointerTimer_;
     QPoint lastPointer_;
     bool applyingState_ = false;
+    bool minimiseAsked_ = false;
     int titleHeight_ = 0;
     bool titleCheckPending_ = false;
     int syncTicks_ = 0;
     std::optional<QPoint> lastRealPlace_;
+    std::optional<qy::settings::RestorePlan> restoredPlan_;
 };
 
 // Remove or restore the caption (and main menu) while keeping the client area where it is.
@@ -116,3 +128,5 @@ void ShowTitleBar(TQYForm& form);
 void ApplyFormSettings(TQYForm& form);
 // Restores every settings-aware form: run once every form exists.
 void ApplyAllSettings();
+// Brings every shown settings-aware window but the main one above the main window.
+void RaiseShownForms();

@@ -255,8 +255,9 @@ bool TQYSettingsFile::ExportUsers(QWidget* form, qy::IniFile& file,
     std::string exe = programName_;
     for (char& c : exe)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (!guarded([&] { file.writeString(AppSection, "Exe", exe); }))
-        return false;
+    // Everything goes into the file in one replacement once every question is answered, so a
+    // failed write leaves the file as it was.
+    std::vector<qy::IniFile::SectionEntries> writes{{std::string(AppSection), {{"Exe", exe}}}};
     // What a desktop file cannot hold (a damaged settings file may have it) is left out, so the
     // import takes the file; the operator is told what.
     QStringList leftOut;
@@ -285,9 +286,10 @@ bool TQYSettingsFile::ExportUsers(QWidget* form, qy::IniFile& file,
             leftOut << shown(name) + ": " + shown(e.first);
             return true;
         });
-        if (!guarded([&] { file.writeStrings(section, entries); }))
-            return false;
+        writes.push_back({section, std::move(entries)});
     }
+    if (!guarded([&] { file.writeSections(writes); }))
+        return false;
     if (!leftOut.isEmpty())
         qy::ShowMessageDlgEx(form, qy::dtDefault,
                              "Left out of the export, as a desktop file cannot hold them:\r" +

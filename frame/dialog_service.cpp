@@ -4,6 +4,7 @@
 
 #include "frame/dialog_window.h"
 #include "frame/password_hash.h"
+#include "frame/popup_place.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -147,6 +148,17 @@ QRect FormFrame(const QWidget* form) {
         return form->frameGeometry();
     }
     return {form->mapToGlobal(QPoint(0, 0)), form->size()};
+}
+
+void PlaceOverForm(QWidget& window, const QWidget* form) {
+    std::optional<QRect> frame;
+    if (form) {
+        frame = FormFrame(form);
+    }
+    const QPoint pointer = QCursor::pos();
+    PlaceOnScreen(
+        window, [frame, pointer](QSize size) { return PlaceDialogPosition(frame, pointer, size); },
+        frame ? frame->center() : pointer);
 }
 
 } // namespace qy

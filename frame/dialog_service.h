@@ -102,5 +102,8 @@ void PlaceDialog(QWidget* form);
 QPoint PlaceDialogPosition(const std::optional<QRect>& formFrame, QPoint pointer, QSize dialogSize);
 // The frame of a form in screen coordinates.
 QRect FormFrame(const QWidget* form);
+// Centres a window by its frame over the form's frame (as the window manager draws it), or on the
+// pointer without a form, wholly on the screen that holds that point.
+void PlaceOverForm(QWidget& window, const QWidget* form);
 
 } // namespace qy

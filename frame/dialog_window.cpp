@@ -3,14 +3,11 @@
 #include "frame/dialog_window.h"
 
 #include "frame/emblems.h"
-#include "frame/popup_place.h"
+#include "frame/file_dialog.h"
 #include "frame/tally_key.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QCursor>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -144,15 +141,7 @@ void TQYDlg::PlaceDialog(QWidget* form) {
         else if (!form->isVisible() && main && main->isVisible())
             form = main;
     }
-    std::optional<QRect> frame;
-    if (form) {
-        frame = FormFrame(form);
-    }
-    // Over the form or at the pointer, then wholly on the screen that holds its middle.
-    const QPoint pointer = QCursor::pos();
-    PlaceOnScreen(
-        *this, [frame, pointer](QSize size) { return PlaceDialogPosition(frame, pointer, size); },
-        frame ? frame->center() : pointer);
+    PlaceOverForm(*this, form);
 }
 
 void TQYDlg::Prepare(const TQYDialogRequest& request) {
@@ -250,17 +239,10 @@ void TQYDlg::StandOver(QWidget* form) {
 
 TQYDialogAnswer TQYDlg::ExecuteFileDialog(const TQYDialogRequest& request) {
     const bool save = request.page == TQYDlgPage::SaveFile;
-    QFileDialog dialog(request.form, request.caption);
+    TQYFileDialog dialog(request.form, request.caption, request.text, request.filter);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(request.filter);
     dialog.setDefaultSuffix(request.defaultExt);
-    const QFileInfo proposed(request.text);
-    if (!request.text.isEmpty()) {
-        dialog.setDirectory(proposed.absolutePath());
-        if (!proposed.fileName().isEmpty())
-            dialog.selectFile(proposed.fileName());
-    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {mrCancel, QString()};
     return {mrOk, dialog.selectedFiles().front()};

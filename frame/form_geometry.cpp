@@ -73,6 +73,13 @@ Bounds ClampToDesktop(Bounds b, const Desktop& d) {
     return b;
 }
 
+Bounds BoundsAtSize(const RestorePlan& plan, int width, int height) {
+    Bounds b = plan.stored;
+    b.width = width;
+    b.height = height;
+    return plan.keptOn ? ClampToDesktop(b, *plan.keptOn) : b;
+}
+
 RestorePlan PlanRestore(TQYSettingsFile& store, std::string_view formName,
                         const FormSnapshot& present, const Desktop& desktop,
                         bool mayChangeVisibility) {
@@ -99,9 +106,10 @@ RestorePlan PlanRestore(TQYSettingsFile& store, std::string_view formName,
         if (const int v = readInt("_FHeight"); v != MissingInteger && plausibleSize(v))
             b.height = v;
     }
+    plan.stored = b;
     if (store.ReadBool("checkdisp"))
-        b = ClampToDesktop(b, desktop);
-    plan.bounds = b;
+        plan.keptOn = desktop;
+    plan.bounds = BoundsAtSize(plan, b.width, b.height);
 
     switch (readInt("_FState")) {
     case 1:

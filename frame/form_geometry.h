@@ -47,9 +47,16 @@ struct FontSetting {
     std::optional<std::string> name; // nothing: keep the present name
 };
 
+// The desktop that restored windows are kept on: origin and size (not right and bottom edges).
+struct Desktop {
+    int x0 = 0, y0 = 0, width = 0, height = 0;
+};
+
 struct RestorePlan {
     std::optional<FontSetting> font;
     Bounds bounds;                  // where the window goes in the normal state
+    Bounds stored;                  // the same before it is kept on the desktop
+    std::optional<Desktop> keptOn;  // the desktop it is kept on ("checkdisp")
     std::optional<FormState> state; // nothing: move without changing the state
     std::optional<bool> visible;    // nothing: leave the visibility alone
 };
@@ -60,13 +67,13 @@ std::string formKey(std::string_view formName, std::string_view suffix);
 std::vector<qy::IniFile::Entry> FormKeys(std::string_view formName, const FormSnapshot& form);
 void SaveFormKeys(TQYSettingsFile& store, std::string_view formName, const FormSnapshot& form);
 
-// The desktop that restored windows are kept on: origin and size (not right and bottom edges).
-struct Desktop {
-    int x0 = 0, y0 = 0, width = 0, height = 0;
-};
 // With "checkdisp" set: a window may reach half its width past the left and right edges and
 // three quarters of its height below the bottom; never above the top.
 Bounds ClampToDesktop(Bounds b, const Desktop& desktop);
+
+// Where the plan puts the window once it has another size (a window that lays itself out from
+// its settings takes its size after the restore): the stored place kept on the same desktop.
+Bounds BoundsAtSize(const RestorePlan& plan, int width, int height);
 
 // mayChangeVisibility is false for the main form and the Desktop Setup window.
 RestorePlan PlanRestore(TQYSettingsFile& store, std::string_view formName,

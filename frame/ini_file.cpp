@@ -131,6 +131,39 @@ Document parse(const std::string& content) {
     return doc;
 }
 
+// The keys written into a section (made at the end when absent): a key it holds keeps its place,
+// a new one goes after the section's last non-blank line.
+void writeEntries(Document& doc, std::string_view section,
+                  std::span<const IniFile::Entry> entries) {
+    std::size_t s = doc.findSection(section);
+    if (s == doc.lines.size()) {
+        if (!doc.lines.empty() && doc.lines.back().eol.empty())
+            doc.lines.back().eol = doc.eol;
+        doc.lines.push_back(classify("[" + std::string(section) + "]", doc.eol));
+    }
+    for (const IniFile::Entry& e : entries) {
+        Line line = classify(iniKeyLine(e.first, e.second), doc.eol);
+        const std::size_t end = doc.sectionEnd(s);
+        auto it =
+            std::find_if(doc.lines.begin() + static_cast<std::ptrdiff_t>(s) + 1,
+                         doc.lines.begin() + static_cast<std::ptrdiff_t>(end), [&](const Line& l) {
+                             return l.kind == Line::Kind::Key && sameName(l.name, e.first);
+                         });
+        if (it != doc.lines.begin() + static_cast<std::ptrdiff_t>(end)) {
+            line.eol = it->eol.empty() ? std::string() : it->eol;
+            *it = std::move(line);
+            continue;
+        }
+        // A new key goes after the section's last non-blank line.
+        std::size_t at = end;
+        while (at > s + 1 && trim(doc.lines[at - 1].text).empty())
+            --at;
+        if (doc.lines[at - 1].eol.empty())
+            doc.lines[at - 1].eol = doc.eol;
+        doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    }
+}
+
 std::string errnoText() {
     return std::strerror(errno);
 }
@@ -389,39 +422,19 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
 }
 
 void IniFile::writeStrings(std::string_view section, std::span<const Entry> entries) {
-    checkName(section, "section", true);
-    for (const Entry& e : entries)
-        checkName(e.first, "key", false);
-    const std::shared_ptr<Snapshot> changing = forChange();
-    Document& doc = changing->doc;
+    const SectionEntries one{std::string(section), {entries.begin(), entries.end()}};
+    writeSections(std::span(&one, 1));
+}
 
-    std::size_t s = doc.findSection(section);
-    if (s == doc.lines.size()) {
-        if (!doc.lines.empty() && doc.lines.back().eol.empty())
-            doc.lines.back().eol = doc.eol;
-        doc.lines.push_back(classify("[" + std::string(section) + "]", doc.eol));
+void IniFile::writeSections(std::span<const SectionEntries> sections) {
+    for (const SectionEntries& s : sections) {
+        checkName(s.section, "section", true);
+        for (const Entry& e : s.entries)
+            checkName(e.first, "key", false);
     }
-    for (const Entry& e : entries) {
-        Line line = classify(iniKeyLine(e.first, e.second), doc.eol);
-        const std::size_t end = doc.sectionEnd(s);
-        auto it =
-            std::find_if(doc.lines.begin() + static_cast<std::ptrdiff_t>(s) + 1,
-                         doc.lines.begin() + static_cast<std::ptrdiff_t>(end), [&](const Line& l) {
-                             return l.kind == Line::Kind::Key && sameName(l.name, e.first);
-                         });
-        if (it != doc.lines.begin() + static_cast<std::ptrdiff_t>(end)) {
-            line.eol = it->eol.empty() ? std::string() : it->eol;
-            *it = std::move(line);
-            continue;
-        }
-        // A new key goes after the section's last non-blank line.
-        std::size_t at = end;
-        while (at > s + 1 && trim(doc.lines[at - 1].text).empty())
-            --at;
-        if (doc.lines[at - 1].eol.empty())
-            doc.lines[at - 1].eol = doc.eol;
-        doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
-    }
+    const std::shared_ptr<Snapshot> changing = forChange();
+    for (const SectionEntries& s : sections)
+        writeEntries(changing->doc, s.section, s.entries);
     commit(changing);
 }
 

@@ -58,6 +58,13 @@ public:
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     // Several keys of one section in one replacement of the file.
     void writeStrings(std::string_view section, std::span<const Entry> entries);
+    // The keys of several sections in one replacement of the file: all of them or, when the
+    // write fails, none.
+    struct SectionEntries {
+        std::string section;
+        std::vector<Entry> entries;
+    };
+    void writeSections(std::span<const SectionEntries> sections);
     // Removes a section, its header and its lines; nothing when it is absent.
     void eraseSection(std::string_view section);
     // Gives a section a new name where it stands, in one replacement of the file. A section

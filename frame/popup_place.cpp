@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace qy {
 
@@ -92,10 +93,13 @@ void moveFrameTo(QWidget& window, QPoint topLeft) {
 // only then is the frame known that the fitting must keep on the screen, and a window manager
 // may report a frame that it then corrects. A frame that does not change the window's place
 // sends no event, so the window is looked at for a while after each showing.
+// A window kept on a screen whose size only the program sets (a pop-up sized to its contents)
+// is kept wholly on that screen again whenever it changes its size while shown: a pop-up that
+// grows by a group it shows would otherwise pass the edge it was fitted to.
 class FrameWatch : public QObject {
 public:
-    FrameWatch(QWidget& window, std::function<void(QWidget&)> fit)
-        : QObject(&window), window_(window), fit_(std::move(fit)) {
+    FrameWatch(QWidget& window, std::function<void(QWidget&)> fit, std::optional<QRect> keepOn)
+        : QObject(&window), window_(window), fit_(std::move(fit)), keepOn_(keepOn) {
         setObjectName(kName);
         window.installEventFilter(this);
         timer_.setInterval(kPollMs);
@@ -108,11 +112,12 @@ public:
             timer_.start();
     }
     // A window without a frame has none to wait for.
-    static void Replace(QWidget& window, std::function<void(QWidget&)> fit) {
+    static void Replace(QWidget& window, std::function<void(QWidget&)> fit,
+                        std::optional<QRect> keepOn = std::nullopt) {
         for (QObject* old : window.findChildren<QObject*>(kName, Qt::FindDirectChildrenOnly))
             delete old;
         if (!frameless(window))
-            new FrameWatch(window, std::move(fit));
+            new FrameWatch(window, std::move(fit), keepOn);
     }
 
 protected:
@@ -126,6 +131,9 @@ protected:
         }
         if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)
             Look();
+        // Once the size has settled, after the layout that changed it.
+        if (type == QEvent::Resize && keepOn_)
+            QMetaObject::invokeMethod(this, &FrameWatch::KeepWhole, Qt::QueuedConnection);
         return false;
     }
 
@@ -146,14 +154,27 @@ private:
         fit_(window_);
     }
 
+    // A window of a fixed size shown in its normal state comes wholly onto the screen again.
+    void KeepWhole() {
+        const QWidget& w = window_;
+        if (!w.isVisible() || w.minimumSize() != w.maximumSize() ||
+            (w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+            return;
+        moveFrameTo(window_, KeepOnScreen(frameOf(window_), *keepOn_));
+    }
+
+    // The frame is known by now; a window kept on its screen goes on watching its size.
     void Finish() {
         timer_.stop();
+        if (keepOn_)
+            return;
         window_.removeEventFilter(this);
         deleteLater();
     }
 
     QWidget& window_;
     std::function<void(QWidget&)> fit_;
+    std::optional<QRect> keepOn_;
     QTimer timer_;
     int polls_ = 0;
     bool fitted_ = false;
@@ -212,6 +233,17 @@ QRect ReachableFrame(const QRect& frame, const std::vector<QRect>& screens) {
     return QRect(KeepOnScreen(frame, *best), frame.size());
 }
 
+QPoint DraggedFramePosition(QPoint topLeft, QPoint pointer, const std::vector<QRect>& screens) {
+    const QPoint topUnderPointer(pointer.x(), topLeft.y());
+    if (screens.empty() ||
+        std::ranges::any_of(screens, [&](const QRect& s) { return s.contains(topUnderPointer); }))
+        return topLeft;
+    const QRect& under = *std::ranges::min_element(
+        screens, {}, [&](const QRect& s) { return distanceSquared(pointer, s); });
+    topLeft.setY(std::max(topLeft.y(), under.top()));
+    return topLeft;
+}
+
 std::vector<QRect> ScreenAreas() {
     std::vector<QRect> areas;
     for (const QScreen* screen : QGuiApplication::screens())
@@ -238,7 +270,7 @@ void PlaceOnScreen(QWidget& window, const std::function<QPoint(QSize)>& topLeftF
         moveFrameTo(w, KeepOnScreen(QRect(topLeftFor(size), size), screen));
     };
     fit(window);
-    FrameWatch::Replace(window, fit);
+    FrameWatch::Replace(window, fit, screen);
 }
 
 void PlaceAtPointer(QWidget& window, int margin, PointerEdge edge) {

@@ -32,13 +32,21 @@ QPoint PopupPosition(QPoint pointer, QSize size, const QRect& screen, int margin
 // otherwise moved wholly onto the screen it overlaps most (the nearest one when it overlaps none).
 QRect ReachableFrame(const QRect& frame, const std::vector<QRect>& screens);
 
+// The top left corner of a frame that the program moves with the pointer (a window dragged by a
+// part of itself): where its top edge, at the pointer, would lie on no screen, it stops at the
+// top of the screen under the pointer, so that the title bar (or the top edge that brings a
+// hidden title back) stays within reach.
+QPoint DraggedFramePosition(QPoint topLeft, QPoint pointer, const std::vector<QRect>& screens);
+
 // The working areas of the screens, and of the screen that holds the point (the primary screen
 // when none does).
 std::vector<QRect> ScreenAreas();
 QRect ScreenAreaAt(QPoint point);
 
 // Moves the window's frame to topLeft, kept wholly on the screen that holds anchor; once the
-// window manager has framed the window, its frame is kept there again.
+// window manager has framed the window, its frame is kept there again. A window of a fixed size
+// (a pop-up sized to its contents) is kept wholly on that screen again whenever the program
+// changes its size while it is shown.
 void PlaceOnScreen(QWidget& window, QPoint topLeft, QPoint anchor);
 // PlaceOnScreen with the top left corner worked out from the size of the window's frame, again
 // once the window manager has framed the window and its frame's size is known.

@@ -2,6 +2,8 @@
 // pointer's moves and ends the move at the release, or at the first move without the button.
 #include "frame/window_drag.h"
 
+#include "frame/popup_place.h"
+
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
@@ -35,8 +37,13 @@ bool TWindowDrag::eventFilter(QObject*, QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (!(mouse->buttons() & Qt::LeftButton))
             Stop(); // the release went by unseen
-        else
-            window_.move(startPos_ + mouse->globalPosition().toPoint() - pressAt_);
+        else {
+            // The window's top stays on the screen: its title, or the top edge that brings a
+            // hidden title back, must stay within reach.
+            const QPoint pointer = mouse->globalPosition().toPoint();
+            window_.move(qy::DraggedFramePosition(startPos_ + pointer - pressAt_, pointer,
+                                                  qy::ScreenAreas()));
+        }
         break;
     }
     case QEvent::MouseButtonRelease:

@@ -1,8 +1,8 @@
 // Moving a window by dragging one of its parts as if it were the title bar: a left-button press
-// starts the move, the window follows the pointer while the button is held, and the release ends
-// it. The program moves the window itself, so that a click however short never leaves a move
-// running: a move handed to the window manager at the press may start after the button is up,
-// and then follows the pointer until the next click.
+// starts the move, the window follows the pointer while the button is held (its top stopping at
+// the top of the screen), and the release ends it. The program moves the window itself, so that
+// a click however short never leaves a move running: a move handed to the window manager at the
+// press may start after the button is up, and then follows the pointer until the next click.
 #pragma once
 #include <QObject>
 #include <QPoint>

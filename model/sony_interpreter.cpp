@@ -5,6 +5,7 @@
 #include "model/QYNModelU.h"
 #include "tcode/qyntcode.h"
 #include "tcode/tc_bcd.h"
+#include "tcode/tc_standard.h"
 
 #include <algorithm>
 #include <utility>
@@ -137,7 +138,7 @@ std::optional<std::uint32_t> SonyTimeFrames(std::span<const std::uint8_t, 4> tim
     const std::uint8_t masked[4] = {
         static_cast<std::uint8_t>(time[0] & 0x3Fu), static_cast<std::uint8_t>(time[1] & 0x7Fu),
         static_cast<std::uint8_t>(time[2] & 0x7Fu), static_cast<std::uint8_t>(time[3] & 0x3Fu)};
-    if (!tcode::unpackBcd(masked))
+    if (!tcode::unpackBcd(masked, tcode::standardInfo(standard)))
         return std::nullopt;
     return Sony2frms(masked, 0, standard);
 }

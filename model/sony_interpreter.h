@@ -46,7 +46,8 @@ std::array<std::uint8_t, 2> TallyTable(std::uint8_t tally);
 
 // Frames of the four time bytes frames, seconds, minutes, hours at data[0..3], with the flag
 // bits a controller may set in their high bits (drop-frame, colour frame) masked off; nothing
-// when the bytes are not packed BCD.
+// when the bytes are not packed BCD or name no time of day under the standard (a field past its
+// range, a drop-frame label that is skipped).
 std::optional<std::uint32_t> SonyTimeFrames(std::span<const std::uint8_t, 4> time,
                                             std::uint8_t standard);
 

@@ -2,20 +2,25 @@
 // a send after each unit frame, the cancel and the SVM_TRANSFERDONE to the window that asked.
 #include "server/block_transfer.h"
 
+#include "platform/trace.h"
+
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace qy::server {
 
 namespace {
 
 constexpr std::array<TransferKindInfo, 6> kTransferKinds{{
-    {0, SetupBlock::Unit, false, "Requesting Unit Setup...", 0},
-    {1, SetupBlock::Interface, false, "Requesting Mcn Interface Setup...", 0},
-    {2, SetupBlock::TrackMap, false, "Requesting Logical Track Map...", 0},
-    {240, SetupBlock::Unit, true, "Sending Unit Setup...", 0x80},
-    {241, SetupBlock::Interface, true, "Sending Mcn Interface Setup...", 0x81},
-    {242, SetupBlock::TrackMap, true, "Sending Logical Track Map...", 0x82},
+    {0, SetupBlock::Unit, false, "Requesting Unit Setup...", 0, "Unit Setup"},
+    {1, SetupBlock::Interface, false, "Requesting Mcn Interface Setup...", 0,
+     "Mcn Interface Setup"},
+    {2, SetupBlock::TrackMap, false, "Requesting Logical Track Map...", 0, "Logical Track Map"},
+    {240, SetupBlock::Unit, true, "Sending Unit Setup...", 0x80, "Unit Setup"},
+    {241, SetupBlock::Interface, true, "Sending Mcn Interface Setup...", 0x81,
+     "Mcn Interface Setup"},
+    {242, SetupBlock::TrackMap, true, "Sending Logical Track Map...", 0x82, "Logical Track Map"},
 }};
 
 } // namespace
@@ -29,6 +34,10 @@ BlockTransfer::BlockTransfer(TransferBlocks& blocks, TransferProgressView& view,
                              BlockTransferHooks hooks)
     : blocks_(blocks), view_(view), hooks_(std::move(hooks)) {}
 
+LinkProgress BlockTransfer::link() const {
+    return hooks_.link ? hooks_.link() : LinkProgress{};
+}
+
 bool BlockTransfer::StartBlockTransfer(std::uint32_t word, std::uint32_t requester) {
     const auto kind = static_cast<std::uint8_t>(word >> 24);
     const TransferKindInfo* info = findTransferKind(kind);
@@ -40,12 +49,20 @@ bool BlockTransfer::StartBlockTransfer(std::uint32_t word, std::uint32_t request
     requester_ = requester;
     kind_ = kind;
     machine_ = static_cast<std::int8_t>(word >> 16);
+    param_ = static_cast<std::uint8_t>(word >> 8);
+    fmt_ = static_cast<std::uint8_t>(word);
     // The unit's figure, bounded by the field it is read from or written into.
-    const std::uint8_t size =
-        std::min(blocks_.reportedSize(info->block), setupBlockFieldSize(info->block));
-    barMax_ = size;
+    size_ = std::min(blocks_.reportedSize(info->block), setupBlockFieldSize(info->block));
+    barMax_ = size_;
     position_ = 0;
-    size_ = info->send ? size : 0;
+    runs_ = 1;
+    portRun_ = link().run;
+    lastChunk_.reset();
+    arrived_.reset();
+    // Only what the unit writes from now on answers this request.
+    lastWrite_ = blocks_.lastWrite(info->block, machine_).serial;
+    quietFrames_ = 0;
+    answered_ = false;
     view_.ShowProgress(info->comment, barMax_);
     return true;
 }
@@ -53,24 +70,79 @@ bool BlockTransfer::StartBlockTransfer(std::uint32_t word, std::uint32_t request
 void BlockTransfer::ShowRequestProgress() {
     if (!active_ || info_->send)
         return;
-    setBarPosition(blocks_.filledLength(info_->block, machine_));
+    if (size_ == 0) { // no version reply yet: nothing to wait for
+        complete();
+        return;
+    }
+    const BlockWrite write = blocks_.lastWrite(info_->block, machine_);
+    if (write.serial == lastWrite_)
+        return; // another block's reply
+    lastWrite_ = write.serial;
+    quietFrames_ = 0;
+    answered_ = true;
+    for (std::size_t at = write.start; at < std::min<std::size_t>(write.end, size_); ++at)
+        arrived_.set(at);
+    setBarPosition(static_cast<std::uint8_t>(arrived_.count()));
+    if (arrived_.count() == size_)
+        complete();
+    else if (write.end >= size_)
+        endRun(RunEnd::Gaps); // the unit's answer reached the end of the block with bytes missing
 }
 
 void BlockTransfer::SendNextBlockChunk() {
-    if (!active_ || !info_->send)
+    if (!active_)
         return;
-    setBarPosition(sent_);
-    const auto n = std::min<std::uint8_t>(static_cast<std::uint8_t>(size_ - sent_), kMaxChunk);
-    if (n == 0) {
-        active_ = false;
+    const LinkProgress now = link();
+    if (now.run != portRun_) {
+        endRun(RunEnd::PortLost);
         return;
     }
+    if (info_->send) {
+        sendStep(now);
+    } else if (++quietFrames_ >= AnswerFrames) {
+        endRun(answered_ ? RunEnd::Gaps : RunEnd::NoAnswer);
+    }
+}
+
+void BlockTransfer::sendStep(const LinkProgress& now) {
+    setBarPosition(sent_);
+    if (sent_ >= size_) {
+        // Done once the last chunk has been written; the frame after it is this one or a later.
+        if (!lastChunk_ || static_cast<std::int32_t>(now.taken - *lastChunk_) >= 0)
+            complete();
+        return;
+    }
+    const auto n = std::min<std::uint8_t>(static_cast<std::uint8_t>(size_ - sent_), kMaxChunk);
     std::array<std::uint8_t, kMaxChunk> chunk{};
     const std::span<std::uint8_t> bytes(chunk.data(), n);
     blocks_.read(info_->block, machine_, sent_, bytes);
-    if (hooks_.sendChunk)
-        hooks_.sendChunk(info_->chunkCmd, static_cast<std::uint8_t>(machine_), sent_, bytes);
+    if (hooks_.queueFrame)
+        hooks_.queueFrame(info_->chunkCmd, static_cast<std::uint8_t>(machine_), sent_, 0, 0, bytes);
+    const std::uint32_t queued = link().queued;
+    if (queued == now.queued)
+        return; // the link refused it: the same chunk at the next frame
+    lastChunk_ = queued;
     sent_ = static_cast<std::uint8_t>(sent_ + n);
+}
+
+void BlockTransfer::endRun(RunEnd why) {
+    if (runs_ >= MaxRuns) {
+        fail(why);
+        return;
+    }
+    ++runs_;
+    portRun_ = link().run;
+    quietFrames_ = 0;
+    answered_ = false;
+    // A send starts over: what went out before the port was lost may not have arrived. A request
+    // keeps what arrived, and the unit's next answer fills the gaps.
+    sent_ = 0;
+    lastChunk_.reset();
+    if (info_->send)
+        setBarPosition(0);
+    platform::trace("transfer: " + std::string(info_->what) + ", run " + std::to_string(runs_));
+    if (hooks_.queueFrame)
+        hooks_.queueFrame(kind_, static_cast<std::uint8_t>(machine_), param_, fmt_, requester_, {});
 }
 
 void BlockTransfer::Cancel() {
@@ -80,8 +152,6 @@ void BlockTransfer::Cancel() {
 void BlockTransfer::setBarPosition(std::uint8_t position) {
     position_ = std::min(position, barMax_);
     view_.SetBarPosition(position_);
-    if (position_ == barMax_)
-        complete();
 }
 
 void BlockTransfer::complete() {
@@ -89,6 +159,26 @@ void BlockTransfer::complete() {
     view_.CloseProgress();
     if (requester_ != 0 && hooks_.transferDone)
         hooks_.transferDone(requester_);
+}
+
+void BlockTransfer::fail(RunEnd why) {
+    active_ = false;
+    std::string text(info_->what);
+    text += info_->send ? " not sent: " : " not received: ";
+    switch (why) {
+    case RunEnd::PortLost:
+        text += "the port to the unit was lost.";
+        break;
+    case RunEnd::NoAnswer:
+        text += "the unit did not answer.";
+        break;
+    case RunEnd::Gaps:
+        text += std::to_string(size_ - arrived_.count()) + " of " + std::to_string(size_) +
+                " bytes are missing.";
+        break;
+    }
+    platform::trace("transfer: " + text);
+    view_.ShowFailure(text);
 }
 
 } // namespace qy::server

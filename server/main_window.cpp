@@ -2,6 +2,7 @@
 // record and the model file, the Status and Clients pages' keys, and the shutdown sequence.
 #include "server/main_window.h"
 
+#include "frame/file_dialog.h"
 #include "frame/splash_form.h"
 #include "frame/tally_key.h"
 #include "model/QYNModelU.h"
@@ -17,7 +18,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -150,17 +150,18 @@ TQYServerF::TQYServerF(std::filesystem::path programFile, ServerMessages& messag
     transfer_ = std::make_unique<BlockTransfer>(
         blocks_, progress_,
         BlockTransferHooks{
-            [this](std::uint8_t cmd, std::uint8_t machine, std::uint8_t offset,
-                   std::span<const std::uint8_t> bytes) {
-                // A chunk is built like the client command (cmd, machine,
-                // offset, the bytes) with format 0.
+            [this](std::uint8_t cmd, std::uint8_t machine, std::uint8_t param, std::uint8_t fmt,
+                   std::uint32_t value, std::span<const std::uint8_t> bytes) {
+                // Built like the client command: a chunk (cmd, machine, offset, the bytes) with
+                // format 0, or the starting command again.
                 if (hub_)
-                    hub_->BuildUnitCommand(CommandArgs{0, bytes}, cmd, machine, offset, 0);
+                    hub_->BuildUnitCommand(CommandArgs{value, bytes}, cmd, machine, param, fmt);
             },
             [this](std::uint32_t window) {
                 if (postDone_)
                     postDone_(window);
-            }});
+            },
+            [this] { return link_ ? link_->progress() : LinkProgress{}; }});
     progress_.OnCancel = [this] { transfer_->Cancel(); };
 }
 
@@ -445,8 +446,8 @@ void TQYServerF::RunClientProgram(std::size_t slot) {
 void TQYServerF::Browse0Click(std::size_t slot) {
     if (slot >= RunClient.size())
         return;
-    QFileDialog dialog(this, "Select Client Programe",
-                       QString::fromStdString(settings_.folder(slot)));
+    qy::TQYFileDialog dialog(this, "Select Client Programe",
+                             QString::fromStdString(settings_.folder(slot)));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);

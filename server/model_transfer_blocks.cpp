@@ -1,9 +1,11 @@
-// The setup blocks of the shared model as the transfers read them, with the filled length of each
-// block as the server last wrote it.
+// The setup blocks of the shared model as the transfers read them, with the last write into each
+// block as the server made it.
 #include "server/model_transfer_blocks.h"
 
 #include "model/QYNModelU.h"
 #include "server/unit_reply_parser.h"
+
+#include <algorithm>
 
 namespace qy::server {
 
@@ -19,16 +21,21 @@ std::uint8_t ModelTransferBlocks::reportedSize(SetupBlock block) {
     return 0;
 }
 
-std::uint8_t ModelTransferBlocks::filledLength(SetupBlock block, std::int8_t machine) {
+BlockWrite* ModelTransferBlocks::written(SetupBlock block, std::int8_t machine) {
     switch (block) {
     case SetupBlock::Unit:
-        return unitLength_;
+        return &unit_;
     case SetupBlock::Interface:
-        return IsValidMachine(machine) ? ifaceLength_[machine + 1] : 0;
+        return IsValidMachine(machine) ? &iface_[machine + 1] : nullptr;
     case SetupBlock::TrackMap:
-        return trackMapLength_;
+        return &trackMap_;
     }
-    return 0;
+    return nullptr;
+}
+
+BlockWrite ModelTransferBlocks::lastWrite(SetupBlock block, std::int8_t machine) {
+    const BlockWrite* write = written(block, machine);
+    return write ? *write : BlockWrite{};
 }
 
 void ModelTransferBlocks::read(SetupBlock block, std::int8_t machine, std::uint8_t offset,
@@ -50,19 +57,9 @@ void ModelTransferBlocks::read(SetupBlock block, std::int8_t machine, std::uint8
 
 void ModelTransferBlocks::noteBlockWritten(SetupBlock block, std::int8_t machine,
                                            std::uint8_t dstStart, std::size_t count) {
-    const auto length = static_cast<std::uint8_t>(dstStart + count);
-    switch (block) {
-    case SetupBlock::Unit:
-        unitLength_ = length;
-        break;
-    case SetupBlock::Interface:
-        if (IsValidMachine(machine))
-            ifaceLength_[machine + 1] = length;
-        break;
-    case SetupBlock::TrackMap:
-        trackMapLength_ = length;
-        break;
-    }
+    if (BlockWrite* write = written(block, machine))
+        *write = {++writes_, dstStart,
+                  static_cast<std::uint16_t>(dstStart + std::min<std::size_t>(count, 0xFF))};
 }
 
 } // namespace qy::server

@@ -13,6 +13,11 @@
 
 namespace qy::server {
 
+namespace {
+constexpr QRect kCommentPlace(48, 6, 210, 16);
+constexpr QRect kReasonPlace(48, 3, 212, 36); // two lines over the comment's and the bar's places
+} // namespace
+
 TProgressDlg7::TProgressDlg7(QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool) {
     setObjectName("ProgressDlg7");
@@ -26,7 +31,7 @@ TProgressDlg7::TProgressDlg7(QWidget* parent)
     icon->setGeometry(8, 16, 32, 32);
     CommentLabel = new QLabel(panel);
     CommentLabel->setObjectName("CommentLabel");
-    CommentLabel->setGeometry(48, 6, 210, 16);
+    CommentLabel->setGeometry(kCommentPlace);
     PBar = new QProgressBar(panel);
     PBar->setObjectName("PBar");
     PBar->setRange(0, 100);
@@ -55,9 +60,23 @@ void TProgressDlg7::SetComment(const QString& text) {
 }
 
 void TProgressDlg7::ShowProgress(std::string_view comment, std::uint8_t barMax) {
+    CommentLabel->setGeometry(kCommentPlace);
+    CommentLabel->setWordWrap(false);
+    PBar->show();
+    B_Cancel->SetCaption("Cancel");
     SetComment(QString::fromUtf8(comment.data(), qsizetype(comment.size())));
     SetBarMax(barMax);
     show();
+}
+
+void TProgressDlg7::ShowFailure(std::string_view text) {
+    PBar->hide();
+    CommentLabel->setGeometry(kReasonPlace);
+    CommentLabel->setWordWrap(true);
+    SetComment(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    B_Cancel->SetCaption("Close");
+    show();
+    raise();
 }
 
 void TProgressDlg7::CloseProgress() {

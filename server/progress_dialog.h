@@ -1,6 +1,7 @@
 // The progress dialog of setup-block transfers: a borderless, always-on-top box centred on the
 // screen with a comment, a bar and a "Cancel" key. The transfer logic drives it; Cancel closes
-// the dialog and then fires OnCancel.
+// the dialog and then fires OnCancel. A transfer that failed leaves it up with the reason in
+// place of the comment and the bar, and the key reads "Close".
 #pragma once
 
 #include "server/block_transfer.h"
@@ -29,6 +30,7 @@ public:
     // The transfer's view.
     void ShowProgress(std::string_view comment, std::uint8_t barMax) override;
     void CloseProgress() override;
+    void ShowFailure(std::string_view text) override;
 
     void B_CancelClick();
 

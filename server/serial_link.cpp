@@ -68,6 +68,7 @@ bool SerialLink::EnqueueFrame(const LinkFrame& frame) {
     }
     queue_[writePos_ & QueueMask] = frame;
     writePos_ = static_cast<std::uint8_t>((writePos_ + 1) & QueueMask);
+    ++queued_;
     return true;
 }
 
@@ -81,8 +82,13 @@ bool SerialLink::SendFrame(LinkFrame& frame) {
 bool SerialLink::OpenPort() {
     if (!reopener_.Open())
         return false;
-    DiscardWaiting();
+    PortOpened();
     return true;
+}
+
+void SerialLink::PortOpened() {
+    ++run_;
+    DiscardWaiting();
 }
 
 void SerialLink::DiscardWaiting() {
@@ -135,7 +141,7 @@ void SerialLink::tick() {
         return;
     reopener_.Tick();
     if (port_.isOpen())
-        DiscardWaiting();
+        PortOpened();
 }
 
 void SerialLink::TriggerAvail(std::size_t count) {
@@ -210,6 +216,7 @@ void SerialLink::PollStep() {
         return;
     if (SendFrame(queue_[readPos_])) {
         readPos_ = static_cast<std::uint8_t>((readPos_ + 1) & QueueMask);
+        ++taken_;
         setWritable(true);
     } else {
         // Tried again at the next poll step.

@@ -94,6 +94,13 @@ public:
     // While the port-selection window is shown the port is not reopened.
     void setSelectionWindowShown(bool shown) { selectionShown_ = shown; }
 
+    // How far the link has come, for what must know whether its frames went out: the port's run
+    // counts its opens, so a port lost and opened again is a new run; frames are counted as they
+    // are queued and as they are taken from the queue to be written, in the same order.
+    std::uint32_t portRun() const { return run_; }
+    std::uint32_t framesQueued() const { return queued_; }
+    std::uint32_t framesTaken() const { return taken_; }
+
     int linkState() const { return state_; }
     std::string_view LinkStateText() const { return linkStateText(state_); }
     int portNumber() const { return port_.portNumber(); }
@@ -113,6 +120,8 @@ private:
     static_assert((QueueSize & QueueMask) == 0);
     // True when at least one frame was taken.
     bool ParseReceived();
+    // The port has (re)opened: a new run, and what waited at the port is dropped.
+    void PortOpened();
     // Drops the bytes waiting at the port and in the ring.
     void DiscardWaiting();
     void setState(int state);
@@ -135,6 +144,9 @@ private:
     platform::PortReopener reopener_;
     bool selectionShown_ = false;
     bool writable_ = true;
+    std::uint32_t run_ = 0;
+    std::uint32_t queued_ = 0;
+    std::uint32_t taken_ = 0;
     Counters counters_;
 };
 

@@ -28,7 +28,7 @@ public:
     // Queues a frame on the serial link (the link adds the checksum when it writes it).
     virtual void EnqueueFrame(const LinkFrame& frame) = 0;
     // Starts the setup-block request or send that the word names (cmd 0, 1, 2, 0xF0, 0xF1,
-    // 0xF2); SVM_TRANSFERDONE goes to the requester window when it ends.
+    // 0xF2); SVM_TRANSFERDONE goes to the requester window once the whole block moved.
     virtual void StartBlockTransfer(std::uint32_t word, winmsg::HWND requester) = 0;
     // A command for the Sony direct channel (machine 29).
     virtual void SendSonyCommand(const CommandArgs& args, std::uint8_t cmd, std::int8_t machine,

@@ -24,6 +24,11 @@ QString S9fLinkControl::linkStateText() const {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
+LinkProgress S9fLinkControl::progress() const {
+    const SerialLink& link = s9f_.link();
+    return {link.portRun(), link.framesQueued(), link.framesTaken()};
+}
+
 int S9fLinkControl::changePort() {
     s9f_.exec();
     return s9f_.link().portNumber();

@@ -29,6 +29,7 @@ public:
     QString linkStateText() const override;
     int changePort() override;
     int selectPort() override { return s9f_.link().OpenPortNumber(0); }
+    LinkProgress progress() const override;
 
 private:
     Ts9f& s9f_;

@@ -3,6 +3,7 @@
 // is built before them and tested without them.
 #pragma once
 
+#include "server/block_transfer.h"
 #include "server/client_info.h"
 #include "server/display_lines.h"
 #include "server/server_actions.h"
@@ -25,6 +26,8 @@ public:
     virtual int changePort() = 0;
     // "Sel": the port's own prompt; the port number opened, or 0.
     virtual int selectPort() = 0;
+    // The port's run and the frames queued and written, for the setup-block transfers.
+    virtual LinkProgress progress() const = 0;
 };
 
 // The client hub as the main window uses it.

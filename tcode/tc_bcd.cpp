@@ -32,4 +32,11 @@ std::optional<Hmsf> unpackBcd(std::span<const uint8_t, bcdLength> in) {
     return Hmsf{values[3], values[2], values[1], values[0]};
 }
 
+std::optional<Hmsf> unpackBcd(std::span<const uint8_t, bcdLength> in, const StandardInfo& std) {
+    const auto label = unpackBcd(in);
+    if (!label || !labelExists(*label, std))
+        return std::nullopt;
+    return label;
+}
+
 } // namespace qy::tcode

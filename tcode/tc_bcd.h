@@ -14,5 +14,8 @@ void packBcd(const Hmsf& label, std::span<uint8_t, bcdLength> out);
 
 // The label of 4 packed-BCD bytes; nothing when a nibble is above 9.
 std::optional<Hmsf> unpackBcd(std::span<const uint8_t, bcdLength> in);
+// The same, and nothing either when the label names no time of day under the standard
+// (labelExists): what a command that carries a time must hold.
+std::optional<Hmsf> unpackBcd(std::span<const uint8_t, bcdLength> in, const StandardInfo& std);
 
 } // namespace qy::tcode

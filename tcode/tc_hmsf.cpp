@@ -56,7 +56,7 @@ uint32_t fromHmsf(const Hmsf& label, const StandardInfo& std) {
     if (!std.dropFrame)
         return wrapToDay(static_cast<int64_t>(nominal % std.framesPerDay), std);
     Hmsf l = splitNominal(nominal % nominalPerDay, std.fps);
-    if (l.seconds == 0 && l.frames < 2 && l.minutes % 10 != 0)
+    if (isSkippedLabel(l, std))
         l.frames = 2;
     const uint64_t totalMinutes = uint64_t{l.hours} * 60 + l.minutes;
     const uint64_t dropped = 2 * (totalMinutes - totalMinutes / 10);

@@ -14,6 +14,19 @@ struct Hmsf {
     uint32_t frames = 0;
 };
 
+// Whether the standard skips the label: drop-frame has no frames 00 and 01 at second 00 of a
+// minute not divisible by 10.
+constexpr bool isSkippedLabel(const Hmsf& label, const StandardInfo& std) {
+    return std.dropFrame && label.seconds == 0 && label.frames < 2 && label.minutes % 10 != 0;
+}
+
+// Whether the label names a time of day under the standard: every field below its range (frames
+// below the rate, seconds and minutes below 60, hours below 24) and no skipped label.
+constexpr bool labelExists(const Hmsf& label, const StandardInfo& std) {
+    return label.frames < std.fps && label.seconds < 60 && label.minutes < 60 && label.hours < 24 &&
+           !isSkippedLabel(label, std);
+}
+
 // Any signed frame count wrapped into one day: 0 .. framesPerDay - 1.
 uint32_t wrapToDay(int64_t frames, const StandardInfo& std);
 

@@ -65,8 +65,12 @@ void TConform::Prepare(TCueList& list) {
     Conf_NewTC->setText(QString::fromStdString(conform_->Conf_NewTC));
 }
 
-int TConform::Execute(TCueList& list) {
+// The dialog opens over the list's window, as the list's messages do.
+int TConform::Execute(TCueList& list, QWidget* listWindow) {
     Prepare(list);
+    if (!testAttribute(Qt::WA_Resized))
+        adjustSize();
+    qy::PlaceOverForm(*this, listWindow);
     const int result = exec();
     conform_.reset();
     return result;

@@ -17,9 +17,9 @@ public:
     explicit TConform(QWidget* parent = nullptr);
     ~TConform() override;
 
-    // Coform1Click: fills the dialog from the list's selected cue and shows it modally; the
-    // modal result (1 OK, 2 Cancel).
-    int Execute(TCueList& list);
+    // Coform1Click: fills the dialog from the list's selected cue and shows it modally over the
+    // list's window; the modal result (1 OK, 2 Cancel).
+    int Execute(TCueList& list, QWidget* listWindow = nullptr);
     // Fills the dialog from the list without showing it (the window's FormShow).
     void Prepare(TCueList& list);
     void Conf_OKClick();

@@ -74,7 +74,10 @@ bool TCueConform::Conf_OKClick(const std::string& newTc, bool all) {
     if (Conf_CurrTC == newTc)
         return true;
     if (!IsValidTimecode(Conf_CurrTC, standard)) {
-        tell("Cue " + Conf_CurrEdit + " has no valid In timecode to conform from.");
+        tell(Conf_CurrEdit.empty() ? "The cue in row " + std::to_string(reference_) +
+                                         " has no name and no valid In timecode to conform from."
+                                   : "Cue " + CodePageToUtf8(Conf_CurrEdit) +
+                                         " has no valid In timecode to conform from.");
         return false;
     }
     const long long d = static_cast<long long>(CueFrames(newTc, standard)) -

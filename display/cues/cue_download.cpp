@@ -4,6 +4,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// No row of the list holds a name or a time: there is no cue to send.
+bool listIsEmpty(const TCueGrid& g) {
+    const auto blank = [&](int col, int row) {
+        return g.Cell(col, row).find_first_not_of(' ') == std::string::npos;
+    };
+    for (int r = 1; r < g.RowCount(); ++r)
+        if (!blank(cuecol::Name, r) || !blank(cuecol::In, r) || !blank(cuecol::Out, r))
+            return false;
+    return true;
+}
+
+} // namespace
+
 void TCueDownload::start(bool keyboard) {
     if (KeyboardLit || StreamerLit)
         return;
@@ -56,11 +71,14 @@ void TCueDownload::buildxmc() {
     finish();
 }
 
-// A download that left cues out (the cap, skipped rows) never reads as complete.
+// A download that left cues out (the cap, skipped rows) never reads as complete; one of a list
+// without cues says that the list is empty.
 void TCueDownload::finish() {
     const int range = std::max(0, DownloadLast - DownloadFirst + 1);
     std::string text;
-    if (sent_ == range) {
+    if (sent_ == 0 && listIsEmpty(list_.grid)) {
+        text = "Download complete: the list is empty";
+    } else if (sent_ == range) {
         text = "Download complete: " + std::to_string(sent_) + " cues";
     } else {
         text = "Download incomplete: " + std::to_string(sent_) + " of " + std::to_string(range) +

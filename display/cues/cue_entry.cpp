@@ -183,17 +183,29 @@ void TCueList::disploop() {
     dispeditmode();
 }
 
+std::optional<int> TCueList::loopnumberRow() const {
+    const std::string& text = loop.loopnumber;
+    int n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc{} || end != text.data() + text.size() || n < 1 || n >= grid.RowCount())
+        return std::nullopt;
+    return n;
+}
+
+void TCueList::keepLoopnumberInList() {
+    if (!loopnumberRow())
+        loop.loopnumber = TCueLoopPanel{}.loopnumber;
+}
+
 // Only the cue that the key panel's number names, and only when it is a cue of the list.
 void TCueList::updloop() {
     if (!ports_.loops)
         return;
     readLoop();
-    const std::string& text = loop.loopnumber;
-    int n = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec != std::errc{} || end != text.data() + text.size() || n < 1 || n > CueCount ||
-        n >= grid.RowCount())
+    const std::optional<int> row = loopnumberRow();
+    if (!row || *row > CueCount)
         return;
+    const int n = *row;
     CueRecord& cue = Cues[static_cast<std::size_t>(n)];
     cue.in.set(loop.loopin);
     cue.out.set(loop.loopout);

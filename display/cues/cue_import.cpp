@@ -344,6 +344,21 @@ std::string controlName(char32_t c) {
     return std::string(hex) + " (" + name + ")";
 }
 
+// The kind of list an import reads, for its messages.
+const char* kindName(TCueImportKind kind) {
+    switch (kind) {
+    case TCueImportKind::Edl:
+        return "an EDL";
+    case TCueImportKind::Text1:
+        return "a Text-1 list";
+    case TCueImportKind::Text2:
+        return "a Text-2 list";
+    case TCueImportKind::Xml:
+        break;
+    }
+    return "an XML list";
+}
+
 // A line break, tab or form feed: kept in a value as a space.
 bool isSpacingByte(char c) {
     return c == '\t' || c == '\n' || c == '\r' || c == '\f';
@@ -594,8 +609,8 @@ bool TCueImport::importxml(std::string_view text, std::string& error) {
     // Why the reader stopped: a character reference to a control character, or the file's end.
     const auto failed = [&] {
         if (const auto bad = xml.BadReference())
-            error = fileName_ + " is not a text list: line " +
-                    std::to_string(lineAt(text, bad->at)) +
+            error = fileName_ + " cannot be imported as " + kindName(TCueImportKind::Xml) +
+                    ": line " + std::to_string(lineAt(text, bad->at)) +
                     " holds a character reference to the control character " +
                     controlName(bad->code) + ".";
         else
@@ -644,18 +659,15 @@ bool TCueImport::importxml(std::string_view text, std::string& error) {
     return true;
 }
 
-// A text without the Ctrl-Z that may end it: as the last byte, or followed only by line ends.
+// A list ends at its first Ctrl-Z: what follows (padding of older systems, NUL sectors, anything)
+// is not read.
 std::string_view withoutEndOfFile(std::string_view raw) {
-    const std::size_t last = raw.find_last_not_of("\r\n");
-    if (last != std::string_view::npos && raw[last] == '\x1A')
-        raw = raw.substr(0, last);
-    return raw;
+    return raw.substr(0, raw.find('\x1A'));
 }
 
-// A text list holds printable characters, tab, line ends and form feed, and may end with one
-// Ctrl-Z; the first other control byte found, with its offset, or nothing.
+// A list holds printable characters, tab, line ends and form feed; the first other control byte
+// found, with its offset, or nothing.
 std::optional<std::string> firstControlByte(std::string_view raw) {
-    raw = withoutEndOfFile(raw);
     for (std::size_t at = 0; at < raw.size(); ++at) {
         const auto c = static_cast<unsigned char>(raw[at]);
         if ((c >= 0x20 && c != 0x7F) || c == '\t' || c == '\r' || c == '\n' || c == '\f')
@@ -667,12 +679,13 @@ std::optional<std::string> firstControlByte(std::string_view raw) {
 
 TCueImportResult TCueImport::run(TCueImportKind kind, std::string_view raw) {
     TCueImportResult result;
+    raw = withoutEndOfFile(raw);
     if (const auto control = firstControlByte(raw)) {
-        result.error =
-            fileName_ + " is not a text list: it holds the control byte " + *control + ".";
+        result.error = fileName_ + " cannot be imported as " + kindName(kind) +
+                       ": it holds the control byte " + *control + ".";
         return result;
     }
-    const std::string text = ToCodePage(withoutEndOfFile(raw));
+    const std::string text = ToCodePage(raw);
     if (kind == TCueImportKind::Xml) {
         if (!importxml(text, result.error))
             return result;

@@ -173,6 +173,7 @@ void TCueList::cleargrid() {
         row[static_cast<std::size_t>(c)] = " ";
     row[cuecol::RowNumber] = "1";
     grid.SetRow(1, false);
+    keepLoopnumberInList();
     grid.Changed();
 }
 
@@ -200,6 +201,7 @@ void TCueList::cuelist2grid() {
     grid.EmptyCueRows();
     for (int i = 1; i <= CueCount; ++i)
         cue2row(i, i);
+    keepLoopnumberInList();
     grid.Changed();
 }
 
@@ -339,11 +341,12 @@ bool TCueList::saveAs1Click() {
     if (!chosen)
         return false;
     const fs::path target = fs::path(*chosen).replace_extension(".qyl");
-    if (!mayReplace(target.string()))
+    if (!mayReplace(target.string()) || !saveqylfile(target.string()))
         return false;
+    // Only the folder of a list written is where the next dialog looks.
     if (ports_.settings)
         ports_.settings->WriteString("edldir", target.parent_path().string());
-    return saveqylfile(target.string());
+    return true;
 }
 
 void TCueList::QYFormClose() {

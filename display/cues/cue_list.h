@@ -226,6 +226,10 @@ private:
     // A message over the list's window.
     void message(const std::string& text) const;
     void readLoop();
+    // The row that the key panel's number names, when it is a row of the grid.
+    std::optional<int> loopnumberRow() const;
+    // The key panel's number goes back to "0001" when the list no longer has the row it names.
+    void keepLoopnumberInList();
     bool starOnly() const { return options.PrevNextStar && options.ShowStar; }
     void setLastFile(const std::string& path);
     // The question before a save replaces an existing file; true when the save may go on.

@@ -8,6 +8,7 @@
 #include "display/midi/event_definitions_form.h"
 #include "display/session_end.h"
 #include "display/vistrel_forms.h"
+#include "frame/file_dialog.h"
 #include "frame/grid_column_fit.h"
 #include "frame/key_look.h"
 #include "frame/settings_store.h"
@@ -17,7 +18,6 @@
 #include "platform/trace.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGroupBox>
@@ -42,7 +42,7 @@ public:
     explicit TQtCueFileDialogs(QWidget* owner) : owner_(owner) {}
     std::optional<std::string> OpenCueFile(const std::string& folder) override {
         const QString name =
-            QFileDialog::getOpenFileName(owner_, "Open", QString::fromStdString(folder), kQtFilter);
+            qy::GetOpenFileName(owner_, "Open", QString::fromStdString(folder), kQtFilter);
         if (name.isEmpty())
             return std::nullopt;
         return name.toStdString();
@@ -52,16 +52,16 @@ public:
         const QString start =
             name.empty() ? QString::fromStdString(folder) : QString::fromStdString(name);
         // The list asks before it replaces a file, under the name it will really write.
-        const QString chosen = QFileDialog::getSaveFileName(
-            owner_, "Save As", start, kQtFilter, nullptr, QFileDialog::DontConfirmOverwrite);
+        const QString chosen = qy::GetSaveFileName(owner_, "Save As", start, kQtFilter,
+                                                   QFileDialog::DontConfirmOverwrite);
         if (chosen.isEmpty())
             return std::nullopt;
         return chosen.toStdString();
     }
     std::optional<std::string> OpenImportFile(const std::string& folder,
                                               const std::string& filter) override {
-        const QString name = QFileDialog::getOpenFileName(
-            owner_, "Import", QString::fromStdString(folder), QString::fromStdString(filter));
+        const QString name = qy::GetOpenFileName(owner_, "Import", QString::fromStdString(folder),
+                                                 QString::fromStdString(filter));
         if (name.isEmpty())
             return std::nullopt;
         return name.toStdString();
@@ -807,7 +807,7 @@ void Tcuelistf::Coform1Click() {
     TConform* conform = VistrelForms().Conform;
     if (!conform)
         return;
-    conform->Execute(list_);
+    conform->Execute(list_, this);
     ShowState();
 }
 

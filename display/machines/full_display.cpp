@@ -84,6 +84,9 @@ TQYFullDisplay::TQYFullDisplay(QWidget* parent) : TQYForm("QYFullDisplay", paren
             qy::ShowMessageDlgEx(this, qy::dtNoEntry, QString::fromStdString(text),
                                  "System Details");
     };
+    offsets_.ShowNotice = [this](const std::string& text) {
+        qy::ShowMessageDlgEx(this, qy::dtDefault, QString::fromStdString(text), "System Details");
+    };
     qy::winmsg::attachToQtEventLoop();
     handle_ = qy::winmsg::createWindow([this](const qy::winmsg::Message& m) -> std::int32_t {
         if (m.msg == qy::SVM_TRANSFERDONE)

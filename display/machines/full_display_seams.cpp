@@ -3,8 +3,7 @@
 
 #include "display/machines/full_display.h"
 #include "display/master/master_display.h"
-
-#include <QFileDialog>
+#include "frame/file_dialog.h"
 
 namespace {
 
@@ -21,10 +20,10 @@ void InstallFullDisplaySeams(TQYFullDisplay& window, TMasterDisplay& master) {
         master.HandleKeyUp(key, shift);
     };
     window.Seams.OpenFile = [&window](const QString& start, const QString& filter) {
-        return QFileDialog::getOpenFileName(&window, "Load offsets", start, qtFilter(filter));
+        return qy::GetOpenFileName(&window, "Load offsets", start, qtFilter(filter));
     };
     window.Seams.SaveFile = [&window](const QString& start, const QString& filter) {
-        return QFileDialog::getSaveFileName(&window, "Save offsets", start, qtFilter(filter),
-                                            nullptr, QFileDialog::DontConfirmOverwrite);
+        return qy::GetSaveFileName(&window, "Save offsets", start, qtFilter(filter),
+                                   QFileDialog::DontConfirmOverwrite);
     };
 }

@@ -494,7 +494,9 @@ void TQYMcnBasicDisplayPanel::ToggleTrackArmWindow(bool hide) {
         TrackForm = new qy::TQYTrackArmForm(tag_, this);
         isNew = true;
     }
-    if (hide || (TrackForm->isVisible() && !isNew)) {
+    // A minimised window is not in front of the operator: a press brings it back.
+    const bool shown = TrackForm->isVisible() && !TrackForm->isMinimized();
+    if (hide || (shown && !isNew)) {
         TrackForm->hide();
         return;
     }
@@ -506,7 +508,11 @@ void TQYMcnBasicDisplayPanel::ToggleTrackArmWindow(bool hide) {
     TrackForm->setWindowTitle(shownName(PortLetter(tag_) + ":" + NameText));
     if (isNew && SettingsFile)
         SettingsFile->RestoreForm(*TrackForm);
+    if (!isNew)
+        TrackForm->setWindowState(TrackForm->windowState() & ~Qt::WindowMinimized);
     TrackForm->show();
+    if (!isNew)
+        TrackForm->raise();
 }
 
 void TQYMcnBasicDisplayPanel::ToggleRecEnable() {

@@ -158,6 +158,14 @@ bool TOffsetEditing::LoadOffsets(const std::string& path) {
         setQY_McnOffset(r.machine, r.offset);
         QYServer_McnCommandWithTCFrms(r.machine, kOffsetCommand, r.offset);
     }
+    if (file.trailingBytes > 0 && ShowNotice) {
+        const std::string n = std::to_string(file.trailingBytes);
+        ShowNotice(file.trailingBytes == 1
+                       ? "The last byte of the offsets file " + path +
+                             " is not a whole 8-byte record and was ignored."
+                       : "The last " + n + " bytes of the offsets file " + path +
+                             " are not a whole 8-byte record and were ignored.");
+    }
     return true;
 }
 

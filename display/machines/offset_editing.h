@@ -39,6 +39,8 @@ public:
     std::function<void()> RefreshGeneratorColumn;
     // A file that cannot be written or is refused: one message that names it.
     std::function<void(const std::string&)> ShowMessage;
+    // A file that was read with a part left unread: one message that says what.
+    std::function<void(const std::string&)> ShowNotice;
 
     // Sends the value v of machine e as offset (mode 0) or sync point (mode 1); mode 2 nothing.
     void SendOffsetEdit(std::uint8_t mode, std::int8_t e, std::int32_t v);
@@ -47,8 +49,9 @@ public:
 
     // Writes every offset from -1 to MaxMachine; false (and a message) when it could not.
     bool SaveOffsets(const std::string& path);
-    // Reads a whole file and sends the offsets that differ from the model's; true when it was
-    // read. A missing file does nothing; a refused file changes and sends nothing.
+    // Reads a file's whole records and sends the offsets that differ from the model's; true when
+    // it was read. A trailing part of a record is ignored, with a message. A missing file does
+    // nothing; a refused file changes and sends nothing.
     bool LoadOffsets(const std::string& path);
 };
 

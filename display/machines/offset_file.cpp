@@ -1,5 +1,6 @@
-// The offset file codec: records to 8-byte little-endian entries and back, refused whole when the
-// size is not whole records or an offset is a day or more; a bare save name gets ".off".
+// The offset file codec: records to 8-byte little-endian entries and back, a trailing part of a
+// record counted and not read, refused whole when an offset is a day or more; a bare save name
+// gets ".off".
 #include "display/machines/offset_file.h"
 
 #include "tcode/qyntcode.h"
@@ -33,11 +34,10 @@ std::vector<std::byte> EncodeOffsetFile(std::span<const OffsetRecord> records) {
 
 OffsetFileResult DecodeOffsetFile(std::span<const std::byte> bytes, StandardOf standardOf) {
     OffsetFileResult result;
-    if (bytes.size() % kOffsetRecordSize != 0) {
-        result.error = "its size is not a whole number of 8-byte offset records";
-        return result;
-    }
-    for (std::size_t at = 0; at < bytes.size(); at += kOffsetRecordSize) {
+    // A trailing part of a record is not read.
+    result.trailingBytes = bytes.size() % kOffsetRecordSize;
+    const std::size_t whole = bytes.size() - result.trailingBytes;
+    for (std::size_t at = 0; at < whole; at += kOffsetRecordSize) {
         OffsetRecord r;
         r.machine = static_cast<std::int8_t>(bytes[at]);
         std::uint32_t v = 0;

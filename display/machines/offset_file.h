@@ -25,12 +25,13 @@ inline constexpr const char* kOffsetFilter = "Offset Files (*.off)|*.OFF;*.off";
 
 std::vector<std::byte> EncodeOffsetFile(std::span<const OffsetRecord> records);
 
-// The records of a whole file, or the reason it is refused: a size that is not a whole number of
-// records, or an offset of a day or more either way (a day of the machine's standard, from
-// standardOf; machines outside -1..35 are measured against the longest day).
+// The whole records of a file, with the count of the bytes after the last one (not read), or the
+// reason it is refused: an offset of a day or more either way (a day of the machine's standard,
+// from standardOf; machines outside -1..35 are measured against the longest day).
 struct OffsetFileResult {
     std::vector<OffsetRecord> records;
-    std::string error; // empty when the file is accepted
+    std::string error;             // empty when the file is accepted
+    std::size_t trailingBytes = 0; // bytes after the last whole record, not read
 };
 using StandardOf = std::uint8_t (*)(std::int8_t machine);
 OffsetFileResult DecodeOffsetFile(std::span<const std::byte> bytes, StandardOf standardOf);

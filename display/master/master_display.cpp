@@ -173,13 +173,13 @@ void TMasterDisplay::BuildWindow() {
 void TMasterDisplay::SetupKeyFrames() {
     if (!SettingsFile)
         return;
-    using master_layout::ClampKeyCells;
+    // The frames bound the settings' rows and columns themselves (MacroKeyShape).
     TQYSettingsFile& settings = *SettingsFile;
-    MacroKey->SetupKeys(ClampKeyCells(settings.ReadInteger("MKCol")),
-                        ClampKeyCells(settings.ReadInteger("MKRow")), TMacroKeyF::kMacro);
-    Syskey->SetupKeys(ClampKeyCells(settings.ReadInteger("SKCol")), 1, TMacroKeyF::kShortcut);
-    LocateKey->SetupKeys(ClampKeyCells(settings.ReadInteger("LKCol")),
-                         ClampKeyCells(settings.ReadInteger("LKRow")), TMacroKeyF::kLocate);
+    MacroKey->SetupKeys(settings.ReadInteger("MKCol"), settings.ReadInteger("MKRow"),
+                        TMacroKeyF::kMacro);
+    Syskey->SetupKeys(settings.ReadInteger("SKCol"), 1, TMacroKeyF::kShortcut);
+    LocateKey->SetupKeys(settings.ReadInteger("LKCol"), settings.ReadInteger("LKRow"),
+                         TMacroKeyF::kLocate);
     const bool machineControl = !LocateKey->isHidden() || !MacroKey->isHidden() ||
                                 !line_->MSelect->isHidden() || !line_->mpanel->isHidden();
     line_->Mlable->setVisible(machineControl && settings.ReadBool("MCLable"));

@@ -15,10 +15,6 @@ int ClampSmallFontSize(int n) {
     return std::clamp(n, MinSmallFontSize, MaxSmallFontSize);
 }
 
-int ClampKeyCells(int n) {
-    return std::clamp(n, 0, MaxKeyCells);
-}
-
 int Nearest(double x) {
     return static_cast<int>(std::nearbyint(x)); // the default rounding: half to even
 }

@@ -10,7 +10,6 @@ namespace master_layout {
 
 inline constexpr int MinFontSize = 12;
 inline constexpr int MaxFontSize = 200;
-inline constexpr int MaxKeyCells = 16;
 
 // A size from the settings ("Master_Size") brought into MinFontSize..MaxFontSize.
 int ClampFontSize(int n);
@@ -18,9 +17,6 @@ inline constexpr int MinSmallFontSize = 6;
 inline constexpr int MaxSmallFontSize = 72;
 // The key frames' font size from the settings ("smallfontsize"), brought into its range.
 int ClampSmallFontSize(int n);
-// Columns and rows of a key frame from the settings, at most MaxKeyCells; 0 or less gives 0,
-// which the frame reads as its default (5 columns, 1 row).
-int ClampKeyCells(int n);
 // x rounded to the nearest integer, an exact half to the even neighbour.
 int Nearest(double x);
 

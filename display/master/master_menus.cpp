@@ -3,6 +3,7 @@
 
 #include "display/master/screen_image.h"
 #include "frame/dialog_service.h"
+#include "frame/file_dialog.h"
 #include "frame/settings_store.h"
 #include "frame/splash_form.h"
 #include "frame/window_drag.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -124,8 +124,8 @@ void TMasterDisplay::BuildMenus() {
     };
     GrabScreen = grabDesktop;
     ChooseManual = [this](const QString& folder) {
-        return QFileDialog::getOpenFileName(this, "All Manuals", folder + "/QYServer.pdf",
-                                            "PDF Manuals (*.pdf *.PDF)");
+        return qy::GetOpenFileName(this, "All Manuals", folder + "/QYServer.pdf",
+                                   "PDF Manuals (*.pdf *.PDF)");
     };
 }
 

@@ -116,6 +116,10 @@ std::size_t TMidiOutputs::InputReceived() const {
     return input_ ? input_->Received() : 0;
 }
 
+void TMidiOutputs::SetClosedListener(std::function<void()> listener) {
+    closedListener_ = std::move(listener);
+}
+
 void TMidiOutputs::RestoreMidiDevices(const TMidiDeviceChoice& saved) {
     std::vector<std::string> failures;
     if (saved.inputOpen && !saved.input.empty())
@@ -141,6 +145,8 @@ void TMidiOutputs::SendMidiToOutputs(const std::uint8_t* data, std::size_t lengt
             }
         }
     }
+    if (!failures.empty() && closedListener_)
+        closedListener_();
     report(failures);
 }
 

@@ -48,6 +48,11 @@ public:
     // Messages the input received and dropped.
     std::size_t InputReceived() const;
 
+    // Told, after the lock is given up, when outputs were closed because they failed (a device
+    // gone, the MIDI system stopped), so that what shows them open shows them closed. One
+    // listener; an empty one: none.
+    void SetClosedListener(std::function<void()> listener);
+
     // Opens the saved devices that are marked open; failures are reported in one message.
     void RestoreMidiDevices(const TMidiDeviceChoice& saved);
 
@@ -64,6 +69,7 @@ private:
 
     SystemFactory makeSystem_;
     Reporter report_;
+    std::function<void()> closedListener_;
     std::unique_ptr<qy::platform::midi::MidiSystem> system_;
     std::array<std::unique_ptr<qy::platform::midi::MidiOutput>, kOutputs> outputs_;
     std::unique_ptr<qy::platform::midi::MidiInput> input_;

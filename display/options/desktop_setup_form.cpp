@@ -4,6 +4,7 @@
 
 #include "frame/desktop_file.h"
 #include "frame/dialog_service.h"
+#include "frame/file_dialog.h"
 #include "frame/popup_place.h"
 #include "frame/settings_store.h"
 
@@ -11,7 +12,6 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -184,10 +184,10 @@ TQYSettingsForm::TQYSettingsForm(QWidget* parent) : TQYForm("QYSettingsForm", pa
     });
 
     ChooseImportFile = [this](const QString& folder) {
-        return QFileDialog::getOpenFileName(this, "Import", folder, kFilter);
+        return qy::GetOpenFileName(this, "Import", folder, kFilter);
     };
     ChooseExportFile = [this](const QString& folder) {
-        QString f = QFileDialog::getSaveFileName(this, "Export", folder, kFilter);
+        QString f = qy::GetSaveFileName(this, "Export", folder, kFilter);
         if (!f.isEmpty() && QFileInfo(f).suffix().isEmpty())
             f += ".ini";
         return f;
@@ -474,7 +474,6 @@ void TQYSettingsForm::ExportClick() {
         ChooseExportFile(q(SettingsFile->ReadSectionPath(AppSection, "PATH_Export")));
     if (file.isEmpty())
         return;
-    SettingsFile->WriteValue(AppSection, "PATH_Export", folderOf(file));
     qy::IniFile out(file.toStdString());
     if (const auto refused = CheckDesktopFile(out)) {
         qy::ShowMessageDlg(q(*refused));
@@ -482,6 +481,8 @@ void TQYSettingsForm::ExportClick() {
     }
     if (!SettingsFile->ExportUsers(this, out, names))
         return;
+    // Only the folder of a file written is where the next export starts.
+    SettingsFile->WriteValue(AppSection, "PATH_Export", folderOf(file));
     ShowInternal();
 }
 

@@ -144,6 +144,8 @@ TOptionScr::TOptionScr(TQYFullDisplay* details, TMidiOutputs* midi, QWidget* par
 }
 
 TOptionScr::~TOptionScr() {
+    if (midi_)
+        midi_->SetClosedListener({});
     if (loop_)
         loop_->exit(0);
 }
@@ -281,6 +283,8 @@ void TOptionScr::BuildMidiPage(QWidget* page) {
         }
     });
     connect(MidiScan, &QPushButton::clicked, this, [this] { MidiScanClick(); });
+    if (midi_)
+        midi_->SetClosedListener([this] { ShowClosedOutputs(); });
     connect(OpenIn, &QCheckBox::clicked, this, [this] { OpenInClick(); });
     connect(OpenOut, &QCheckBox::clicked, this, [this] { OpenOutClick(); });
     connect(openout2, &QCheckBox::clicked, this, [this] { OpenOut2Click(); });
@@ -500,6 +504,18 @@ void TOptionScr::OpenClick(const MidiRow& row) {
     if (SettingsFile)
         SettingsFile->WriteString(row.nameKey, device);
     storeOpen(true);
+}
+
+// An output the MIDI system closed under the program (its device gone, its server stopped) is
+// shown closed, its list free again, so that ticking its box opens it anew. The saved choice is
+// kept for the next start.
+void TOptionScr::ShowClosedOutputs() {
+    for (const MidiRow& row : midiRows_) {
+        if (row.output == 0 || !row.box->isChecked() || midi_->OutputOpen(row.output))
+            continue;
+        SetBox(row.box, false);
+        row.list->setEnabled(true);
+    }
 }
 
 void TOptionScr::OpenInClick() {

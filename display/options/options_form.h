@@ -111,6 +111,7 @@ private:
     void BuildMidiPage(QWidget* page);
     void OpenClick(const MidiRow& row);
     void ReselectSavedDevices();
+    void ShowClosedOutputs();
     void SetBox(QCheckBox* box, bool on);
     std::array<std::pair<QCheckBox*, const char*>, 10> StoredBoxes() const;
     std::array<std::pair<QComboBox*, options::TLayoutList>, 6> LayoutLists() const;

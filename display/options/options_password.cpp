@@ -48,16 +48,46 @@ TOptionsPassword SettingsOptionsPassword() {
          }});
 }
 
+namespace {
+
+// A refused character as the operator can read it: the character and its code point, or the code
+// point alone for a mark or an invisible character, which would sit on the text before it or
+// not be seen at all.
+QString ShownCharacter(char32_t c) {
+    const QString code =
+        "U+" + QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, '0');
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+        return code;
+    default:
+        return QString::fromUcs4(&c, 1) + " (" + code + ")";
+    }
+}
+
+} // namespace
+
 TAliasText AliasText(const QString& entry) {
     TAliasText alias;
     int kept = 0;
+    QList<char32_t> refused;
     // Character by character, so that a character outside the first plane stays whole.
     for (const char32_t c : entry.toUcs4()) {
         const char byte = UnicodeToCodePage(c);
         if (byte == '?' && c != U'?') {
-            const QString shown = QString::fromUcs4(&c, 1);
-            if (!alias.refused.contains(shown))
-                alias.refused += (alias.refused.isEmpty() ? "" : " ") + shown;
+            if (!refused.contains(c)) {
+                refused.append(c);
+                alias.refused += (alias.refused.isEmpty() ? "" : ", ") + ShownCharacter(c);
+            }
         } else if (kept < 6) {
             alias.text += byte;
             ++kept;

@@ -38,7 +38,9 @@ TOptionsPassword SettingsOptionsPassword();
 // byte of the code page of the cue texts), or the characters that the code page lacks.
 struct TAliasText {
     std::string text;
-    QString refused; // the characters the code page lacks, each once, between spaces
+    // The characters the code page lacks, each once with its code point ("U+0301" alone for a
+    // mark or an invisible one), separated by commas.
+    QString refused;
 };
 TAliasText AliasText(const QString& entry);
 // What the operator is told of an entry whose characters are refused.

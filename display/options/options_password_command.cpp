@@ -19,6 +19,19 @@ namespace {
 constexpr std::string_view kSet = "--set-options-password";
 constexpr std::string_view kClear = "--clear-options-password";
 
+// A message's text for the terminal: its line breaks (CR LF or a CR alone, as the message boxes
+// take them) as new lines, so that no line is written over.
+std::string TerminalLines(std::string_view text) {
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r')
+            lines += text[i];
+        else if (i + 1 >= text.size() || text[i + 1] != '\n')
+            lines += '\n';
+    }
+    return lines;
+}
+
 // Overwrites a typed password before its memory is given back.
 struct Wiped {
     std::string text;
@@ -92,7 +105,8 @@ int RunPasswordCommand(TPasswordCommand command, const std::filesystem::path& pr
     }
     try {
         TQYSettingsFile settings(
-            programFile, [&](const std::string& text) { report << "Vistrel: " << text << "\n"; },
+            programFile,
+            [&](const std::string& text) { report << "Vistrel: " << TerminalLines(text) << "\n"; },
             QY_PRODUCT_WEB_ADDRESS);
         settings.SettingsIni().writeString(qy::settings::AppSection, OptionsPasswordSetting,
                                            stored);
@@ -102,7 +116,7 @@ int RunPasswordCommand(TPasswordCommand command, const std::filesystem::path& pr
     } catch (const StartupAbort&) {
         // The reason has been reported.
     } catch (const std::exception& e) {
-        report << "Vistrel: " << e.what() << "\n";
+        report << "Vistrel: " << TerminalLines(e.what()) << "\n";
     }
     report << "Vistrel: nothing changed\n";
     return 1;

@@ -5,13 +5,13 @@
 #include "display/setup/choice_group_view.h"
 #include "display/setup/setup_files.h"
 #include "frame/dialog_service.h"
+#include "frame/file_dialog.h"
 #include "frame/popup_place.h"
 #include "frame/settings_store.h"
 #include "platform/qt/documents.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
@@ -45,8 +45,8 @@ QString QtFilter(const std::string& filter) {
 
 std::string RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
                           const TFileDialogText& text, const std::string& folder) {
-    QFileDialog dialog(parent, QString::fromStdString(text.title), QString::fromStdString(folder),
-                       QtFilter(text.filter));
+    qy::TQYFileDialog dialog(parent, QString::fromStdString(text.title),
+                             QString::fromStdString(folder), QtFilter(text.filter));
     dialog.setAcceptMode(mode);
     dialog.setDefaultSuffix(QString::fromStdString(text.defaultExtension));
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile

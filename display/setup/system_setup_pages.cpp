@@ -234,15 +234,18 @@ void TSystemSetupPages::SaveConfigFile() {
     const std::string path = view_.SaveFileName(SaveDialogText(), view_.ReadSetupPath());
     if (path.empty())
         return;
-    view_.WriteSetupPath(folderOf(path));
     const TSetupBlock block = Block();
     const auto name = ConfirmFile(block, true, path);
     if (!name)
         return;
     const TConfigBytes bytes =
         BuildConfigFile(*name, ReadSetupBlock(block, SetupMachine), SetupBlockSize(block));
-    if (const std::string error = WriteConfigFile(path, bytes); !error.empty())
+    if (const std::string error = WriteConfigFile(path, bytes); !error.empty()) {
         view_.Message(error);
+        return;
+    }
+    // Only the folder of a file written is where the next dialog starts.
+    view_.WriteSetupPath(folderOf(path));
 }
 
 void TSystemSetupPages::LoadConfigFile() {

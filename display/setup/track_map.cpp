@@ -172,7 +172,9 @@ std::optional<std::string> TTrackMapEditor::ChooseFile(bool save) {
              : dialogs.AskOpenFile(Owner, "Open Track Map", proposed(), kFilter, kExtension);
     if (!file)
         return std::nullopt;
-    RememberFolder(file->toStdString());
+    // A folder saved to is remembered once the file is written (SaveAs1Click).
+    if (!save)
+        RememberFolder(file->toStdString());
     return file->toStdString();
 }
 
@@ -192,8 +194,10 @@ void TTrackMapEditor::Save1Click() {
 }
 
 void TTrackMapEditor::SaveAs1Click() {
-    if (const auto file = ChooseFile(true); file && savetrackmap(*file))
+    if (const auto file = ChooseFile(true); file && savetrackmap(*file)) {
+        RememberFolder(*file);
         MakeCurrent(*file);
+    }
 }
 
 void TTrackMapEditor::Clear1Click() {

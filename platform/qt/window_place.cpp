@@ -3,9 +3,12 @@
 
 #include <QGuiApplication>
 #include <QWindow>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <xcb/xcb.h>
 
 namespace qy::platform {
@@ -38,6 +41,75 @@ std::optional<QPoint> WindowSystemPosition(const QWindow& window) {
     if (!at)
         return std::nullopt;
     return QPoint(at->dst_x, at->dst_y);
+}
+
+namespace {
+
+xcb_atom_t atomNamed(xcb_connection_t* c, const char* name) {
+    const Reply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
+        &std::free);
+    return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// A window manager holds the selection "WM_S" and the number of the root window's screen.
+bool windowManagerRuns(xcb_connection_t* c, xcb_window_t root) {
+    int screen = 0;
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem;
+         xcb_screen_next(&it), ++screen)
+        if (it.data->root == root)
+            break;
+    const std::string selection = "WM_S" + std::to_string(screen);
+    const Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(
+            c, xcb_get_selection_owner(c, atomNamed(c, selection.c_str())), nullptr),
+        &std::free);
+    return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
+} // namespace
+
+MinimiseRequest AskToMinimise(QWindow& window) {
+    xcb_connection_t* c = connectionOf(window);
+    if (!c)
+        return MinimiseRequest::NoWindowSystem;
+    constexpr std::uint32_t kIconicState = 3;
+    const auto id = xcb_window_t(window.winId());
+    const Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr), &std::free);
+    if (!tree || !windowManagerRuns(c, tree->root))
+        return MinimiseRequest::NoWindowManager;
+    if (window.isVisible()) {
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = id;
+        request.type = atomNamed(c, "WM_CHANGE_STATE");
+        request.data.data32[0] = kIconicState;
+        xcb_send_event(c, 0, tree->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&request));
+    } else {
+        // WM_HINTS: flags, input, initial state and six more 32-bit fields; the state hint is
+        // flag bit 1.
+        std::uint32_t hints[9] = {};
+        const Reply<xcb_get_property_reply_t> present(
+            xcb_get_property_reply(
+                c, xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr),
+            &std::free);
+        if (present && present->format == 32) {
+            const int length =
+                std::min(xcb_get_property_value_length(present.get()), int(sizeof hints));
+            std::memcpy(hints, xcb_get_property_value(present.get()), std::size_t(length));
+        }
+        hints[0] |= 1u << 1;
+        hints[2] = kIconicState;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                            9, hints);
+    }
+    xcb_flush(c);
+    return MinimiseRequest::Asked;
 }
 
 // _NET_FRAME_EXTENTS holds the frame's left, right, top and bottom.

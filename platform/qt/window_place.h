@@ -17,4 +17,14 @@ std::optional<QPoint> WindowSystemPosition(const QWindow& window);
 // title bar and border) as it announces it on the X server; nothing where none is announced.
 std::optional<int> WindowSystemFrameTop(const QWindow& window);
 
+enum class MinimiseRequest {
+    NoWindowSystem,  // not on X: nothing to ask
+    NoWindowManager, // on X without a window manager: nobody to ask, nobody to bring it back
+    Asked,           // the window manager will report the state it gives
+};
+// Asks the window manager to minimise the window, as the ICCCM has a client ask: a shown window
+// at once (the request to change to the iconic state), one not shown yet when it shows (its
+// initial state).
+MinimiseRequest AskToMinimise(QWindow& window);
+
 } // namespace qy::platform

@@ -1,5 +1,6 @@
 // The master display window: status updates through its client link, read from the shared model,
 // shown on its labels and lamps; the server's shutdown broadcast saves and closes it.
+#include "display/functions/macro_key_frame.h"
 #include "display/master/master_display.h"
 #include "frame/colours.h"
 #include "frame/settings_store.h"
@@ -11,6 +12,7 @@
 #include "tests/qynserver/recording_server.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -103,6 +105,39 @@ TEST_F(MasterDisplayWindow, MasterNameFollowsTheModel) {
     ASSERT_EQ(update(0, 0, 0x40), 1);
     EXPECT_EQ(display->mastername->text(), "B:VTR2");
     setQY_Master(0);
+}
+
+// A key frame holds rows x columns keys up to 24, whichever of the two is the larger.
+TEST_F(MasterDisplayWindow, KeyFramesTakeUpTo24KeysInOneRowOrOneColumn) {
+    struct Case {
+        int mkCol, mkRow, lkCol, lkRow, skCol;
+        int macroColumns, macroRows, locateColumns, locateRows, systemColumns;
+    };
+    const Case cases[] = {
+        {24, 1, 1, 24, 24, 24, 1, 1, 24, 24},
+        {30, 2, 2, 30, 0, 24, 1, 2, 12, 5},
+        {6, 4, 5, 0, -3, 6, 4, 5, 1, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mkCol << "x" << c.mkRow);
+        SettingsFile->WriteInteger("MKCol", c.mkCol);
+        SettingsFile->WriteInteger("MKRow", c.mkRow);
+        SettingsFile->WriteInteger("LKCol", c.lkCol);
+        SettingsFile->WriteInteger("LKRow", c.lkRow);
+        SettingsFile->WriteInteger("SKCol", c.skCol);
+        ApplyFormSettings(*display);
+        EXPECT_EQ(display->MacroKey->Columns(), c.macroColumns);
+        EXPECT_EQ(display->MacroKey->Rows(), c.macroRows);
+        EXPECT_EQ(display->MacroKey->Count(), std::min(c.macroColumns * c.macroRows, 24));
+        EXPECT_EQ(display->LocateKey->Columns(), c.locateColumns);
+        EXPECT_EQ(display->LocateKey->Rows(), c.locateRows);
+        EXPECT_EQ(display->LocateKey->Count(), std::min(c.locateColumns * c.locateRows, 24));
+        EXPECT_EQ(display->Syskey->Count(), c.systemColumns);
+        for (TMacroKeyF* frame : {display->MacroKey, display->LocateKey, display->Syskey}) {
+            ASSERT_NE(frame->Key(frame->Count()), nullptr);
+            EXPECT_FALSE(frame->Key(frame->Count())->isHidden());
+        }
+    }
 }
 
 TEST_F(MasterDisplayWindow, ServerShutdownSavesTheWindowsAndCloses) {

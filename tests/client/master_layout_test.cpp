@@ -60,10 +60,7 @@ TEST(MasterFontLayout, TheTrackPanelCaptionsShowFromSize24) {
     }
 }
 
-TEST(MasterFontLayout, KeyCellsAndSizesFromTheSettingsAreClamped) {
-    const std::pair<int, int> cells[] = {{-3, 0}, {0, 0}, {1, 1}, {5, 5}, {16, 16}, {17, 16}};
-    for (auto [in, out] : cells)
-        EXPECT_EQ(ClampKeyCells(in), out) << in;
+TEST(MasterFontLayout, SizesFromTheSettingsAreClamped) {
     EXPECT_EQ(ClampFontSize(-1), 12);
     EXPECT_EQ(ClampFontSize(201), 200);
     EXPECT_EQ(ClampSmallFontSize(0), 6);

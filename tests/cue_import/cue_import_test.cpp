@@ -318,18 +318,22 @@ TEST(CueImport, AFileWithAControlByteIsRefusedWholeNamingTheFirstOne) {
     const Case cases[] = {
         {random, "0x0B (Ctrl-K) at offset 7"},
         {std::string("001 AX V C\0\x01\x02", 13), "0x00 (NUL) at offset 10"},
-        {"TITLE: T\r\x1A junk", "0x1A (Ctrl-Z) at offset 9"},
-        {"TITLE: T\r\x1A\x1A", "0x1A (Ctrl-Z) at offset 9"},
         {"TITLE: T\x1B[0m\r", "0x1B (Esc) at offset 8"},
         {"TITLE: T\x7F\r", "0x7F (Del) at offset 8"},
-        {"TITLE: T\r\n\x1A\r\n* more\r\n", "0x1A (Ctrl-Z) at offset 10"},
+        // A control byte before the Ctrl-Z that ends the file still refuses it.
+        {"TITLE: T\x02\r\n\x1A\x1A\x03", "0x02 (Ctrl-B) at offset 8"},
         // Tab, form feed, line ends and one Ctrl-Z at the very end, or before a last line end,
         // are text.
         {"TITLE:\tT\f\r\n* caf\xC3\xA9\n\x1A", ""},
         {"TITLE: T\r\n\x1A\r\n", ""},
     };
-    for (const TCueImportKind kind :
-         {TCueImportKind::Edl, TCueImportKind::Text1, TCueImportKind::Text2, TCueImportKind::Xml}) {
+    // Each refusal names the kind of list that was read.
+    const std::pair<TCueImportKind, std::string> kinds[] = {
+        {TCueImportKind::Edl, "an EDL"},
+        {TCueImportKind::Text1, "a Text-1 list"},
+        {TCueImportKind::Text2, "a Text-2 list"},
+        {TCueImportKind::Xml, "an XML list"}};
+    for (const auto& [kind, kindName] : kinds) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.says);
             const std::string text =
@@ -343,8 +347,48 @@ TEST(CueImport, AFileWithAControlByteIsRefusedWholeNamingTheFirstOne) {
             }
             EXPECT_FALSE(r);
             EXPECT_TRUE(r.cues.empty());
-            EXPECT_EQ(r.error,
-                      "x.lst is not a text list: it holds the control byte " + c.says + ".");
+            EXPECT_EQ(r.error, "x.lst cannot be imported as " + kindName +
+                                   ": it holds the control byte " + c.says + ".");
+        }
+    }
+}
+
+TEST(CueImport, TheFirstCtrlZEndsTheFileWhateverPadsItOut) {
+    std::string garbage(300, ' ');
+    std::uint32_t seed = 777;
+    for (char& c : garbage) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>((seed >> 16) % 256);
+    }
+    const std::pair<const char*, std::string> paddings[] = {
+        {"Ctrl-Z Ctrl-Z Ctrl-Z NUL NUL", std::string("\x1A\x1A\x1A\0\0", 5)},
+        {"91 Ctrl-Z", std::string(91, '\x1A')},
+        {"NUL sector padding", "\x1A" + std::string(511, '\0')},
+        {"garbage", "\x1A" + garbage},
+        {"further text", "\x1A\r\n002 AX V C 00:00:05:00 00:00:10:00 01:00:05:00 01:00:10:00\r\n"
+                         "2\t10:00:05:00\t10:00:06:00\r\n10:00:07:00 10:00:08:00\r\n"
+                         "<dict><key>Dialog</key><string>late</string></dict></array></plist>\r\n"},
+        {"Ctrl-Z inside the last line", "* tail\x1Amore\r\n"},
+    };
+    const std::pair<TCueImportKind, std::string> lists[] = {
+        {TCueImportKind::Edl, "001 AX V C 00:00:00:00 00:00:05:00 01:00:00:00 01:00:05:00\r\n"},
+        {TCueImportKind::Text1, "1\t10:00:01:00\t10:00:03:12\tHello\r\n"},
+        {TCueImportKind::Text2, "10:00:01:00\r\nfirst line\r\n10:00:03:00 end\r\n"},
+        {TCueImportKind::Xml, "<plist><array><dict><key>In Time</key><string>01:00:00:00</string>"
+                              "</dict></array></plist>\r\n"},
+    };
+    for (const auto& [kind, list] : lists) {
+        for (const auto& [padding, bytes] : paddings) {
+            SCOPED_TRACE(list + " + " + padding);
+            const std::string padded = list + bytes;
+            const TCueImportResult cut =
+                ImportCues(kind, padded.substr(0, padded.find('\x1A')), "x.lst");
+            const TCueImportResult r = ImportCues(kind, padded, "x.lst");
+            ASSERT_TRUE(r) << r.error;
+            ASSERT_TRUE(cut) << cut.error;
+            EXPECT_GE(r.summary.cues, 1);
+            EXPECT_EQ(EncodeCueList(r.cues), EncodeCueList(cut.cues));
+            EXPECT_EQ(ImportSummary(r.summary), ImportSummary(cut.summary));
         }
     }
 }
@@ -379,8 +423,8 @@ TEST(CueImport, XmlReferencesToControlCharactersRefuseTheFileOrBecomeSpaces) {
             }
             EXPECT_FALSE(r);
             EXPECT_TRUE(r.cues.empty());
-            EXPECT_EQ(r.error, "x.xml is not a text list: line 3 holds a character reference to "
-                               "the control character " +
+            EXPECT_EQ(r.error, "x.xml cannot be imported as an XML list: line 3 holds a "
+                               "character reference to the control character " +
                                    c.says + ".");
         }
     }
@@ -588,6 +632,23 @@ TEST(CueImportTool, RefusesABinaryInputAndAnOutputThatIsTheInputFile) {
     EXPECT_NE(refused.output.find("control byte 0x07 (Ctrl-G) at offset 6"), std::string::npos)
         << refused.output;
     EXPECT_FALSE(fs::exists(dir / "b.qyl"));
+    fs::remove_all(dir);
+}
+
+TEST(CueImportTool, ReadsAListPaddedAfterItsCtrlZAsTheListCutThere) {
+    const fs::path dir = fs::temp_directory_path() / ("cueimport-eof-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string list = "001 AX V C 00:00:00:00 00:00:05:00 01:00:00:00 01:00:05:00\r\n";
+    std::ofstream(dir / "padded.edl", std::ios::binary)
+        << list << std::string("\x1A\x1A\x1A\0\0", 5);
+    const ToolRun run =
+        cueimport("edl " + (dir / "padded.edl").string() + " " + (dir / "out.qyl").string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("1 event became a cue"), std::string::npos) << run.output;
+    const TCueListDecode file = ReadCueListFile((dir / "out.qyl").string());
+    ASSERT_TRUE(file) << file.error;
+    EXPECT_EQ(EncodeCueList(file.cues),
+              EncodeCueList(ImportCues(TCueImportKind::Edl, list, "cut.edl").cues));
     fs::remove_all(dir);
 }
 

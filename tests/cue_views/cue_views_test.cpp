@@ -319,14 +319,19 @@ TEST_F(CueViewsTest, ConformRefusesWhatItCannotDoAndChangesNothing) {
         {2, "01:00:00:00", true, ""}, // the reference itself: nothing to do
         {2, "01:0_:__:__", false, "Enter the new timecode in full"},
         {2, "01:75:00:00", false, "01:75:00:00 is not a valid timecode."},
-        {1, "00:00:10:00", false, "Cue  has no valid In timecode"},
+        {1, "00:00:10:00", false,
+         "The cue in row 1 has no name and no valid In timecode to conform from."},
+        {3, "00:00:10:00", false, "Cue EDL has no valid In timecode to conform from."},
         {2, "00:00:00:10", false, "Conform would move cue 002 before 00:00:00:00"},
         // The Out of cue 001 would reach 24:00:04:24, which a timecode shows as 00:00:04:24.
         {2, "23:59:59:24", false, "Conform would move cue 001 past the end of the day"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
-        fill({{"", "", ""}, {"001", "01:00:00:00", "01:00:05:00"}, {"002", "00:59:00:00", ""}});
+        fill({{"", "", ""},
+              {"001", "01:00:00:00", "01:00:05:00"},
+              {"EDL", "", ""},
+              {"002", "00:59:00:00", ""}});
         list.grid.SetRow(c.row, false);
         const std::size_t asked = dialogs.Requests().size();
         TCueConform conform(list);
@@ -335,7 +340,8 @@ TEST_F(CueViewsTest, ConformRefusesWhatItCannotDoAndChangesNothing) {
             ASSERT_EQ(conform.Conf_CurrTC, "01:00:00:00");
         }
         EXPECT_EQ(conform.Conf_OKClick(c.entry, true), c.closes);
-        EXPECT_EQ(column(cuecol::In), (std::vector<std::string>{"", "01:00:00:00", "00:59:00:00"}));
+        EXPECT_EQ(column(cuecol::In),
+                  (std::vector<std::string>{"", "01:00:00:00", "", "00:59:00:00"}));
         EXPECT_EQ(list.grid.CurrentRow(), c.row);
         if (*c.says) {
             ASSERT_EQ(dialogs.Requests().size(), asked + 1);

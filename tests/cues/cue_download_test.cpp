@@ -110,6 +110,25 @@ TEST_F(CueDownloadTest, RangeSkippedRowsAndTheStatus) {
     EXPECT_EQ(list.Status[2], "Download complete: 2 cues");
 }
 
+// An empty list (one empty row, counted or not) clears the device's list and says it was empty.
+TEST_F(CueDownloadTest, AnEmptyListSaysSo) {
+    for (const bool counted : {false, true}) {
+        for (const bool keyboard : {false, true}) {
+            SCOPED_TRACE(std::to_string(counted) + std::to_string(keyboard));
+            list.cleargrid();
+            if (counted)
+                list.grid2cuelist();
+            link.frames.clear();
+            keyboard ? download.Download2kbdClick() : download.download2vsClick();
+            runToEnd();
+            ASSERT_EQ(link.frames.size(), 2u) << "the clear-list and end-of-download packets";
+            EXPECT_EQ(link.frames[0], ClearListPacket());
+            EXPECT_EQ(link.frames[1], EndOfDownloadPacket());
+            EXPECT_EQ(list.Status[keyboard ? 3 : 2], "Download complete: the list is empty");
+        }
+    }
+}
+
 TEST_F(CueDownloadTest, ARunningDownloadIgnoresBothKeysAndRowsPastTheEndSendNothing) {
     fill(4);
     download.Download2kbdClick();

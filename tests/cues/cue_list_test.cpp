@@ -159,6 +159,13 @@ TEST_F(CueListTest, AFailedSaveKeepsTheListModifiedAndTheLastFile) {
     EXPECT_EQ(settings.values["lastfile"], "/before.qyl");
     ASSERT_EQ(dialogs.Requests().size(), 1u);
     EXPECT_TRUE(dialogs.Requests()[0].text.startsWith("Not Saved"));
+
+    // Saved as into a folder that is not there: the folder is not where the next dialog looks.
+    settings.values["edldir"] = dir.string();
+    files.answers = {path("gone/list.qyl")};
+    EXPECT_FALSE(list.saveAs1Click());
+    EXPECT_EQ(settings.values["edldir"], dir.string());
+    EXPECT_TRUE(list.CueListModified);
 }
 
 TEST_F(CueListTest, NewAsksOnceAndACancelDropsTheFlag) {
@@ -673,6 +680,39 @@ TEST_F(CueListTest, PrevAndNext) {
     list.grid.SetRow(1, false);
     list.GotoPrevClick();
     EXPECT_EQ(list.grid.CurrentRow(), 1);
+}
+
+// The key panel's number names a row of the list or is "0001": a list that no longer has the
+// row it names (New, a shorter list opened, the row deleted) puts it back to "0001".
+TEST_F(CueListTest, TheKeyPanelNumberAlwaysNamesARowOfTheList) {
+    fillNumbered(3);
+    list.CueListModified = false;
+    ASSERT_TRUE(list.saveqylfile(path("three.qyl")));
+    const auto atRowSix = [&] {
+        fillNumbered(8);
+        list.grid.SetRow(5, false);
+        list.GotoNextClick();
+        ASSERT_EQ(list.loop.loopnumber, "6");
+        list.CueListModified = false;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> shrinking = {
+        {"New", [&] { list.New1Click(); }},
+        {"a list of 3 opened", [&] { ASSERT_TRUE(list.opencuelist(path("three.qyl"))); }},
+        {"rows 6 to 8 deleted",
+         [&] {
+             list.grid.SetSelection(6, 8);
+             list.DeleteCue(false);
+         }},
+    };
+    for (const auto& [name, operation] : shrinking) {
+        atRowSix();
+        operation();
+        EXPECT_EQ(list.loop.loopnumber, "0001") << name;
+    }
+    atRowSix();
+    list.grid.SetSelection(2, 2);
+    list.DeleteCue(false);
+    EXPECT_EQ(list.loop.loopnumber, "6") << "row 6 is still a row of the list";
 }
 
 TEST_F(CueListTest, FollowSettlesOnTheNextCueAndKeepsTheSelectOptions) {

@@ -100,6 +100,47 @@ TEST(DetailsEndToEnd, WindowActionsReachTheUnitAndTheSetupSequenceRuns) {
     EXPECT_EQ(serverRun.waitForExit(), 0);
 }
 
+// A setup block that never arrives whole ends the server's transfer as failed, with no
+// SVM_TRANSFERDONE: the sequence waits at its first step, System Setup does not open on a partial
+// block, and the next Setup click runs the sequence again from the start.
+TEST(DetailsEndToEnd, SetupSequenceStopsAtAFailedTransferAndRunsAgainFromTheNextClick) {
+    app();
+    ProgramFolder folder("details_failed_setup");
+    const fs::path server = folder.copy("QYServer");
+    folder.copy("Vistrel.def");
+    constexpr int kCom = 17;
+    // The first three answers to a block request miss their first chunk.
+    UnitSim unit(kCom, {"--lose-reply-chunk", "0", "3"});
+    ASSERT_TRUE(unit.ready()) << unit.process().output();
+    ASSERT_TRUE(seedServerPort(folder / "QYServer.ini", kCom));
+    Child serverRun(server, {}, {"QY_TRACE=1"});
+    SettingsFile = std::make_unique<TQYSettingsFile>(
+        folder / "Vistrel", [](const std::string&) {}, "https://example.test");
+    // This server talks to the unit (the model may hold an earlier test's figures).
+    ASSERT_TRUE(unitReceived(unit, "02 A0 85 01 28")) << unit.process().output();
+    ASSERT_TRUE(waitWithEvents([] { return getQY_UnitDataSize() > 0 && getQY_McnDataOK(1); }));
+    {
+        TQYFullDisplay window;
+        window.show();
+        int setupShown = 0;
+        window.Seams.ShowSystemSetupModal = [&] { ++setupShown; };
+        window.SetupClick();
+        ASSERT_TRUE(waitWithEvents([&] {
+            return serverRun.output().find("Unit Setup not received") != std::string::npos;
+        })) << serverRun.output();
+        EXPECT_EQ(window.SetupStage(), 1);
+        EXPECT_EQ(setupShown, 0);
+
+        window.SetupClick();
+        EXPECT_TRUE(waitWithEvents([&] { return setupShown == 1; }))
+            << "stage " << int(window.SetupStage());
+        EXPECT_EQ(window.SetupStage(), 3);
+    }
+    ReleaseSettingsFile();
+    serverRun.signal(SIGTERM);
+    EXPECT_EQ(serverRun.waitForExit(), 0);
+}
+
 TEST(DetailsEndToEnd, VistrelRowsShowEveryMachineAndFollowAPlay) {
     ProgramFolder folder("details_rows");
     const fs::path server = folder.copy("QYServer");

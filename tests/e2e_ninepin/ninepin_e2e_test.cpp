@@ -90,15 +90,20 @@ TEST_F(NinePinEndToEnd, AnOutsideMasterDrivesTheSelectedMachine) {
         return hex(master->exchange({0x61, 0x0C, 0x01})) == "74 04 00 00 01 00 79";
     })) << hex(master->exchange({0x61, 0x0C, 0x01}));
 
-    // A cue-up whose time bytes are no timecode cannot be carried out: NAK, and nothing goes to
-    // the unit (the stop behind it arrives with no locate before it).
-    mark = unit.process().output().size();
-    EXPECT_EQ(hex(master->exchange({0x24, 0x31, 0xFF, 0xFF, 0xFF, 0xFF})), "11 12 01 24");
-    EXPECT_EQ(hex(master->exchange({0x20, 0x00})), "10 01 11");
-    EXPECT_TRUE(unit.process().waitForText("RX 03 A0 8B 01 0D 3C\n", mark))
-        << unit.process().output().substr(mark);
-    EXPECT_EQ(unit.process().output().find("RX 06 A0 8B 01 30", mark), std::string::npos)
-        << unit.process().output().substr(mark);
+    // A cue-up whose time bytes are no timecode (no BCD, or hour 25 of a day) cannot be carried
+    // out: NAK, and nothing goes to the unit (the stop behind it arrives with no locate before
+    // it).
+    for (const Bytes& cueUp :
+         {Bytes{0x24, 0x31, 0xFF, 0xFF, 0xFF, 0xFF}, Bytes{0x24, 0x31, 0x00, 0x00, 0x00, 0x25}}) {
+        SCOPED_TRACE(hex(cueUp));
+        mark = unit.process().output().size();
+        EXPECT_EQ(hex(master->exchange(cueUp)), "11 12 01 24");
+        EXPECT_EQ(hex(master->exchange({0x20, 0x00})), "10 01 11");
+        EXPECT_TRUE(unit.process().waitForText("RX 03 A0 8B 01 0D 3C\n", mark))
+            << unit.process().output().substr(mark);
+        EXPECT_EQ(unit.process().output().find("RX 06 A0 8B 01 30", mark), std::string::npos)
+            << unit.process().output().substr(mark);
+    }
     EXPECT_EQ(hex(master->exchange({0x61, 0x0C, 0x01})), "74 04 00 00 01 00 79");
 
     // A bad checksum gets nothing; the next good command is answered.

@@ -13,6 +13,7 @@
 //   "generic <command> <machine> <parameter> <format>"  QYServer_Generic without data;
 //   "get <machine>"          "M <machine> <tally> <position> <identity name>" from the model;
 //   "transfer <kind> <machine>"  QYServer_UploadData with this client's window as requester;
+//   "trackmap"               "K <the model's 192 track map bytes in hexadecimal>";
 //   "quit"                   disconnects and ends (so do the end of the input and SIGTERM).
 
 #include "model/QYNModelU.h"
@@ -72,6 +73,17 @@ void command(const std::string& text, qy::winmsg::HWND hwnd) {
             QYServer_Generic(static_cast<std::uint8_t>(machine), static_cast<std::int8_t>(mcn),
                              static_cast<std::uint8_t>(param), static_cast<std::uint8_t>(format),
                              nullptr, 0);
+    } else if (verb == "trackmap") {
+        std::array<std::uint8_t, 192> map{};
+        std::uint8_t* p = map.data();
+        getQY_TrackMap(&p, 0, 0, static_cast<std::uint8_t>(map.size()));
+        std::string text = "K ";
+        for (std::uint8_t b : map) {
+            char two[3];
+            std::snprintf(two, sizeof two, "%.2x", b);
+            text += two;
+        }
+        line(text);
     } else if (verb == "get") {
         std::array<std::uint8_t, 256> name{};
         getQY_McnIDName(m, name.data());

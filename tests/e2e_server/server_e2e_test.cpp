@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 
 using namespace qy::e2e;
@@ -72,6 +73,13 @@ protected:
         ASSERT_TRUE(client->waitForText("C ")) << client->output();
         ASSERT_NE(client->output().find(" 1\n"), std::string::npos)
             << "connected: " << client->output();
+    }
+
+    // The unit's answer to the first status request is in the model: its block sizes (the
+    // version reply), then the machines' names.
+    void waitForBlockSizes() {
+        ASSERT_TRUE(unit->process().waitForText("RX 02 A0 85 01")) << unit->process().output();
+        ASSERT_TRUE(waitUntil([&] { return get(*client, 1).ends_with(" MCN A "); }));
     }
 
     // The client's answer line to a "get" for the machine: tally, position, name.
@@ -199,6 +207,89 @@ INSTANTIATE_TEST_SUITE_P(Lines, ServerOnUnitLine,
                                            UnitLine{"AdapterDeliveriesWithNoise",
                                                     {"--burst", "--noise"}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The unit's track map (byte i is i), as the client reads the model's copy: "K" and 192 bytes.
+std::string wholeTrackMap() {
+    std::string text = "K ";
+    for (int i = 0; i < 192; ++i) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%.2x", i);
+        text += two;
+    }
+    return text;
+}
+
+// A block request whose answer lost a chunk on the line (as line noise that passed for a frame
+// swallows one) is asked for again: the requester hears the end only once the whole block is in
+// the model.
+TEST_F(ServerEndToEnd, BlockRequestWithAChunkLostAsksAgainUntilTheBlockIsWhole) {
+    ASSERT_NO_FATAL_FAILURE(startOnUnit({"--lose-reply-chunk", "32", "1"}));
+    ASSERT_NO_FATAL_FAILURE(waitForBlockSizes());
+
+    client->send("transfer 2 0");
+    ASSERT_TRUE(client->waitForText("D\n")) << client->output();
+    EXPECT_EQ(linesStartingWith(unit->process().output(), "RX 01 A0 02 A3").size(), 2u)
+        << "asked again once";
+    const std::size_t from = client->output().size();
+    client->send("trackmap");
+    ASSERT_TRUE(client->waitForText("K ", from));
+    EXPECT_EQ(linesStartingWith(client->output(), "K ", from).front(), wholeTrackMap().substr(2));
+}
+
+// A request that stays short in every run ends as failed: the requester is not told, the server
+// says why, and the next request goes through.
+TEST_F(ServerEndToEnd, BlockRequestThatNeverComesWholeFailsAndTheNextOneWorks) {
+    ASSERT_NO_FATAL_FAILURE(startOnUnit({"--lose-reply-chunk", "32", "3"}));
+    ASSERT_NO_FATAL_FAILURE(waitForBlockSizes());
+
+    client->send("transfer 2 0");
+    ASSERT_TRUE(
+        serverRun->waitForText("Logical Track Map not received: 8 of 192 bytes are missing."))
+        << serverRun->output();
+    EXPECT_EQ(linesStartingWith(unit->process().output(), "RX 01 A0 02 A3").size(), 3u);
+    EXPECT_EQ(client->output().find("D\n"), std::string::npos);
+
+    client->send("transfer 2 0");
+    ASSERT_TRUE(client->waitForText("D\n")) << client->output();
+    const std::size_t from = client->output().size();
+    client->send("trackmap");
+    ASSERT_TRUE(client->waitForText("K ", from));
+    EXPECT_EQ(linesStartingWith(client->output(), "K ", from).front(), wholeTrackMap().substr(2));
+}
+
+// A track map send during which the unit's port goes away for a while (what the server wrote
+// just before is lost with it) is sent again whole once the port is back, and only then is the
+// requester told.
+TEST_F(ServerEndToEnd, SendAcrossAPortLossIsSentAgainWholeBeforeTheRequesterIsTold) {
+    ASSERT_NO_FATAL_FAILURE(startOnUnit({"--vanish-at-chunk", "80", "--vanish-ms", "2500"}));
+    ASSERT_NO_FATAL_FAILURE(waitForBlockSizes());
+
+    client->send("transfer 242 0");
+    ASSERT_TRUE(unit->process().waitForText("GONE\n")) << unit->process().output();
+    ASSERT_TRUE(unit->process().waitForText("BACK ")) << unit->process().output();
+    ASSERT_TRUE(client->waitForText("D\n")) << client->output() << serverRun->output();
+
+    // What the unit took in since it came back: the starting command and every chunk.
+    std::set<std::string> every;
+    for (int offset = 0; offset < 192; offset += 8) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%.2X", offset);
+        every.insert(two);
+    }
+    std::set<std::string> offsets;
+    const auto chunksSinceBack = [&] {
+        const std::string& heard = unit->process().output();
+        offsets.clear();
+        for (const std::string& chunk :
+             linesStartingWith(heard, "RX 0A A0 82 ", heard.find("BACK ")))
+            offsets.insert(chunk.substr(0, 2));
+        return offsets;
+    };
+    EXPECT_TRUE(waitUntil([&] { return chunksSinceBack() == every; }))
+        << unit->process().output().substr(unit->process().output().find("BACK "));
+    const std::string& heard = unit->process().output();
+    EXPECT_FALSE(linesStartingWith(heard, "RX 01 A0 F2", heard.find("BACK ")).empty());
+}
 
 TEST_F(ServerEndToEnd, SecondServerSaysSoAndChangesNothing) {
     ASSERT_NO_FATAL_FAILURE(startOnUnit());

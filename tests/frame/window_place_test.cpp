@@ -84,6 +84,29 @@ TEST(WindowPlace, StoredWindowsKeepTheirTitleBarOnAScreen) {
     }
 }
 
+// A window the program moves with the pointer stops with its top edge at the top of the screen;
+// sideways, and onto a screen above, it follows the pointer.
+TEST(WindowPlace, ADraggedWindowKeepsItsTopOnAScreen) {
+    const QRect above(0, -1024, 1280, 1024);
+    const std::vector<QRect> one{kScreen}, side{kScreen, kRightScreen}, stacked{kScreen, above};
+    struct Case {
+        QPoint topLeft, pointer;
+        std::vector<QRect> screens;
+        QPoint expected;
+    };
+    const std::vector<Case> cases{
+        {{100, 50}, {400, 67}, one, {100, 50}},
+        {{100, -17}, {400, 0}, one, {100, 0}},            // pressed 17 below its top
+        {{-300, -8}, {20, 0}, one, {-300, 0}},            // partly off the left edge as well
+        {{1500, -40}, {1700, 0}, side, {1500, 0}},        // its top edge under the pointer counts
+        {{100, -300}, {400, -200}, stacked, {100, -300}}, // onto the screen above
+        {{1400, -30}, {1450, 10}, stacked, {1400, 0}},    // beside the screen above
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DraggedFramePosition(c.topLeft, c.pointer, c.screens), c.expected)
+            << c.topLeft.x() << "," << c.topLeft.y();
+}
+
 // The dialog window of the dialog service, at the pointer or over a form, never passes an edge
 // of the screen.
 TEST(WindowPlace, DialogsOpenWhollyOnTheScreen) {

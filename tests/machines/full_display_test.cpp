@@ -218,16 +218,30 @@ TEST_F(SystemDetails, OffsetChangesAreSavedAndFilesLoadedWhole) {
 
     // Refused whole: nothing is applied or sent, one message names the file.
     received.clear();
-    for (const std::vector<std::uint8_t>& bad :
-         {std::vector<std::uint8_t>{1, 0, 0, 0, 5, 0, 0, 0, 2, 0, 0, 0},
-          std::vector<std::uint8_t>{1, 0, 0, 0, 5, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0x30, 0}}) {
-        writeBytes(other, bad);
-        window->Offsets().LoadOffsets(other.string());
-    }
+    writeBytes(other, {1, 0, 0, 0, 5, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0x30, 0});
+    window->Offsets().LoadOffsets(other.string());
     EXPECT_TRUE(received.empty());
     EXPECT_EQ(getQY_McnOffset(1), 100);
-    ASSERT_EQ(dialogs.Requests().size(), 2U);
+    ASSERT_EQ(dialogs.Requests().size(), 1U);
     EXPECT_TRUE(dialogs.Requests()[0].text.contains("other.off"));
+
+    // Three whole records and 3 bytes more: the records apply, and the operator hears that the
+    // trailing bytes were ignored.
+    writeBytes(other, {1, 0, 0, 0, 7, 0, 0, 0, 2,    0,    0,   0, 250, 0, 0, 0, //
+                       3, 0, 0, 0, 9, 0, 0, 0, 0xAA, 0xBB, 0xCC});
+    EXPECT_TRUE(window->Offsets().LoadOffsets(other.string()));
+    EXPECT_EQ(received, (std::vector<Received>{command(BuildCardinal(0x8B, 1, 52, 0), 7),
+                                               command(BuildCardinal(0x8B, 3, 52, 0), 9)}));
+    EXPECT_EQ(getQY_McnOffset(1), 7);
+    EXPECT_EQ(getQY_McnOffset(3), 9);
+    ASSERT_EQ(dialogs.Requests().size(), 2U);
+    EXPECT_TRUE(dialogs.Requests()[1].text.contains("other.off"))
+        << dialogs.Requests()[1].text.toStdString();
+    EXPECT_TRUE(dialogs.Requests()[1].text.contains("last 3 bytes"))
+        << dialogs.Requests()[1].text.toStdString();
+    EXPECT_EQ(dialogs.Requests()[1].iconType, qy::dtDefault) << "a notice, not a refusal";
+    setQY_McnOffset(1, 100);
+    setQY_McnOffset(3, -25);
     // A name without a dot gets ".off"; a name too long is refused.
     window->Offsets().SaveOffsets((folder / "abc").string());
     EXPECT_TRUE(fs::exists(folder / "abc.off"));
@@ -237,7 +251,8 @@ TEST_F(SystemDetails, OffsetChangesAreSavedAndFilesLoadedWhole) {
     window->Seams.OpenFile = [&](const QString&, const QString&) {
         return QString::fromStdString(other.string());
     };
-    window->Load1Click(); // still the refused file
+    writeBytes(other, {1, 0, 0, 0, 5, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0x30, 0});
+    window->Load1Click(); // the refused file
     EXPECT_NE(SettingsFile->ReadPath("Offsetpath"), other.string());
     writeBytes(other, {1, 0, 0, 0, 50, 0, 0, 0});
     window->Load1Click();
@@ -297,6 +312,27 @@ TEST_F(SystemDetails, TrackArmWindowOfAMachineRow) {
     window->Row(-1).TrackPanelMouseDown();
     EXPECT_EQ(window->Row(0).TrackForm, nullptr);
     EXPECT_EQ(window->Row(-1).TrackForm, nullptr);
+}
+
+// A press on a row's LEDs hides the machine's arming window only while it is in front of the
+// operator: a minimised one comes back, whether it is shown or was hidden while minimised.
+TEST_F(SystemDetails, APressOnTheLedsBringsBackAMinimisedTrackArmWindow) {
+    auto& row = window->Row(2);
+    row.TrackPanelMouseDown();
+    ASSERT_NE(row.TrackForm, nullptr);
+    const auto inFront = [&] {
+        return row.TrackForm->isVisible() && !row.TrackForm->isMinimized();
+    };
+    for (const bool hiddenToo : {false, true}) {
+        row.TrackForm->setWindowState(Qt::WindowMinimized);
+        if (hiddenToo)
+            row.TrackForm->hide();
+        row.TrackPanelMouseDown();
+        EXPECT_TRUE(inFront()) << (hiddenToo ? "hidden while minimised" : "minimised");
+        row.TrackPanelMouseDown();
+        EXPECT_FALSE(row.TrackForm->isVisible()) << "the next press hides it";
+        row.TrackPanelMouseDown();
+    }
 }
 
 // "hide track Arm" makes the windows it hides; each keeps its geometry under its machine's

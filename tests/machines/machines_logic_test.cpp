@@ -95,8 +95,12 @@ TEST(OffsetFile, RefusesFilesThatDoNotFitWhole) {
     for (std::byte b : record(2, day25))
         goodThenDay.push_back(b);
     const Case cases[] = {
-        {"trailing part", bytes({1, 0, 0, 0, 1, 0, 0, 0, 2})},
-        {"short", bytes({1, 0, 0})},
+        {"a day before a trailing part",
+         [&] {
+             std::vector<std::byte> v = record(2, day25);
+             v.push_back(std::byte{1});
+             return v;
+         }()},
         {"a day", record(1, day25)},
         {"minus a day", record(1, -day25)},
         {"second record a day", goodThenDay},
@@ -108,6 +112,30 @@ TEST(OffsetFile, RefusesFilesThatDoNotFitWhole) {
     }
     EXPECT_TRUE(DecodeOffsetFile(record(1, day25 - 1), standard25).error.empty());
     EXPECT_TRUE(DecodeOffsetFile({}, standard25).error.empty());
+}
+
+TEST(OffsetFile, ATrailingPartOfARecordIsCountedAndNotRead) {
+    const std::vector<std::byte> three =
+        EncodeOffsetFile(std::vector<OffsetRecord>{{-1, 5}, {1, 250}, {2, -25}});
+    struct Case {
+        std::size_t trailing;
+        std::size_t records;
+    };
+    for (const Case c : {Case{0, 3}, Case{1, 3}, Case{3, 3}, Case{7, 3}, Case{8, 4}}) {
+        SCOPED_TRACE(c.trailing);
+        std::vector<std::byte> file = three;
+        file.insert(file.end(), c.trailing, std::byte{0});
+        const OffsetFileResult r = DecodeOffsetFile(file, standard25);
+        EXPECT_TRUE(r.error.empty()) << r.error;
+        ASSERT_EQ(r.records.size(), c.records);
+        EXPECT_EQ(std::vector<OffsetRecord>(r.records.begin(), r.records.begin() + 3),
+                  (std::vector<OffsetRecord>{{-1, 5}, {1, 250}, {2, -25}}));
+        EXPECT_EQ(r.trailingBytes, c.trailing % kOffsetRecordSize);
+    }
+    const OffsetFileResult shortFile = DecodeOffsetFile(bytes({1, 0, 0}), standard25);
+    EXPECT_TRUE(shortFile.error.empty());
+    EXPECT_TRUE(shortFile.records.empty());
+    EXPECT_EQ(shortFile.trailingBytes, 3U);
 }
 
 TEST(OffsetFile, SavePathGetsItsExtensionAndIsNeverCut) {

@@ -79,6 +79,11 @@ struct Row {
     std::int8_t m = 1;
 };
 
+// Machine 1 runs at 30 drop-frame (standard 3 in bits 2-3 of its Status4).
+void dropFrame() {
+    setQY_McnStatus4(1, 3 << 2);
+}
+
 void bank(std::uint8_t machine, std::uint8_t p) {
     setQY_RecordBank(static_cast<std::uint8_t>(machine << 3 | p));
 }
@@ -132,6 +137,48 @@ std::vector<Row> rows() {
         {"cue-up with three time bytes", {0x23, 0x31, 0x00, 0x00, 0x01}, kNak, {}},
         {"cue-up with no timecode", {0x24, 0x31, 0xFF, 0xFF, 0xFF, 0xFF}, kNak, {}},
         {"cue-up with a frames digit above 9", {0x24, 0x31, 0x0A, 0x00, 0x01, 0x00}, kNak, {}},
+        // Time bytes that are good BCD but no time of day: refused, as bad BCD is.
+        {"cue-up at hour 25", {0x24, 0x31, 0x00, 0x00, 0x00, 0x25}, kNak, {}},
+        {"cue-up at hour 24", {0x24, 0x31, 0x00, 0x00, 0x00, 0x24}, kNak, {}},
+        {"cue-up at frame 25", {0x24, 0x31, 0x25, 0x00, 0x00, 0x01}, kNak, {}},
+        {"cue-up at frame 35", {0x24, 0x31, 0x35, 0x00, 0x00, 0x01}, kNak, {}},
+        {"cue-up at second 60", {0x24, 0x31, 0x00, 0x60, 0x00, 0x01}, kNak, {}},
+        {"cue-up at minute 60", {0x24, 0x31, 0x00, 0x00, 0x60, 0x01}, kNak, {}},
+        {"cue-up at the day's last frame",
+         {0x24, 0x31, 0x24, 0x59, 0x59, 0x23},
+         kAck,
+         {withFrames(1, 32, 25 * 86400 - 1)}},
+        // Machine 1 at 30 drop-frame: the labels skipped at a minute's start do not exist.
+        {"drop-frame cue-up to a skipped label",
+         {0x24, 0x31, 0x00, 0x00, 0x01, 0x00},
+         kNak,
+         {},
+         dropFrame},
+        {"drop-frame cue-up to frame 01 of a skipped label",
+         {0x24, 0x31, 0x41, 0x00, 0x01, 0x00},
+         kNak,
+         {},
+         dropFrame},
+        {"drop-frame cue-up to the minute's first label",
+         {0x24, 0x31, 0x02, 0x00, 0x01, 0x00},
+         kAck,
+         {withFrames(1, 32, 1800)},
+         dropFrame},
+        {"drop-frame cue-up to a tenth minute",
+         {0x24, 0x31, 0x00, 0x00, 0x10, 0x00},
+         kAck,
+         {withFrames(1, 32, 17982)},
+         dropFrame},
+        {"drop-frame cue-up to frame 29",
+         {0x24, 0x31, 0x29, 0x00, 0x00, 0x00},
+         kAck,
+         {withFrames(1, 32, 29)},
+         dropFrame},
+        {"drop-frame cue-up to frame 30",
+         {0x24, 0x31, 0x30, 0x00, 0x00, 0x00},
+         kNak,
+         {},
+         dropFrame},
         // Preset group.
         {"preset 00", {0x40, 0x00}, kAck, {}},
         {"preset 04", concat({0x44, 0x04}, kPositionBcd), kAck, {withFrames(1, 37, kPosition)}},
@@ -145,6 +192,12 @@ std::vector<Row> rows() {
         {"other preset forwarded", {0x40, 0x99}, kAck, {sony(1, {0x40, 0x99})}},
         {"record-in without time", {0x40, 0x14}, kNak, {}},
         {"record-in with no timecode", {0x44, 0x14, 0x00, 0x00, 0x1A, 0x00}, kNak, {}},
+        {"preset 04 at hour 24", {0x44, 0x04, 0x00, 0x00, 0x00, 0x24}, kNak, {}},
+        {"record-in at frame 25", {0x44, 0x14, 0x25, 0x00, 0x00, 0x00}, kNak, {}},
+        {"record-out at second 60", {0x44, 0x15, 0x00, 0x60, 0x00, 0x00}, kNak, {}},
+        {"preset 31 at minute 60", {0x44, 0x31, 0x00, 0x00, 0x60, 0x00}, kNak, {}},
+        {"preset 3C at hour 29", {0x44, 0x3C, 0x00, 0x00, 0x00, 0x29}, kNak, {}},
+        {"offset at frame 29", {0x44, 0x78, 0x29, 0x00, 0x00, 0x00}, kNak, {}},
         {"edit preset of a machine",
          {0x42, 0x30, 0xAA, 0xBB},
          kAck,

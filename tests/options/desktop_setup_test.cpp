@@ -87,6 +87,16 @@ TEST_F(DesktopSetup, ExportNeedsADesktopBesideTheFactoryOne) {
     EXPECT_EQ(out.read(AppSection, "Exe"), "VISTREL");
     EXPECT_EQ(DesktopNames(out, false), (std::vector<std::string>{"<FACTORY DEFAULT>", "Day"}));
     EXPECT_EQ(SettingsFile->ReadSectionPath(AppSection, "PATH_Export"), folder.string() + "/");
+
+    // An export that fails leaves the folder of the last good one for the next dialog.
+    for (const char* refused : {"/proc/qyexport.ini", "/nonexistent-h/out.ini"}) {
+        SCOPED_TRACE(refused);
+        chosen = refused;
+        form->ShowExport();
+        form->SelectAll();
+        form->ExportClick();
+        EXPECT_EQ(SettingsFile->ReadSectionPath(AppSection, "PATH_Export"), folder.string() + "/");
+    }
 }
 
 TEST_F(DesktopSetup, ImportRefusesFilesWholeAndListsDesktops) {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -198,6 +199,28 @@ TEST_F(PasswordCommand, RefusesWithoutChangingAnything) {
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
         EXPECT_EQ(stored(), before);
     }
+}
+
+// What the settings store says at the start keeps its line breaks on the terminal: a line break
+// of a message is a new line there, never a return that writes over the line.
+TEST_F(PasswordCommand, AStartMessageKeepsItsLineBreaksOnTheTerminal) {
+    const std::string big = "[App]\nExe=Vistrel\n; " + std::string(qy::MaxIniFileSize, 'x') + "\n";
+    {
+        std::ofstream out(folder / "Vistrel.ini", std::ios::binary);
+        out << big;
+    }
+    const Outcome run = set("secret", "secret");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    const std::string ini = (folder / "Vistrel.ini").string();
+    // The terminal ends each line with CR LF.
+    EXPECT_NE(run.output.find("Vistrel: Settings file may be corrupted.\r\n" + ini +
+                              " is larger than 4 MiB.\r\nThe factory values are in use"),
+              std::string::npos)
+        << run.output;
+    for (std::size_t at = run.output.find('\r'); at != std::string::npos;
+         at = run.output.find('\r', at + 1))
+        EXPECT_EQ(run.output.substr(at, 2), "\r\n") << "a bare return at " << at;
+    EXPECT_EQ(std::filesystem::file_size(folder / "Vistrel.ini"), big.size());
 }
 
 } // namespace

@@ -165,6 +165,15 @@ TEST_F(TrackMap, SaveWritesTheModelsMapAndOpenLoadsItEverywhere) {
     ASSERT_EQ(dialogs.Requests().size(), 1u);
     EXPECT_EQ(dialogs.Requests()[0].page, qy::TQYDlgPage::SaveFile);
 
+    // Saved as into a folder that is not there: said, and neither the file nor its folder is
+    // taken for the next time.
+    dialogs.Answer(qy::mrOk, QString::fromStdString(Path("gone/room.qyl")));
+    editorHolder->SaveAs1Click();
+    ASSERT_EQ(dialogs.Requests().size(), 3u); // the save dialog and the message
+    EXPECT_EQ(SettingsFile->ReadPath("filepath"), folder.string() + "/");
+    EXPECT_EQ(SettingsFile->ReadValue(qy::settings::CurrentSection, "trackmapfile", ""),
+              Path("room.qyl"));
+
     PutModelMap({});
     editorHolder->Refresh1Click();
     EXPECT_EQ(ModelMap(), map);

@@ -221,6 +221,54 @@ TEST_F(Preferences, MidiDevicesAreOpenedByNameAndFailuresAreSaid) {
     form->hide();
 }
 
+// An output the MIDI system closed under the program shows closed, whether Preferences is open
+// then or opened later, and ticking its box opens it again once the system is back. The saved
+// choice stays for the next start.
+TEST_F(Preferences, AnOutputClosedByTheMidiSystemShowsClosedAndOpensAgainWhenTicked) {
+    form->show();
+    form->OptionTabs->setCurrentIndex(TOptionScr::miditab);
+    ASSERT_NE(fake, nullptr);
+    form->MidiOutputselect->setCurrentIndex(0); // "Synth A"
+    form->OpenOut->click();
+    form->midioutput3select->setCurrentIndex(1); // "Synth B"
+    form->openout3->click();
+    ASSERT_TRUE(midi->OutputOpen(1));
+    ASSERT_TRUE(midi->OutputOpen(3));
+    const std::array<std::uint8_t, 3> note{0x90, 1, 2};
+
+    fake->running = false; // the server stops while Preferences is shown
+    midi->SendToOpenOutputs(note);
+    ASSERT_FALSE(midi->OutputOpen(1));
+    EXPECT_EQ(reports.size(), 1u);
+    for (auto [box, list] : {std::pair{form->OpenOut, form->MidiOutputselect},
+                             std::pair{form->openout3, form->midioutput3select}}) {
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_TRUE(list->isEnabled());
+    }
+    EXPECT_TRUE(SettingsFile->ReadBool("out1enab"));
+    EXPECT_TRUE(SettingsFile->ReadBool("out3enab"));
+
+    fake->running = true;
+    form->OpenOut->click();
+    EXPECT_TRUE(midi->OutputOpen(1));
+    EXPECT_TRUE(form->OpenOut->isChecked());
+    midi->SendToOpenOutputs(note);
+    EXPECT_EQ(fake->Received("Synth A").size(), 1u);
+
+    // Closed while Preferences is hidden: so it shows at the next opening.
+    form->hide();
+    fake->device("Synth A").vanished = true;
+    midi->SendToOpenOutputs(note);
+    ASSERT_FALSE(midi->OutputOpen(1));
+    showAnd(
+        TOptionScr::miditab,
+        [&] {
+            EXPECT_FALSE(form->OpenOut->isChecked());
+            EXPECT_TRUE(form->MidiOutputselect->isEnabled());
+        },
+        false);
+}
+
 TEST_F(Preferences, SavedDevicesAreReselectedAtStartAndAMissingOneStaysClosed) {
     SettingsFile->WriteString("midiout", "Synth B");
     SettingsFile->WriteBool("out1enab", true);

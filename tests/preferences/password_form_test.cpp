@@ -233,7 +233,8 @@ TEST_F(PasswordForm, AliasCharactersGoThroughTheCodePageOrAreRefused) {
     };
     const Case cases[] = {
         {"\u00C4\u20ACxyz", "\xC4\x80xyz", "\u00C4\u20ACxyz"},
-        {"\u00C4\u20AC\u65E5\U0001F600xyz", "", "\u65E5 \U0001F600"},
+        {"\u00C4\u20AC\u65E5\U0001F600xyz", "", "\u65E5 (U+65E5), \U0001F600 (U+1F600)"},
+        {"VTR\u0301", "", "U+0301"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

@@ -189,10 +189,15 @@ TEST(Alias, CutToSixCharactersOfTheEightBitCodePage) {
          "\x80\x8C\x89"
          "ab\x80",
          ""},
-        // Characters the code page lacks are refused, each named once, however far they stand.
-        {QString::fromUtf8("Ä€日😀xyz"), "", QString::fromUtf8("日 😀")},
-        {QString::fromUtf8("abcdef😀"), "", QString::fromUtf8("😀")},
-        {QString::fromUtf8("日?日"), "", QString::fromUtf8("日")},
+        // Characters the code page lacks are refused, each named once with its code point,
+        // however far they stand.
+        {QString::fromUtf8("Ä€日😀xyz"), "", QString::fromUtf8("日 (U+65E5), 😀 (U+1F600)")},
+        {QString::fromUtf8("abcdef😀"), "", QString::fromUtf8("😀 (U+1F600)")},
+        {QString::fromUtf8("日?日"), "", QString::fromUtf8("日 (U+65E5)")},
+        // A mark or an invisible character, which would sit on or vanish into the text around
+        // it, is named by its code point alone.
+        {QString::fromUtf8("e\u0301"), "", "U+0301"},
+        {QString::fromUtf8("a\u200Bb\u2003c"), "", "U+200B, U+2003"},
     };
     for (const Case& c : cases) {
         const TAliasText a = AliasText(c.entry);

@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What the unit sent while the port was closed is old news: however the port opens (at start-up,
 // from the port window, or again by the timer after its device went away), it is discarded; what
-// comes after is taken.
+// comes after is taken. Every open starts a new run of the port.
 TEST(SerialLinkOpen, FramesWaitingAtTheClosedPortAreDiscardedAtEveryOpen) {
     struct Path {
         const char* name;
@@ -236,9 +236,11 @@ TEST(SerialLinkOpen, FramesWaitingAtTheClosedPortAreDiscardedAtEveryOpen) {
                         }});
         path.closeFirst(link, port);
         ASSERT_FALSE(link.portOpen());
+        const auto run = link.portRun();
         port.deliver(concat({kSystemStatus, kSystemStatus, {0x19, 0xA0}}));
         path.open(link);
         ASSERT_TRUE(link.portOpen());
+        EXPECT_NE(link.portRun(), run);
         EXPECT_EQ(port.waiting(), 0u);
         port.deliver(kOtherReply);
         EXPECT_EQ(frames, std::vector<Bytes>{kOtherReply});
@@ -300,10 +302,14 @@ TEST_F(LinkFixture, FallsToNoCommsSixStepsAfterTheRequestWhenTheUnitGoesSilent) 
 }
 
 TEST_F(LinkFixture, OneQueuedFrameGoesOutAfterEachReceivedFrame) {
+    const auto queued = link.framesQueued();
+    const auto taken = link.framesTaken();
     for (std::uint8_t c : {0x10, 0x11, 0x12})
         ASSERT_TRUE(link.EnqueueFrame(command(c)));
+    EXPECT_EQ(link.framesQueued() - queued, 3u);
     deliver(kOtherReply);
     ASSERT_EQ(port.written.size(), 1u);
+    EXPECT_EQ(link.framesTaken() - taken, 1u);
     EXPECT_EQ(port.written[0], withChecksum({0x01, 0xA0, 0x10}));
     deliver(concat({kOtherReply, kOtherReply}));
     ASSERT_EQ(port.written.size(), 3u);
@@ -349,8 +355,10 @@ TEST_F(LinkFixture, QueueRefusesTheSixtyFourthPendingFrameAndCountsIt) {
 TEST_F(LinkFixture, WriteErrorRetriesTheSameFrameAndReportsOnce) {
     link.EnqueueFrame(command(0x42));
     port.failWrite = true;
+    const auto taken = link.framesTaken();
     ticks(3);
     EXPECT_EQ(link.pendingFrames(), 1u);
+    EXPECT_EQ(link.framesTaken(), taken) << "a frame not written is not counted as taken";
     EXPECT_EQ(link.counters().writeErrors, 3u);
     port.failWrite = false;
     ticks(1);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,11 +19,16 @@ namespace {
 class FakeBlocks : public TransferBlocks {
 public:
     std::map<SetupBlock, std::uint8_t> sizes;
-    std::map<SetupBlock, std::uint8_t> filled;
+    std::map<SetupBlock, BlockWrite> writes;
+    std::uint32_t serial = 0;
     std::vector<std::int8_t> readMachines;
 
+    // The unit's bytes start..start + count written into the block.
+    void write(SetupBlock block, std::uint8_t start, std::uint8_t count) {
+        writes[block] = {++serial, start, std::uint16_t(start + count)};
+    }
     std::uint8_t reportedSize(SetupBlock block) override { return sizes[block]; }
-    std::uint8_t filledLength(SetupBlock block, std::int8_t) override { return filled[block]; }
+    BlockWrite lastWrite(SetupBlock block, std::int8_t) override { return writes[block]; }
     void read(SetupBlock block, std::int8_t machine, std::uint8_t offset,
               std::span<std::uint8_t> out) override {
         EXPECT_LE(offset + out.size(), setupBlockFieldSize(block)) << "read past the field";
@@ -46,11 +53,15 @@ public:
     }
     void SetBarPosition(std::uint8_t position) override { positions.push_back(position); }
     void CloseProgress() override { shown = false; }
+    std::string failure;
+    void ShowFailure(std::string_view text) override { failure = text; }
 };
 
+// A frame the transfer queued: a chunk (param: its offset) or the starting command again.
 struct Chunk {
-    std::uint8_t cmd, machine, offset;
+    std::uint8_t cmd, machine, offset, fmt = 0;
     std::vector<std::uint8_t> bytes;
+    std::uint32_t value = 0;
 };
 
 constexpr std::uint32_t word(std::uint8_t cmd, std::uint8_t machine) {
@@ -61,11 +72,17 @@ class Transfer : public ::testing::Test {
 protected:
     Transfer()
         : transfer(blocks, view,
-                   {[this](std::uint8_t cmd, std::uint8_t m, std::uint8_t offset,
-                           std::span<const std::uint8_t> bytes) {
-                        chunks.push_back({cmd, m, offset, {bytes.begin(), bytes.end()}});
+                   {[this](std::uint8_t cmd, std::uint8_t m, std::uint8_t param, std::uint8_t fmt,
+                           std::uint32_t value, std::span<const std::uint8_t> bytes) {
+                        if (refuse)
+                            return;
+                        chunks.push_back({cmd, m, param, fmt, {bytes.begin(), bytes.end()}, value});
+                        ++link.queued;
+                        if (!holdWrites)
+                            link.taken = link.queued;
                     },
-                    [this](std::uint32_t requester) { done.push_back(requester); }}) {}
+                    [this](std::uint32_t requester) { done.push_back(requester); },
+                    [this] { return link; }}) {}
 
     // Frames received until the transfer ends (at most limit).
     int framesUntilDone(int limit = 100) {
@@ -77,12 +94,47 @@ protected:
         return frames;
     }
 
+    // The unit's answer: chunks of 8 bytes from..to written into the block, but the one at skip.
+    void answer(SetupBlock block, int from, int to, int skip = -1) {
+        for (int offset = from; offset < to; offset += 8)
+            if (offset != skip) {
+                blocks.write(block, std::uint8_t(offset), 8);
+                transfer.ShowRequestProgress();
+            }
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            transfer.SendNextBlockChunk();
+    }
+
+    // The offsets of the chunks queued since the n-th frame queued.
+    std::vector<int> offsetsFrom(std::size_t n, std::uint8_t cmd = 0x82) const {
+        std::vector<int> offsets;
+        for (std::size_t i = n; i < chunks.size(); ++i)
+            if (chunks[i].cmd == cmd)
+                offsets.push_back(chunks[i].offset);
+        return offsets;
+    }
+    std::size_t starts(std::uint8_t kind) const {
+        return std::size_t(std::ranges::count(chunks, kind, &Chunk::cmd));
+    }
+
     FakeBlocks blocks;
     FakeView view;
     std::vector<Chunk> chunks;
     std::vector<std::uint32_t> done;
+    LinkProgress link{1, 0, 0};
+    bool holdWrites = false; // frames queued stay unwritten
+    bool refuse = false;     // the link refuses frames
     BlockTransfer transfer;
 };
+
+std::vector<int> everyOffset(int size) {
+    std::vector<int> offsets;
+    for (int offset = 0; offset < size; offset += 8)
+        offsets.push_back(offset);
+    return offsets;
+}
 
 constexpr std::uint32_t kRequester = 0x12345601;
 
@@ -143,7 +195,7 @@ TEST_F(Transfer, SendProgressFollowsTheBytesQueued) {
     EXPECT_EQ(view.positions, (std::vector<int>{0, 8, 13}));
 }
 
-TEST_F(Transfer, RequestCompletesWhenTheFilledLengthReachesTheSize) {
+TEST_F(Transfer, RequestCompletesWhenEveryByteHasArrived) {
     blocks.sizes[SetupBlock::Unit] = 30;
     transfer.StartBlockTransfer(word(0, 0), kRequester);
     EXPECT_EQ(view.comment, "Requesting Unit Setup...");
@@ -151,17 +203,17 @@ TEST_F(Transfer, RequestCompletesWhenTheFilledLengthReachesTheSize) {
 
     transfer.SendNextBlockChunk(); // frames do not move a request
     EXPECT_TRUE(chunks.empty());
-    blocks.filled[SetupBlock::Unit] = 24;
-    transfer.ShowRequestProgress();
+    answer(SetupBlock::Unit, 0, 24);
     EXPECT_TRUE(transfer.active());
     EXPECT_TRUE(done.empty());
 
-    blocks.filled[SetupBlock::Unit] = 30; // a reply that wrote bytes 24..29
+    blocks.write(SetupBlock::Unit, 24, 6); // a reply that wrote bytes 24..29
     transfer.ShowRequestProgress();
     EXPECT_FALSE(transfer.active());
-    EXPECT_EQ(view.positions, (std::vector<int>{24, 30}));
+    EXPECT_EQ(view.positions, (std::vector<int>{8, 16, 24, 30}));
     EXPECT_EQ(done, std::vector<std::uint32_t>{kRequester});
 
+    blocks.write(SetupBlock::Unit, 24, 6);
     transfer.ShowRequestProgress(); // a late reply after the end tells nobody again
     EXPECT_EQ(done.size(), 1u);
 }
@@ -177,12 +229,12 @@ TEST_F(Transfer, RequestKindsReadTheirOwnBlock) {
         SCOPED_TRACE(int(c.kind));
         done.clear();
         blocks.sizes = {{c.block, 16}};
-        blocks.filled = {{SetupBlock::Unit, 16}}; // another block's length moves nothing
         transfer.StartBlockTransfer(word(c.kind, 3), kRequester);
         EXPECT_EQ(view.comment, c.comment);
+        blocks.write(SetupBlock::Unit, 0, 16); // another block's reply moves nothing
         transfer.ShowRequestProgress();
         EXPECT_TRUE(transfer.active());
-        blocks.filled[c.block] = 16;
+        blocks.write(c.block, 0, 16);
         transfer.ShowRequestProgress();
         EXPECT_EQ(done.size(), 1u);
     }
@@ -202,7 +254,7 @@ TEST_F(Transfer, CancelStopsAtOnceAndTellsNobody) {
     blocks.sizes[SetupBlock::Unit] = 30;
     transfer.StartBlockTransfer(word(0, 0), kRequester);
     transfer.Cancel();
-    blocks.filled[SetupBlock::Unit] = 30;
+    blocks.write(SetupBlock::Unit, 0, 30);
     transfer.ShowRequestProgress();
     EXPECT_TRUE(done.empty());
 }
@@ -240,12 +292,170 @@ TEST_F(Transfer, EdgesOfStartAndSize) {
     EXPECT_FALSE(transfer.active());
 }
 
-TEST_F(Transfer, FilledLengthPastTheSizeCompletesTheRequest) {
+TEST_F(Transfer, AWritePastTheSizeCompletesTheRequest) {
     blocks.sizes[SetupBlock::Interface] = 40;
-    blocks.filled[SetupBlock::Interface] = 128;
     transfer.StartBlockTransfer(word(1, 2), kRequester);
+    blocks.write(SetupBlock::Interface, 0, 128);
     transfer.ShowRequestProgress();
     EXPECT_EQ(view.positions.back(), 40);
+    EXPECT_EQ(done.size(), 1u);
+}
+
+// A send is done only after a run of the port in which every chunk was written and a frame from
+// the unit followed. The port lost and opened again starts the send over, from its starting
+// command: what went out before the loss may never have reached the unit.
+TEST_F(Transfer, SendAcrossAPortLossStartsOverAndEndsWhole) {
+    blocks.sizes[SetupBlock::TrackMap] = 192;
+    transfer.StartBlockTransfer(word(242, 0), kRequester);
+    frames(12);
+    EXPECT_EQ(offsetsFrom(0), everyOffset(96));
+
+    ++link.run; // the port was lost and opened again
+    const std::size_t again = chunks.size();
+    transfer.SendNextBlockChunk();
+    ASSERT_EQ(chunks.size(), again + 1);
+    EXPECT_EQ(chunks[again].cmd, 242) << "the starting command again, paced like a chunk";
+    EXPECT_EQ(chunks[again].value, kRequester);
+    EXPECT_TRUE(chunks[again].bytes.empty());
+    EXPECT_EQ(view.positions.back(), 0);
+    EXPECT_EQ(transfer.run(), 2);
+
+    framesUntilDone();
+    EXPECT_EQ(offsetsFrom(again), everyOffset(192));
+    EXPECT_EQ(done, std::vector<std::uint32_t>{kRequester});
+    EXPECT_TRUE(view.failure.empty());
+}
+
+TEST_F(Transfer, SendIsDoneOnlyOnceItsLastChunkWasWritten) {
+    blocks.sizes[SetupBlock::Unit] = 16;
+    transfer.StartBlockTransfer(word(240, 0), kRequester);
+    transfer.SendNextBlockChunk();
+    holdWrites = true; // the last chunk waits behind other frames in the link's queue
+    frames(6);
+    EXPECT_TRUE(done.empty());
+    EXPECT_TRUE(transfer.active());
+    link.taken = link.queued;
+    transfer.SendNextBlockChunk();
+    EXPECT_EQ(done, std::vector<std::uint32_t>{kRequester});
+    EXPECT_EQ(chunks.size(), 2u);
+}
+
+TEST_F(Transfer, ChunkTheLinkRefusesIsOfferedAgainAtTheNextFrame) {
+    blocks.sizes[SetupBlock::Unit] = 16;
+    transfer.StartBlockTransfer(word(240, 0), kRequester);
+    refuse = true;
+    transfer.SendNextBlockChunk();
+    refuse = false;
+    framesUntilDone();
+    EXPECT_EQ(offsetsFrom(0, 0x80), (std::vector<int>{0, 8}));
+    EXPECT_EQ(done.size(), 1u);
+}
+
+// A transfer that falls short in every run fails: no SVM_TRANSFERDONE, and the progress dialog
+// says why until the operator closes it.
+TEST_F(Transfer, FailsAfterItsLastRunAndSaysWhy) {
+    struct Case {
+        const char* name;
+        std::uint8_t kind;
+        SetupBlock block;
+        std::function<void()> run; // one run that falls short
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"send, port lost each time", 242, SetupBlock::TrackMap,
+         [&] {
+             frames(5);
+             ++link.run;
+             frames(1);
+         },
+         "Logical Track Map not sent: the port to the unit was lost."},
+        {"request, the same chunk missing each time", 2, SetupBlock::TrackMap,
+         [&] { answer(SetupBlock::TrackMap, 0, 192, 32); },
+         "Logical Track Map not received: 8 of 192 bytes are missing."},
+        {"request, no answer", 0, SetupBlock::Unit, [&] { frames(BlockTransfer::AnswerFrames); },
+         "Unit Setup not received: the unit did not answer."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chunks.clear();
+        done.clear();
+        view.failure.clear();
+        blocks.sizes = {{c.block, 192}};
+        transfer.StartBlockTransfer(word(c.kind, 0), kRequester);
+        for (int run = 1; run <= BlockTransfer::MaxRuns; ++run) {
+            ASSERT_TRUE(transfer.active()) << run;
+            EXPECT_TRUE(view.failure.empty());
+            c.run();
+        }
+        EXPECT_FALSE(transfer.active());
+        EXPECT_EQ(view.failure, c.failure);
+        EXPECT_TRUE(view.shown) << "the dialog stays up to say why";
+        EXPECT_EQ(starts(c.kind), std::size_t(BlockTransfer::MaxRuns - 1));
+        EXPECT_TRUE(done.empty());
+        // Nothing more goes out for it.
+        const std::size_t sent = chunks.size();
+        frames(30);
+        EXPECT_EQ(chunks.size(), sent);
+    }
+}
+
+// A request is done only when every byte of the block has arrived. An answer that reaches the end
+// of the block with a gap, that stops short, or that the port's loss cut off is asked for again;
+// what arrived is kept, and the next answer fills the gap.
+TEST_F(Transfer, RequestThatFallsShortAsksAgainAndKeepsWhatArrived) {
+    struct Case {
+        const char* name;
+        std::function<void()> fallShort;
+    };
+    const Case cases[] = {
+        {"a gap before the end", [&] { answer(SetupBlock::TrackMap, 0, 192, 176); }},
+        {"the last chunk lost",
+         [&] {
+             answer(SetupBlock::TrackMap, 0, 184);
+             frames(BlockTransfer::AnswerFrames);
+         }},
+        {"the port lost",
+         [&] {
+             answer(SetupBlock::TrackMap, 0, 96);
+             ++link.run;
+             frames(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chunks.clear();
+        done.clear();
+        blocks.sizes = {{SetupBlock::TrackMap, 192}};
+        transfer.StartBlockTransfer(word(2, 0), kRequester);
+        c.fallShort();
+        EXPECT_TRUE(done.empty());
+        ASSERT_EQ(starts(2), 1u) << "asked again";
+        EXPECT_EQ(chunks.back().value, kRequester);
+        const std::size_t held = transfer.bytesArrived();
+        EXPECT_GE(held, 96u);
+        EXPECT_EQ(view.positions.back(), int(held));
+
+        answer(SetupBlock::TrackMap, 0, 192); // the next answer fills the gaps
+        EXPECT_EQ(done, std::vector<std::uint32_t>{kRequester});
+        EXPECT_EQ(starts(2), 1u);
+        EXPECT_TRUE(view.failure.empty());
+    }
+}
+
+// Only what the unit writes after the start answers a request: an earlier write of the block is
+// not counted as arrived.
+TEST_F(Transfer, RequestCountsOnlyWhatArrivesAfterItsStart) {
+    blocks.sizes = {{SetupBlock::TrackMap, 16}};
+    blocks.write(SetupBlock::TrackMap, 8, 8);
+    transfer.StartBlockTransfer(word(2, 0), kRequester);
+    blocks.write(SetupBlock::Unit, 0, 8); // another block's reply
+    transfer.ShowRequestProgress();
+    EXPECT_EQ(transfer.bytesArrived(), 0u);
+    blocks.write(SetupBlock::TrackMap, 0, 8);
+    transfer.ShowRequestProgress();
+    EXPECT_TRUE(done.empty());
+    blocks.write(SetupBlock::TrackMap, 8, 8);
+    transfer.ShowRequestProgress();
     EXPECT_EQ(done.size(), 1u);
 }
 
@@ -281,8 +491,13 @@ TEST(ModelBlocks, ReadTheSharedModel) {
     blocks.noteBlockWritten(SetupBlock::Interface, 3, 24, 6);
     blocks.noteBlockWritten(SetupBlock::Interface, 36, 0, 100); // no such machine: not noted
     blocks.noteBlockWritten(SetupBlock::TrackMap, 0, 184, 8);
-    EXPECT_EQ(blocks.filledLength(SetupBlock::Interface, 3), 30);
-    EXPECT_EQ(blocks.filledLength(SetupBlock::Interface, 36), 0);
-    EXPECT_EQ(blocks.filledLength(SetupBlock::TrackMap, 0), 192);
-    EXPECT_EQ(blocks.filledLength(SetupBlock::Unit, 0), 0);
+    const BlockWrite iface = blocks.lastWrite(SetupBlock::Interface, 3);
+    EXPECT_EQ(iface.start, 24);
+    EXPECT_EQ(iface.end, 30);
+    EXPECT_EQ(blocks.lastWrite(SetupBlock::Interface, 4).serial, 0u) << "another machine's";
+    EXPECT_EQ(blocks.lastWrite(SetupBlock::Interface, 36).serial, 0u);
+    const BlockWrite map = blocks.lastWrite(SetupBlock::TrackMap, 0);
+    EXPECT_EQ(map.end, 192);
+    EXPECT_GT(map.serial, iface.serial) << "each write is told from the one before";
+    EXPECT_EQ(blocks.lastWrite(SetupBlock::Unit, 0).serial, 0u);
 }

@@ -42,6 +42,12 @@ struct FakeLink : LinkControl {
     QString linkStateText() const override { return state == 3 ? "Good Comms" : "No Comms"; }
     int changePort() override { return 7; }
     int selectPort() override { return 0; }
+    // Every frame the hub built is written at once.
+    const std::vector<std::vector<std::uint8_t>>* frames = nullptr;
+    LinkProgress progress() const override {
+        const auto count = static_cast<std::uint32_t>(frames ? frames->size() : 0);
+        return {1, count, count};
+    }
 };
 
 // A port whose number 0 asks the operator, as the real port does while opening.
@@ -99,6 +105,7 @@ protected:
         window = std::make_unique<TQYServerF>(program, messages);
         window->AttachLink(&link);
         hub.frames = &frames;
+        link.frames = &frames;
         window->AttachHub(&hub);
         window->SetEnqueueFrame([this](std::span<const std::uint8_t> record) {
             const std::size_t length = (record[0] & 0x0F) + 2;

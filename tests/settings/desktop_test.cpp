@@ -275,6 +275,79 @@ TEST_F(DesktopTest, ExportWritesOnlyWhatImportTakesAndSaysWhatItLeftOut) {
     EXPECT_TRUE(said.contains("Ni\\x00ght")) << said.toStdString();
 }
 
+// Damaged key lines of a desktop: what is exported reads back as exactly the desktop's other
+// keys, the file takes the program's own import, and the keys left out are named.
+TEST_F(DesktopTest, AnExportFromADamagedSettingsFileReadsBackAsTheKeysChosen) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string line;  // a damaged line of [USER\Bob]
+        std::string named; // the key left out as the message writes it, in quotes
+    };
+    const Case cases[] = {
+        {"\0\x82"
+         "abc=Ali"s,
+         "\\x00\x82"
+         "abc"},
+        {"\0=Ali"s, "\\x00"},
+        {"\0 abc=Ali"s, "\\x00 abc"},
+        {"abc \0=Ali"s, "abc \\x00"},
+        {"a\0\0b=Ali"s, "a\\x00\\x00b"},
+        {"\0[abc=Ali"s, "\\x00[abc"},
+        {"\0;abc=Ali"s, "\\x00;abc"},
+        {"\0abc==Ali"s, "\\x00abc"},
+    };
+    // The damaged line between the two good keys, first, or last without a line end.
+    const std::string first = "first=1", last = "last=\"x\\x00y\"";
+    const auto layouts = [&](const std::string& bad) {
+        return std::vector<std::string>{first + "\n" + bad + "\n" + last + "\n",
+                                        bad + "\r\n" + first + "\r\n" + last + "\r\n",
+                                        first + "\n" + last + "\n" + bad};
+    };
+    const std::vector<qy::IniFile::Entry> chosen{{"first", "1"}, {"last", "x\0y"s}};
+    for (const Case& c : cases)
+        for (const std::string& section : layouts(c.line)) {
+            SCOPED_TRACE(qy::encodeIniValue(section));
+            std::filesystem::remove(iniPath);
+            store = makeStore();
+            writeFile(iniPath, readFile(iniPath) + "[USER\\Bob]\n" + section);
+            const std::filesystem::path outPath = dir / "bob.ini";
+            std::filesystem::remove(outPath);
+            qy::IniFile out(outPath);
+            const std::size_t asked = dialogs.Requests().size();
+            ASSERT_TRUE(store->ExportUsers(nullptr, out, {"Bob"}));
+            EXPECT_FALSE(CheckDesktopFile(out)) << readFile(outPath);
+            EXPECT_THAT(DesktopNames(out, false), ElementsAre("Bob"));
+            EXPECT_EQ(qy::IniFile(outPath).readSection(UserSection("Bob")), chosen)
+                << readFile(outPath);
+            ASSERT_EQ(dialogs.Requests().size(), asked + 1);
+            const QString said = dialogs.Requests().back().text;
+            EXPECT_TRUE(said.contains("\"Bob\": \"" + QString::fromStdString(c.named) + "\""))
+                << said.toStdString();
+        }
+}
+
+// An export that cannot be written whole leaves the file as it was: no desktop of it goes in
+// without the others.
+TEST_F(DesktopTest, AnExportThatCannotBeWrittenWholeWritesNothing) {
+    store->WriteString("text", "day");
+    saveAs("Day");
+    for (int i = 0; i < 200; ++i)
+        store->WriteString("night" + std::to_string(i), std::string(100, 'n'));
+    saveAs("Night");
+    const std::filesystem::path outPath = dir / "out.ini";
+    writeFile(outPath, "[App]\nExe=VISTREL\n[USER\\Old]\ntext=old\n");
+    const std::string before = readFile(outPath);
+    qy::IniFile out(outPath);
+    bool exported = true;
+    {
+        FileSizeLimit limit(before.size() + 2000); // room for Day, not for Night
+        exported = store->ExportUsers(nullptr, out, {"Day", "Night"});
+    }
+    EXPECT_FALSE(exported);
+    EXPECT_EQ(readFile(outPath), before);
+    EXPECT_EQ(messages.size(), 1u) << "one message says why";
+}
+
 // A desktop file may carry a value that a switch of the program cannot read: it stays out of the
 // import, named, so that no later settings change meets it.
 TEST_F(DesktopTest, ImportLeavesOutValuesThatSwitchesCannotRead) {

@@ -144,6 +144,28 @@ TEST_F(FormTest, RestoreClampsToTheScreen) {
     EXPECT_EQ(form.x(), screen.width() - 600);
 }
 
+// A window that lays itself out from its settings (the master display, horizontal or vertical)
+// is kept on the screen by the size it takes then, whatever size it had before: a desktop loaded
+// over a wider or narrower layout puts it where a start with those settings does.
+TEST_F(FormTest, AWindowIsKeptOnTheScreenByTheSizeItsSettingsGiveIt) {
+    const int screenWidth = QGuiApplication::primaryScreen()->size().width();
+    struct Case {
+        int before, after, left;
+        int expected;
+    };
+    for (const Case& c : {Case{screenWidth + 452, 420, screenWidth - 420, screenWidth - 420},
+                          Case{420, screenWidth + 452, screenWidth - 420, -452}}) {
+        Form main("Main", BorderStyle::None);
+        TQYForm::SetMainForm(&main);
+        main.resize(c.before, 300);
+        main.OnSettingsChange = [&](TQYForm& f) { f.resize(c.after, 300); };
+        SettingsFile->WriteInteger("<FORM>Main_FLeft", c.left);
+        SettingsFile->WriteInteger("<FORM>Main_FTop", 165);
+        ApplyFormSettings(main);
+        EXPECT_EQ(main.pos(), QPoint(c.expected, 165)) << c.before << " wide, then " << c.after;
+    }
+}
+
 // Whatever "checkdisp" says, a window off every screen or with its title bar above the screen
 // comes back where the operator can reach it, and one with its lower part below the screen comes
 // up when it fits; the main window as well.

@@ -248,6 +248,13 @@ TEST_F(SystemSetupLogic, SavesAnInterfaceConfiguration) {
     pages->SaveConfigFile();
     EXPECT_EQ(view.confirmations.back(), "Unit Setup:\n\nFile:\t" + view.chosenFile);
     EXPECT_FALSE(std::filesystem::exists(view.chosenFile));
+
+    // A file that cannot be written: said, and its folder is not where the next dialog starts.
+    view.confirm = true;
+    view.chosenFile = (dir / "gone" / "unit.qyu").string();
+    pages->SaveConfigFile();
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.setupPath, dir.string());
 }
 
 TEST_F(SystemSetupLogic, LoadsAConfigurationAndSendsTheBlock) {

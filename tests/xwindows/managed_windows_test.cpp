@@ -1,17 +1,24 @@
 // The program's windows under a window manager, as on the operator's desktop: a modal window the
 // window manager minimises comes back, a window opened at the pointer lies by its frame where the
-// placement rule puts it, and the splash stays centred when it shows its credits.
+// placement rule puts it, the splash stays centred when it shows its credits, the server's
+// message comes up while its main window is put away, and the conform dialog opens over the cue
+// list.
+#include "display/cues/conform_form.h"
 #include "frame/dialog_service.h"
 #include "frame/dialog_window.h"
 #include "frame/modal_windows.h"
 #include "frame/popup_place.h"
+#include "frame/record_tracks_form.h"
 #include "frame/splash_form.h"
+#include "frame/sys_rec_form.h"
+#include "server/server_parts.h"
 #include "tests/xwindows/x_app.h"
 
 #include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
@@ -23,6 +30,7 @@
 namespace {
 
 constexpr int kNormalState = 1;
+constexpr int kIconicState = 3;
 
 #define REQUIRE_WINDOW_MANAGER()                                                                   \
     qytest::XApp();                                                                                \
@@ -100,6 +108,45 @@ TEST(ManagedWindows, AMinimisedModalWindowComesBack) {
     EXPECT_EQ(qytest::WindowManagerState(setup.winId()), kNormalState);
 }
 
+// The server's message (a ninth client refused) comes up on the screen while its main window is
+// hidden in the tray or, where no tray is, minimised; the main window stays put away.
+TEST(ManagedWindows, TheServersMessageShowsWhileItsMainWindowIsPutAway) {
+    REQUIRE_WINDOW_MANAGER();
+    for (const bool minimise : {false, true}) {
+        SCOPED_TRACE(minimise ? "minimised" : "hidden");
+        QWidget main(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        main.setWindowTitle("QY Server");
+        main.setGeometry(100, 100, 316, 203);
+        main.show();
+        ASSERT_TRUE(qytest::RunUntil([&] { return framed(main); }));
+        const int away = minimise ? kIconicState : 0;
+        if (minimise)
+            main.showMinimized();
+        else
+            main.hide();
+        ASSERT_TRUE(
+            qytest::RunUntil([&] { return qytest::WindowManagerState(main.winId()) == away; }));
+
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            const auto box = [] {
+                return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            };
+            shown = qytest::RunUntil([&] {
+                return box() && box()->isVisible() &&
+                       qytest::WindowManagerState(box()->winId()) == kNormalState;
+            });
+            if (box())
+                box()->close();
+        });
+        qy::server::ServerMessageBoxes().information("Unable to connect application to server",
+                                                     "QY Server");
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(qytest::WindowManagerState(main.winId()), away) << "the main window stays away";
+        EXPECT_FALSE(main.isVisible() && !main.isMinimized());
+    }
+}
+
 // A window opened at the pointer lies by its frame where the rule puts it: at the pointer, its
 // title bar on the screen at the top left corner, and at the bottom right corner on the other
 // side of the pointer by its frame's whole size.
@@ -133,6 +180,41 @@ TEST(ManagedWindows, AWindowOpenedAtThePointerIsPlacedByItsFrame) {
         qytest::RunUntil([&] { return frameOf(window).topLeft() == expected(); });
         EXPECT_EQ(frameOf(window).topLeft(), expected())
             << "pointer " << c.pointer.x() << "," << c.pointer.y();
+    }
+}
+
+// A pop-up opened at the pointer near the bottom right corner of the screen stays wholly on the
+// screen when it grows: the record tracks popup by its "Tracks" groups, the system record dialog
+// by its "Banks" groups.
+TEST(ManagedWindows, APopupThatGrowsStaysOnTheScreen) {
+    REQUIRE_WINDOW_MANAGER();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    TRecordTracksF recordTracks;
+    TSysRec sysRec;
+    struct Case {
+        QWidget* popup;
+        std::function<void()> grow;
+    };
+    const std::vector<Case> cases = {
+        {&recordTracks, [&] { recordTracks.Button1->click(); }},
+        {&sysRec, [&] { sysRec.banktypeClick(); }},
+    };
+    for (const Case& c : cases) {
+        const QPoint pointer = screen.bottomRight() - QPoint(30, 100);
+        QCursor::setPos(pointer);
+        ASSERT_TRUE(qytest::RunUntil([&] { return QCursor::pos() == pointer; }));
+        c.popup->show();
+        ASSERT_TRUE(qytest::RunUntil([&] { return framed(*c.popup); }));
+        ASSERT_TRUE(qytest::RunUntil([&] { return screen.contains(frameOf(*c.popup)); }, 3000));
+        const QSize before = c.popup->size();
+        c.grow();
+        ASSERT_TRUE(qytest::RunUntil([&] { return c.popup->height() > before.height(); }, 3000));
+        qytest::RunUntil([&] { return screen.contains(frameOf(*c.popup)); }, 3000);
+        const QRect frame = frameOf(*c.popup);
+        EXPECT_TRUE(screen.contains(frame))
+            << c.popup->metaObject()->className() << " frame " << frame.x() << "," << frame.y()
+            << " " << frame.width() << "x" << frame.height();
+        c.popup->hide();
     }
 }
 
@@ -171,4 +253,31 @@ TEST(ManagedWindows, TheSplashStaysCentredWhenItShowsItsCredits) {
     EXPECT_NE(about.size(), status) << "sized to the credits page";
     EXPECT_TRUE(centredWithCredits) << "frame centre " << about.frameGeometry().center().x() << ","
                                     << about.frameGeometry().center().y();
+}
+
+// The conform dialog opens over the cue list window that asks for it, by the window manager's
+// frames, wherever the list lies: not at the middle of the screen.
+TEST(ManagedWindows, TheConformDialogOpensOverTheCueList) {
+    REQUIRE_WINDOW_MANAGER();
+    QWidget listWindow;
+    listWindow.setGeometry(80, 560, 600, 300);
+    listWindow.show();
+    ASSERT_TRUE(qytest::RunUntil([&] { return framed(listWindow); }));
+    TCueList list;
+    TConform conform;
+    bool over = false;
+    QTimer::singleShot(0, &conform, [&] {
+        const auto centred = [&] {
+            return framed(conform) &&
+                   (frameOf(conform).center() - frameOf(listWindow).center()).manhattanLength() <=
+                       2;
+        };
+        over = qytest::RunUntil(centred, 5000);
+        conform.done(qy::mrCancel);
+    });
+    conform.Execute(list, &listWindow);
+    EXPECT_TRUE(over) << "frame centre " << frameOf(conform).center().x() << ","
+                      << frameOf(conform).center().y() << ", the list's "
+                      << frameOf(listWindow).center().x() << ","
+                      << frameOf(listWindow).center().y();
 }

@@ -33,7 +33,10 @@ protected:
         makeTestSettings(dir);
         setQY_MaxMachine(4);
     }
-    void TearDown() override { ReleaseSettingsFile(); }
+    void TearDown() override {
+        TQYForm::SetMainForm(nullptr);
+        ReleaseSettingsFile();
+    }
     // The window is up where it was put, as the X server has it.
     static bool settled(QWidget& window) {
         const QWindow* handle = window.windowHandle();
@@ -41,6 +44,16 @@ protected:
             return false;
         const auto real = qy::platform::WindowSystemPosition(*handle);
         return real && *real == window.geometry().topLeft();
+    }
+
+    // The master display shown as the main form, settled where it was put.
+    static void showAt(TMasterDisplay& display, QPoint at) {
+        TQYForm::SetMainForm(&display);
+        ApplyFormSettings(display);
+        display.show();
+        ASSERT_TRUE(qytest::RunUntil([&] { return settled(display); }));
+        display.move(at);
+        ASSERT_TRUE(qytest::RunUntil([&] { return settled(display) && display.pos() == at; }));
     }
 
     QTemporaryDir dir;
@@ -53,12 +66,7 @@ protected:
 // while the pointer moves drags the window by the pointer's travel, and the release ends the drag.
 TEST_F(UnderWindowManager, AQuickClickOnTheMasterDisplayLeavesNoMoveRunning) {
     TMasterDisplay display;
-    TQYForm::SetMainForm(&display);
-    ApplyFormSettings(display);
-    display.show();
-    ASSERT_TRUE(qytest::RunUntil([&] { return settled(display); }));
-    display.move(200, 150);
-    ASSERT_TRUE(qytest::RunUntil([&] { return settled(display) && display.pos().x() == 200; }));
+    ASSERT_NO_FATAL_FAILURE(showAt(display, {200, 150}));
     const QPoint start = display.pos();
     const QPoint onTimecode = display.Hrs->mapToGlobal(display.Hrs->rect().center());
     QCursor::setPos(onTimecode);
@@ -89,5 +97,31 @@ TEST_F(UnderWindowManager, AQuickClickOnTheMasterDisplayLeavesNoMoveRunning) {
     QCursor::setPos(onTimecode + QPoint(200, 200));
     runFor(300);
     EXPECT_EQ(display.pos(), start + QPoint(60, 40)) << "the release ended the drag";
-    TQYForm::SetMainForm(nullptr);
+}
+
+// Dragged up until the pointer reaches the top of the screen, the master display stops with its
+// top at the top of the screen, where its menu can still be reached, and follows the pointer down
+// again at once.
+TEST_F(UnderWindowManager, ADraggedWindowStopsWithItsTopAtTheTopOfTheScreen) {
+    TMasterDisplay display;
+    ASSERT_NO_FATAL_FAILURE(showAt(display, {200, 150}));
+    const QPoint onTimecode = display.Hrs->mapToGlobal(display.Hrs->rect().center());
+    const int below = onTimecode.y() - display.pos().y();
+    ASSERT_GT(below, 0);
+    QCursor::setPos(onTimecode);
+    runFor(200);
+    if (!qytest::FakeLeftButton(true))
+        GTEST_SKIP() << "the X server has no test extension";
+    runFor(100);
+    for (const int y : {onTimecode.y() - 50, 60, 10, 0}) {
+        QCursor::setPos(onTimecode.x() + 30, y);
+        runFor(50);
+    }
+    EXPECT_TRUE(qytest::RunUntil([&] { return display.pos() == QPoint(230, 0); }, 5000))
+        << "at " << display.pos().x() << "," << display.pos().y();
+    QCursor::setPos(onTimecode.x() + 30, below + 40);
+    EXPECT_TRUE(qytest::RunUntil([&] { return display.pos() == QPoint(230, 40); }, 5000))
+        << "at " << display.pos().x() << "," << display.pos().y();
+    qytest::FakeLeftButton(false);
+    runFor(100);
 }

@@ -203,23 +203,49 @@ std::vector<QString> WindowManagerStates(unsigned long window) {
     return names;
 }
 
-void MinimiseByWindowManager(unsigned long window) {
+std::vector<unsigned long> StackingOrder() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return {};
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data->root;
+    const std::vector<std::uint32_t> windows =
+        property32(root, "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+    return {windows.begin(), windows.end()};
+}
+
+namespace {
+
+// A client message to the window manager about a window, sent to the root window.
+void sendToWindowManager(unsigned long window, const char* type, std::uint32_t first,
+                         std::uint32_t second = 0) {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11)
         return;
     xcb_connection_t* c = x11->connection();
-    // The ICCCM request to change to the iconic state (3), sent to the root window.
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = xcb_window_t(window);
-    request.type = atom(c, "WM_CHANGE_STATE");
-    request.data.data32[0] = 3;
+    request.type = atom(c, type);
+    request.data.data32[0] = first;
+    request.data.data32[1] = second;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     xcb_send_event(c, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&request));
     xcb_flush(c);
+}
+
+} // namespace
+
+// From a pager (source 2), as the operator's own request.
+void ActivateByWindowManager(unsigned long window) {
+    sendToWindowManager(window, "_NET_ACTIVE_WINDOW", 2, XCB_CURRENT_TIME);
+}
+
+// The ICCCM request to change to the iconic state (3).
+void MinimiseByWindowManager(unsigned long window) {
+    sendToWindowManager(window, "WM_CHANGE_STATE", 3);
 }
 
 int WindowManagerState(unsigned long window) {

@@ -25,6 +25,12 @@ QString WindowManagerName(unsigned long window);
 unsigned long TransientFor(unsigned long window);
 // The states a window asks of the window manager (_NET_WM_STATE), as atom names.
 std::vector<QString> WindowManagerStates(unsigned long window);
+// The windows the window manager manages, from the bottom of the stack to the top
+// (_NET_CLIENT_LIST_STACKING).
+std::vector<unsigned long> StackingOrder();
+// Asks the window manager to bring a window to the operator, as its list of windows does
+// (_NET_ACTIVE_WINDOW from a pager): a minimised window comes back.
+void ActivateByWindowManager(unsigned long window);
 
 // Presses or releases the first mouse button where the pointer is, as a real mouse would (through
 // the X server's test extension); false when the server lacks it.

@@ -1,6 +1,7 @@
 // unitsim: a simulated control unit on a pseudo-terminal, for tests and for trying the system
 // without hardware. It links the pseudo-terminal into the port map as "COMn", prints
-// "COMn <device>" when ready, and runs until SIGTERM or SIGINT. SIGUSR1 toggles silence.
+// "COMn <device>" when ready, and runs until SIGTERM or SIGINT. SIGUSR1 toggles silence; SIGUSR2
+// makes the port vanish for a while, as an unplugged adapter does.
 
 #include "platform/portmap.h"
 #include "tools/unitsim/line_noise.h"
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -29,6 +31,7 @@ namespace {
 
 volatile std::sig_atomic_t quit = 0;
 volatile std::sig_atomic_t toggleSilence = 0;
+volatile std::sig_atomic_t vanishNow = 0;
 
 struct Options {
     int com = 9;
@@ -44,13 +47,19 @@ struct Options {
     bool logReceived = false;
     bool input = false;
     bool stamp = false;
+    int junk = 0;
+    int loseOffset = -1;
+    int loseAnswers = 0;
+    int vanishAtChunk = -1;
+    int vanishMs = 2500;
 };
 
 void usage() {
     std::fputs(
         "usage: unitsim [--com N] [--machines K] [--rate 25|30] [--silent] [--no-sync]\n"
         "               [--split] [--stray] [--bad-checksum] [--burst] [--noise] [--log]\n"
-        "               [--stamp] [--input]\n"
+        "               [--stamp] [--input] [--junk K] [--lose-reply-chunk OFFSET N]\n"
+        "               [--vanish-at-chunk OFFSET] [--vanish-ms MS]\n"
         "  --com N          register as COMn in the port map folder (default 9)\n"
         "  --machines K     machines 1..K besides the generator (default 4, at most 35)\n"
         "  --rate R         system-status frames a second, 25 or 30 (default 25)\n"
@@ -62,6 +71,17 @@ void usage() {
         "  --burst          hand the bytes over in deliveries of 56 bytes and more, as a USB\n"
         "                   adapter hands over what the line carried in its latency time\n"
         "  --noise          put a run of 28 bytes of line noise before every 10th frame\n"
+        "  --junk K         put 1 to K random bytes before every frame, drawn freely: now and\n"
+        "                   then they pass for the start of a frame and swallow the next one\n"
+        "  --lose-reply-chunk OFFSET N\n"
+        "                   leave the chunk at OFFSET out of the next N answers to block\n"
+        "                   requests, as line noise that swallowed it would\n"
+        "  --vanish-at-chunk OFFSET\n"
+        "                   once a setup-block chunk at OFFSET arrives, take nothing more in,\n"
+        "                   and three video frames later let the port vanish (SIGUSR2 does\n"
+        "                   it at once): \"GONE\" is printed, and \"BACK COMn <device>\" when\n"
+        "                   it is back on a new pseudo-terminal after the vanish time\n"
+        "  --vanish-ms MS   how long the port stays away (default 2500)\n"
         "  --log            print \"RX <bytes in hex>\" for every frame received\n"
         "  --stamp          print \"S <master position> <ns>\" as each system-status frame is\n"
         "                   written: the position in hexadecimal, the monotonic clock's time\n"
@@ -112,6 +132,14 @@ bool parse(int argc, char** argv, Options& o) {
             o.input = true;
         else if (a == "--stamp")
             o.stamp = true;
+        else if (a == "--junk")
+            ok = number(1, 28, o.junk);
+        else if (a == "--lose-reply-chunk")
+            ok = number(0, 255, o.loseOffset) && number(1, 1000, o.loseAnswers);
+        else if (a == "--vanish-at-chunk")
+            ok = number(0, 255, o.vanishAtChunk);
+        else if (a == "--vanish-ms")
+            ok = number(0, 60000, o.vanishMs);
         else
             ok = false;
         if (!ok)
@@ -159,15 +187,36 @@ struct Pty {
         ::unlink(link.c_str());
         return ::symlink(device.c_str(), link.c_str()) == 0;
     }
-    ~Pty() {
+    // The port goes away: its link and both ends of the pseudo-terminal.
+    void close() {
         if (!link.empty())
             ::unlink(link.c_str());
+        link.clear();
         if (slave >= 0)
             ::close(slave);
         if (master >= 0)
             ::close(master);
+        slave = master = -1;
     }
+    bool isOpen() const { return master >= 0; }
+    ~Pty() { close(); }
 };
+
+// The offset of a setup-block chunk from the server (0x80 and 0x82: offset first; 0x81: after
+// the machine); -1 for any other frame.
+int chunkOffset(const LinkFrame& frame) {
+    if (frame.group() != 0 || frame.cmd2() != 0xA0 || frame.dataCount() < 2)
+        return -1;
+    switch (frame[2]) {
+    case 0x80:
+    case 0x82:
+        return frame[3];
+    case 0x81:
+        return frame.dataCount() >= 3 ? frame[4] : -1;
+    default:
+        return -1;
+    }
+}
 
 // One line for a received frame: "RX" and its bytes with the checksum, in hexadecimal.
 void logFrame(const LinkFrame& frame) {
@@ -236,6 +285,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, [](int) { quit = 1; });
     std::signal(SIGINT, [](int) { quit = 1; });
     std::signal(SIGUSR1, [](int) { toggleSilence = 1; });
+    std::signal(SIGUSR2, [](int) { vanishNow = 1; });
 
     Pty pty;
     if (!pty.open(opt.com)) {
@@ -247,7 +297,16 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     qy::unitsim::SimUnit unit(opt.machines, !opt.noSync);
+    if (opt.loseOffset >= 0)
+        unit.loseReplyChunk(static_cast<std::uint8_t>(opt.loseOffset),
+                            static_cast<unsigned>(opt.loseAnswers));
     qy::LinkFrameRing ring;
+    // The port's vanishing: video frames left while deaf to the server, then the time it is back.
+    constexpr int kDeafFrames = 3;
+    int deafFrames = -1;
+    bool away = false;
+    steady_clock::time_point backAt{};
+    std::minstd_rand junkRandom(7);
     bool silent = opt.silent;
     const auto period = microseconds(1'000'000 / opt.rate);
     // Frames go out one at a time, at least a quarter of a video frame apart, as a serial line
@@ -275,6 +334,11 @@ int main(int argc, char** argv) {
             before = noise.before(f.wire());
         if (opt.stray && framesSent % 10 == 5)
             before.push_back(0x05);
+        if (opt.junk > 0) {
+            std::uniform_int_distribution<int> count(1, opt.junk), byte(0, 255);
+            for (int n = count(junkRandom); n > 0; --n)
+                before.push_back(static_cast<std::uint8_t>(byte(junkRandom)));
+        }
         const auto wire = f.wire();
         if (opt.burst) {
             held.insert(held.end(), before.begin(), before.end());
@@ -312,18 +376,54 @@ int main(int argc, char** argv) {
             nextSlot = std::max(nextSlot, now);
     };
 
+    auto vanish = [&] {
+        pty.close();
+        ring = {};
+        held.clear();
+        heldFrames.clear();
+        deafFrames = -1;
+        away = true;
+        backAt = steady_clock::now() + milliseconds(opt.vanishMs);
+        std::puts("GONE");
+        std::fflush(stdout);
+    };
+
     while (!quit) {
         if (toggleSilence) {
             toggleSilence = 0;
             silent = !silent;
         }
+        if (vanishNow) {
+            vanishNow = 0;
+            if (pty.isOpen())
+                vanish();
+        }
         const auto now = steady_clock::now();
+        if (away && now >= backAt) {
+            if (!pty.open(opt.com)) {
+                std::fprintf(stderr, "unitsim: cannot set up the pseudo-terminal again: %s\n",
+                             std::strerror(errno));
+                return 1;
+            }
+            away = false;
+            std::printf("BACK %s %s\n", qy::platform::comName(opt.com).c_str(), pty.device.c_str());
+            std::fflush(stdout);
+        }
         if (now >= nextFrame) {
             nextFrame += period;
             if (nextFrame < now)
                 nextFrame = now + period; // we were held up: do not catch up in a burst
             slotsPassUnused(now);
             unit.tick();
+            if (deafFrames > 0 && --deafFrames == 0)
+                vanish();
+        }
+        if (!pty.isOpen()) {
+            // Away: what the unit says is lost; it waits for its port to come back.
+            unit.outbox().clear();
+            std::this_thread::sleep_for(std::min<nanoseconds>(
+                duration_cast<nanoseconds>(nextFrame - steady_clock::now()), milliseconds(5)));
+            continue;
         }
         // Frames wait for their slot. The slots that passed while frames waited (the simulator
         // held up on a loaded machine) are used at once, back to back as a line carries them:
@@ -370,13 +470,19 @@ int main(int argc, char** argv) {
             std::uint8_t bytes[qy::LinkFrameRing::Capacity];
             const auto room = qy::LinkFrameRing::Capacity - ring.pending();
             const auto n = ::read(pty.master, bytes, room);
-            if (n > 0 && ring.store(std::span(bytes, static_cast<std::size_t>(n)))) {
+            // While deaf, what the server writes is lost, as it is on a line about to go.
+            if (n > 0 && deafFrames < 0 &&
+                ring.store(std::span(bytes, static_cast<std::size_t>(n)))) {
                 slotsPassUnused(steady_clock::now());
                 LinkFrame frame;
-                while (ring.extract(frame)) {
+                while (deafFrames < 0 && ring.extract(frame)) {
                     if (opt.logReceived)
                         logFrame(frame);
                     unit.receive(frame);
+                    if (opt.vanishAtChunk >= 0 && chunkOffset(frame) == opt.vanishAtChunk) {
+                        opt.vanishAtChunk = -1;
+                        deafFrames = kDeafFrames;
+                    }
                 }
             }
         }

@@ -287,7 +287,12 @@ void SimUnit::queueVersion() {
 // A block in chunks of 8 bytes: type, [machine,] destination start, data.
 void SimUnit::queueBlock(std::uint8_t type, int machine, const std::uint8_t* data,
                          std::size_t size) {
+    const bool losing = loseAnswers_ > 0;
+    if (losing)
+        --loseAnswers_;
     for (std::size_t start = 0; start < size; start += 8) {
+        if (losing && start == loseOffset_)
+            continue;
         LinkFrame f = reply(type);
         if (type == 0x88)
             f.append(static_cast<std::uint8_t>(machine));

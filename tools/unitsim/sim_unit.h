@@ -45,6 +45,13 @@ public:
     void reportLoop(std::uint8_t command, std::uint8_t n, std::uint32_t in, std::uint32_t out,
                     const std::array<std::uint8_t, 4>& number);
 
+    // The next answers to block requests leave out their chunk at the offset, as line noise that
+    // passed for a frame would swallow it.
+    void loseReplyChunk(std::uint8_t offset, unsigned answers) {
+        loseOffset_ = offset;
+        loseAnswers_ = answers;
+    }
+
     std::deque<LinkFrame>& outbox() { return outbox_; }
     const Machine* machine(int number) const;
 
@@ -67,6 +74,8 @@ private:
     std::array<std::uint8_t, 128> unitData_{};
     std::array<std::uint8_t, 192> trackMap_{};
     std::deque<LinkFrame> outbox_;
+    std::uint8_t loseOffset_ = 0;
+    unsigned loseAnswers_ = 0;
 };
 
 } // namespace qy::unitsim
