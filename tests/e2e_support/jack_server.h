@@ -1,9 +1,11 @@
 #pragma once
 // A JACK server of the test's own (dummy driver, no sound card, no realtime), under a name
 // unique to the test process and its ctest run, and a MIDI reader on it: an input port that
-// keeps every message it receives. The server's cycles are long (8192 frames, about 170 ms): a
-// reader that a loaded machine holds up past the end of a cycle loses what reached it in that
-// cycle. The server is stopped when the object goes, and what it leaves in /dev/shm goes with it.
+// keeps every message it receives. The server runs its clients synchronously and waits up to a
+// minute for them at each cycle: a client that a loaded machine holds up past the end of a cycle
+// would otherwise miss what was written to it in that cycle (or have what it wrote lost). Its
+// cycles are long (8192 frames, about 170 ms), so that few are needed. The server is stopped when
+// the object goes, and what it leaves in /dev/shm goes with it.
 #include "tests/e2e_support/processes.h"
 
 #include <jack/jack.h>
@@ -25,7 +27,8 @@ public:
     // finds what a server of the run left.
     explicit JackServer(const std::string& name)
         : name_(runName(name)),
-          jackd_("/usr/bin/jackd", {"--no-realtime", "-n", name_, "-d", "dummy", "-p", "8192"}) {
+          jackd_("/usr/bin/jackd", {"--no-realtime", "--sync", "--timeout", "60000", "-n", name_,
+                                    "-d", "dummy", "-p", "8192"}) {
         ::setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
     }
     // jackd removes a client's semaphore when the client closes, but not those of the clients
