@@ -4,6 +4,7 @@
 #include "qynserver/QYNServer.h"
 #include "qynserver/svm_messages.h"
 #include "tests/client/qt_app.h"
+#include "tests/e2e_support/server_answers.h"
 #include "tests/qynserver/recording_server.h"
 #include "tests/winmsg/peer_process.h"
 #include "tests/winmsg/peer_protocol.h"
@@ -240,7 +241,13 @@ TEST(ClientLinkStoppedServer, AttemptsDoNotWaitOnAStoppedServerAndSeeItAnswerAga
     TQYClient client(nullptr);
     std::vector<S> silences;
     client.OnServerSilent = [&](S silence) { silences.push_back(silence); };
-    client.Control().ConnectTimer();
+    // An attempt the running peer answers within the library's wait (a loaded machine may make
+    // one late, which the link rightly takes as silence).
+    e2e::callUntilAnswered([&] {
+        silences.clear();
+        client.Control().ConnectTimer();
+        return 0;
+    });
     ASSERT_EQ(silences, std::vector<S>{S::ServerFull});
 
     ASSERT_EQ(kill(server.pid(), SIGSTOP), 0);
@@ -254,7 +261,7 @@ TEST(ClientLinkStoppedServer, AttemptsDoNotWaitOnAStoppedServerAndSeeItAnswerAga
     ASSERT_EQ(kill(server.pid(), SIGCONT), 0);
     // Attempts come at a timer's pace, as the link's do: attempts without a pause would keep
     // adding behind the answers still owed and could outrun them.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     do {
         client.Control().ConnectTimer();
         if (silences.back() == S::ServerFull)

@@ -16,7 +16,7 @@ namespace qy::test {
 
 // Runs the Qt event loop until the condition holds or the time is up; the condition's result.
 inline bool waitFor(const std::function<bool()>& condition,
-                    std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+                    std::chrono::milliseconds limit = std::chrono::seconds(60)) {
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {

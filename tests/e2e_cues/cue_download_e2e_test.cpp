@@ -69,7 +69,7 @@ TEST(CueDownloadEndToEnd, TheUnitReceivesTheListFrameByFrame) {
                   "0D A0 E3 01 6B E8 00 00 00 30 30 30 31 00 00 A5",
                   "01 A0 E1 82",
               }));
-    EXPECT_NE(display.output().find("cuelist: xmc 01 A0 E1"), std::string::npos);
+    EXPECT_TRUE(display.waitForText("cuelist: xmc 01 A0 E1"));
 
     // The unit's add-loop command: a fourth cue, sent as a new keyboard cue and a streamer
     // update (95000 frames is 01:03:20:00).

@@ -23,14 +23,22 @@ constexpr int kCom = 13;
 constexpr int kEndCom = 18;   // the unit of the tests that end with a failed save
 constexpr int kCloseCom = 19; // and of the test that closes the window
 
-// The grid of the last "cuelist: rows" block in the output, cells trimmed of spaces (a blank
-// star or flag cell is saved as a space).
+// The grid of the last whole "cuelist: rows <n>" block in the output (its n row lines all
+// written), cells trimmed of spaces (a blank star or flag cell is saved as a space).
 std::vector<std::string> lastGrid(const std::string& output) {
-    const std::size_t at = output.rfind("cuelist: rows ");
+    std::vector<std::string> lines;
+    bool whole = false;
+    for (std::size_t at = output.rfind("cuelist: rows "); at != std::string::npos && !whole;
+         at = at == 0 ? std::string::npos : output.rfind("cuelist: rows ", at - 1)) {
+        const auto count = static_cast<std::size_t>(std::atoi(output.c_str() + at + 14));
+        lines = linesStartingWith(output, "cuelist: row ", at);
+        whole = lines.size() >= count;
+        lines.resize(std::min(lines.size(), count));
+    }
     std::vector<std::string> rows;
-    if (at == std::string::npos)
+    if (!whole)
         return rows;
-    for (const std::string& line : linesStartingWith(output, "cuelist: row ", at)) {
+    for (const std::string& line : lines) {
         std::string row;
         std::size_t start = 0;
         for (;;) {
@@ -164,7 +172,8 @@ TEST(CueListEndToEnd, MarkedCuesAreSavedAtTheEndAndReopenedAtTheNextStart) {
         Child client(testsDir() / "e2e_client", {"1", "0", "marks"}, {}, true);
         ASSERT_TRUE(client.waitForText("C ")) << client.output();
         client.send("generic 246 0 0 0");
-        ASSERT_TRUE(display.waitForText("cuelist: rows 2")) << display.output();
+        ASSERT_TRUE(waitUntil([&] { return lastGrid(display.output()).size() == 2; }))
+            << display.output();
         // The second mark comes once the display shows the running master a second past the
         // first one (a loaded machine may hold its updates back).
         const std::string firstIn = markIn(lastGrid(display.output()).at(1));
@@ -178,7 +187,8 @@ TEST(CueListEndToEnd, MarkedCuesAreSavedAtTheEndAndReopenedAtTheNextStart) {
             return false;
         })) << display.output();
         client.send("generic 246 0 0 0");
-        ASSERT_TRUE(display.waitForText("cuelist: rows 3")) << display.output();
+        ASSERT_TRUE(waitUntil([&] { return lastGrid(display.output()).size() == 3; }))
+            << display.output();
         client.send("quit");
         marked = lastGrid(display.output());
         ASSERT_EQ(marked.size(), 3u) << display.output();
@@ -189,8 +199,9 @@ TEST(CueListEndToEnd, MarkedCuesAreSavedAtTheEndAndReopenedAtTheNextStart) {
             << "the second mark is later on the running master";
 
         // Closing the main window asks to save the modified list; the answer is OK.
-        ASSERT_TRUE(closeWindowOf(x.Display(), display.pid(), {"Cue List", list.string()}))
-            << display.output();
+        ASSERT_TRUE(waitUntil([&] {
+            return closeWindowOf(x.Display(), display.pid(), {"Cue List", list.string()});
+        })) << display.output();
         EXPECT_EQ(display.waitForExit(), 0) << display.output();
         EXPECT_NE(display.output().find("dialog: Save: Current file modified, save? -> 1"),
                   std::string::npos)
@@ -201,7 +212,8 @@ TEST(CueListEndToEnd, MarkedCuesAreSavedAtTheEndAndReopenedAtTheNextStart) {
     Child again(vistrel, {}, env);
     ASSERT_TRUE(again.waitForText("cuelist: rows 3")) << again.output();
     ASSERT_TRUE(again.waitForText("Vistrel: running")) << again.output();
-    ASSERT_TRUE(again.waitForText("cuelist: row 3|")) << again.output(); // the last row traced
+    ASSERT_TRUE(waitUntil([&] { return lastGrid(again.output()).size() == 3; }))
+        << again.output(); // the last row traced
     EXPECT_EQ(withoutFootage(lastGrid(again.output())), withoutFootage(marked));
     again.signal(SIGTERM);
     EXPECT_EQ(again.waitForExit(), 0);
@@ -274,14 +286,14 @@ TEST(CueListEndToEnd, ClosingTheWindowWhenTheSaveFailsOffersToStayOpen) {
     fs::remove_all(lists);
     ASSERT_TRUE(session.mark(display, 2)) << display.output();
 
-    ASSERT_TRUE(closeWindowOf(x.Display(), display.pid()));
+    ASSERT_TRUE(waitUntil([&] { return closeWindowOf(x.Display(), display.pid()); }));
     ASSERT_TRUE(display.waitForText("dialog: Not Saved: The cue list could not be saved."))
         << display.output();
     EXPECT_NE(display.output().find("keeps the changes in a recovery copy. -> 1"),
               std::string::npos);
     ASSERT_TRUE(session.mark(display, 3)) << "still running with its list";
 
-    ASSERT_TRUE(closeWindowOf(x.Display(), display.pid()));
+    ASSERT_TRUE(waitUntil([&] { return closeWindowOf(x.Display(), display.pid()); }));
     EXPECT_EQ(display.waitForExit(), 0) << display.output();
     const fs::path copy = session.folder() / "session recovered.qyl";
     ASSERT_TRUE(fs::exists(copy)) << display.output();

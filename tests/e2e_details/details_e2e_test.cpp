@@ -4,6 +4,7 @@
 #include "display/machines/full_display.h"
 #include "frame/settings_store.h"
 #include "model/QYNModelU.h"
+#include "platform/winmsg/winmsg.h"
 #include "tests/e2e_support/processes.h"
 
 #include <QApplication>
@@ -23,16 +24,22 @@ QApplication& app() {
     return *a;
 }
 
-// Waits while Qt's events run, so posted messages reach the window.
+// Waits while Qt's events and this process's messages run, so posted messages reach the window
+// and the answers of calls the server made late are collected.
 bool waitWithEvents(const std::function<bool()>& condition) {
     return waitUntil([&] {
+        qy::winmsg::processEvents(0);
         QCoreApplication::processEvents();
         return condition();
     });
 }
 
+// Waits with Qt's events running: a call the server answers late is collected there, and what
+// the window sends meanwhile goes out behind it.
 bool unitReceived(UnitSim& unit, const std::string& frame, std::size_t from = 0) {
-    return unit.process().waitForText("RX " + frame + "\n", from);
+    return waitWithEvents([&] {
+        return unit.process().output().find("RX " + frame + "\n", from) != std::string::npos;
+    });
 }
 
 } // namespace

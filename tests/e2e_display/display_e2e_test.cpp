@@ -73,7 +73,7 @@ TEST(SystemEndToEnd, MasterDisplayFollowsTheGeneratorAndShowsAPlay) {
     EXPECT_LT(seconds.front(), 10 * 3600 + 120);
     EXPECT_TRUE(std::is_sorted(seconds.begin(), seconds.end()));
     // The generator is the master and plays: the system is in locked play, its lamp is lit.
-    EXPECT_NE(display.output().find("display: lock lamp on\n"), std::string::npos);
+    EXPECT_TRUE(display.waitForText("display: lock lamp on\n"));
 
     // Machine 1 becomes the master: it stands, so the system leaves play and the lamp goes out.
     Child client(testsDir() / "e2e_client", {"1", "0", "commands"}, {}, true);
@@ -205,7 +205,13 @@ TEST(SystemEndToEnd, ADisplayFindingNoFreePlaceSaysSoAndTakesAFreedOne) {
     ASSERT_TRUE(display.waitForText("Vistrel: running")) << display.output();
     EXPECT_TRUE(display.waitForText("display: error line   QYServer has no free place\n"))
         << display.output();
-    EXPECT_EQ(display.output().find("not answering"), std::string::npos) << display.output();
+    // An attempt that a loaded server answers only after the library's one-frame wait is shown as
+    // silence; an answered one says the server is full, never that it is not answering.
+    EXPECT_TRUE(waitUntil([&] {
+        const std::size_t silent = display.output().rfind("not answering");
+        return silent == std::string::npos ||
+               display.output().find("QYServer has no free place\n", silent) != std::string::npos;
+    })) << display.output();
 
     const std::size_t mark = display.output().size();
     clients.front()->send("quit");

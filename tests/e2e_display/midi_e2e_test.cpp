@@ -32,6 +32,21 @@ bool isTimecode(const Bytes& m) {
     return m.size() == 16 && m[0] == 0xF0 && m[3] == 0x66;
 }
 
+// The messages as a failure shows them: a timecode as its text's digits, the keep-alive as "P".
+std::string describe(const std::vector<Bytes>& messages, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < std::min(count, messages.size()); ++i) {
+        const Bytes& m = messages[i];
+        if (isTimecode(m))
+            for (std::size_t b = 14; b >= 7; --b)
+                text += char('0' + (m[b] & 0x0F));
+        else
+            text += m == kPing ? "P" : "?";
+        text += ' ';
+    }
+    return text;
+}
+
 // The shipped defaults file with the given factory values put in place of the shipped ones.
 void writeDefaults(const fs::path& file,
                    const std::vector<std::pair<std::string, std::string>>& values) {
@@ -102,7 +117,7 @@ TEST_F(MidiEndToEnd, TimecodeAndKeepAliveBytesThenQuietWhenTheServerStops) {
             EXPECT_TRUE(isTimecode(got[i])) << i;
     ASSERT_GE(pings.size(), 3u);
     for (std::size_t p = 1; p < pings.size(); ++p)
-        EXPECT_EQ(pings[p] - pings[p - 1], 32u) << "keep-alive " << p;
+        EXPECT_EQ(pings[p] - pings[p - 1], 32u) << "keep-alive " << p << ": " << describe(got, 100);
 
     // The generator located to 01:02:03:04 and 23:59:59:24: it stops there, and the last
     // timecode sent is that position; standing, only the keep-alive goes on.

@@ -113,9 +113,9 @@ public:
         }
         return reply;
     }
-    // Sends the frame with its checksum and reads the reply.
-    Bytes exchange(const Bytes& frame,
-                   std::chrono::milliseconds limit = std::chrono::milliseconds(2000)) {
+    // Sends the frame with its checksum and reads the reply. The limit is generous: a reply that
+    // came after a shorter one would be read as the answer to the next command.
+    Bytes exchange(const Bytes& frame, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
         write(sealed(frame));
         return readReply(limit);
     }

@@ -7,7 +7,8 @@
 //   "D"                              for each SVM_TRANSFERDONE posted to it,
 // numbers in hexadecimal. Lines on its standard input drive it:
 //   "cmd <machine> <code>"   QYServer_McnCommand, then "T <machine> <tally>" as the model reads
-//                            right after the call;
+//                            once the server has answered the call (a loaded server may answer
+//                            after the library's wait has ended);
 //   "locate <machine> <frames>"  QYServer_McnCommandWithTCFrms with the locate command (32);
 //   "generic <command> <machine> <parameter> <format>"  QYServer_Generic without data;
 //   "get <machine>"          "M <machine> <tally> <position> <identity name>" from the model;
@@ -19,6 +20,7 @@
 #include "platform/winmsg/winmsg.h"
 #include "qynserver/QYNServer.h"
 #include "qynserver/svm_messages.h"
+#include "tests/e2e_support/server_answers.h"
 
 #include <array>
 #include <chrono>
@@ -57,6 +59,7 @@ void command(const std::string& text, qy::winmsg::HWND hwnd) {
     const auto m = static_cast<std::int8_t>(machine);
     if (verb == "cmd" && in >> code) {
         QYServer_McnCommand(m, static_cast<std::uint8_t>(code));
+        qy::e2e::waitForServerAnswers();
         line("T " + std::to_string(machine) + " " + std::to_string(getQY_McnTally(m)));
     } else if (verb == "locate" && in >> code) {
         QYServer_McnCommandWithTCFrms(m, 32, code);

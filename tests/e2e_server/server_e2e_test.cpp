@@ -82,19 +82,24 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return get(*client, 1).ends_with(" MCN A "); }));
     }
 
-    // The client's answer line to a "get" for the machine: tally, position, name.
-    std::string get(Child& client, int machine) {
+    // The client's whole answer line to a command, without the prefix it starts with.
+    std::string answer(Child& client, const std::string& command, const std::string& prefix) {
         const std::size_t from = client.output().size();
-        const std::string prefix = "M " + std::to_string(machine) + " ";
-        client.send("get " + std::to_string(machine));
-        std::string answer;
+        client.send(command);
+        std::string line;
         waitUntil([&] {
             const auto lines = linesStartingWith(client.output(), prefix, from);
             if (!lines.empty())
-                answer = lines.front();
+                line = lines.front();
             return !lines.empty();
         });
-        return answer;
+        return line;
+    }
+
+    // The client's answer line to a "get" for the machine: tally, position, name.
+    std::string get(Child& client, int machine) {
+        return answer(client, "get " + std::to_string(machine),
+                      "M " + std::to_string(machine) + " ");
     }
 };
 
@@ -179,7 +184,12 @@ TEST_P(ServerOnUnitLine, SetupBlocksMoveAndTheRequesterIsTold) {
     const std::size_t told = client->output().rfind("D\n") + 2;
     client->send("transfer 240 0");
     ASSERT_TRUE(client->waitForText("D\n", told)) << client->output();
-    const auto chunks = linesStartingWith(unit->process().output(), "RX 0A A0 80 ", mark);
+    // The requester is told once the last chunk is on the line; the unit logs it on arrival.
+    const auto sentChunks = [&] {
+        return linesStartingWith(unit->process().output(), "RX 0A A0 80 ", mark);
+    };
+    waitUntil([&] { return sentChunks().size() >= 8; });
+    const auto chunks = sentChunks();
     ASSERT_EQ(chunks.size(), 8u) << unit->process().output().substr(mark); // 64 bytes
     for (std::size_t i = 0; i < chunks.size(); ++i) {
         char offset[3];
@@ -225,10 +235,7 @@ TEST_F(ServerEndToEnd, BlockRequestWithAChunkLostAsksAgainUntilTheBlockIsWhole) 
     ASSERT_TRUE(client->waitForText("D\n")) << client->output();
     EXPECT_EQ(linesStartingWith(unit->process().output(), "RX 01 A0 02 A3").size(), 2u)
         << "asked again once";
-    const std::size_t from = client->output().size();
-    client->send("trackmap");
-    ASSERT_TRUE(client->waitForText("K ", from));
-    EXPECT_EQ(linesStartingWith(client->output(), "K ", from).front(), wholeTrackMap().substr(2));
+    EXPECT_EQ(answer(*client, "trackmap", "K "), wholeTrackMap().substr(2));
 }
 
 // A request that stays short in every run ends as failed: the requester is not told, the server
@@ -246,10 +253,7 @@ TEST_F(ServerEndToEnd, BlockRequestThatNeverComesWholeFailsAndTheNextOneWorks) {
 
     client->send("transfer 2 0");
     ASSERT_TRUE(client->waitForText("D\n")) << client->output();
-    const std::size_t from = client->output().size();
-    client->send("trackmap");
-    ASSERT_TRUE(client->waitForText("K ", from));
-    EXPECT_EQ(linesStartingWith(client->output(), "K ", from).front(), wholeTrackMap().substr(2));
+    EXPECT_EQ(answer(*client, "trackmap", "K "), wholeTrackMap().substr(2));
 }
 
 // A track map send during which the unit's port goes away for a while (what the server wrote

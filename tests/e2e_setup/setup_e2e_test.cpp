@@ -238,8 +238,9 @@ TEST_F(SetupEndToEnd, SystemDetailsFetchesBothBlocksThenShowsSystemSetup) {
     EXPECT_EQ(machine, 1);
     EXPECT_EQ(unit3, 9);   // from the unit before the window showed
     EXPECT_EQ(iface5, 21); // machine 1's interface byte 5: 16 + 5
+    // The unit answered the request, so it has logged it; the log is read once it is there.
+    ASSERT_TRUE(unitReceives("02 A0 01 01 A4", at)) << unit->process().output().substr(at);
     const std::string received = unit->process().output().substr(at);
-    ASSERT_NE(received.find("RX 02 A0 01 01 A4\n"), std::string::npos) << received;
     EXPECT_LT(received.find("RX 01 A0 00 A1\n"), received.find("RX 02 A0 01 01 A4\n"));
     EXPECT_TRUE(unitReceives("01 A0 8F 30", at)); // closed
 }

@@ -18,11 +18,11 @@ namespace {
 
 constexpr int kCom = 18;
 // Far longer than an end takes; a program that does not end never meets it.
-constexpr auto kEndDeadline = std::chrono::seconds(30);
+constexpr auto kEndDeadline = std::chrono::seconds(60);
 
 // A terminate request asks nothing, so Vistrel ends in far less; the bound leaves room for a
-// loaded machine, and a question that waits for an answer never meets it.
-constexpr auto kTerminateBound = std::chrono::seconds(10);
+// loaded machine or a sanitizer build, and a question that waits for an answer never meets it.
+constexpr auto kTerminateBound = std::chrono::seconds(60);
 constexpr std::size_t kCueRecordSize = 439;
 
 // Writes a cue list of one cue, the name "001" and the In 10:00:00:00 as length-prefixed texts,

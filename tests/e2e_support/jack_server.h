@@ -1,8 +1,11 @@
 #pragma once
 // A JACK server of the test's own (dummy driver, no sound card, no realtime), under a name
 // unique to the test process and its ctest run, and a MIDI reader on it: an input port that
-// keeps every message it receives. The server is stopped when the object goes, and what it
-// leaves in /dev/shm goes with it.
+// keeps every message it receives. The server runs its clients synchronously and waits up to a
+// minute for them at each cycle: a client that a loaded machine holds up past the end of a cycle
+// would otherwise miss what was written to it in that cycle (or have what it wrote lost). Its
+// cycles are long (8192 frames, about 170 ms), so that few are needed. The server is stopped when
+// the object goes, and what it leaves in /dev/shm goes with it.
 #include "tests/e2e_support/processes.h"
 
 #include <jack/jack.h>
@@ -24,7 +27,8 @@ public:
     // finds what a server of the run left.
     explicit JackServer(const std::string& name)
         : name_(runName(name)),
-          jackd_("/usr/bin/jackd", {"--no-realtime", "-n", name_, "-d", "dummy"}) {
+          jackd_("/usr/bin/jackd", {"--no-realtime", "--sync", "--timeout", "60000", "-n", name_,
+                                    "-d", "dummy", "-p", "8192"}) {
         ::setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
     }
     // jackd removes a client's semaphore when the client closes, but not those of the clients
@@ -73,7 +77,9 @@ private:
     Child jackd_;
 };
 
-// An RtMidi input port "<client>:capture" on the JACK server that records what arrives.
+// An RtMidi input port "<client>:capture" on the JACK server that records what arrives. It is
+// made once other clients see the port listed: the server takes a new port into the graph that
+// its clients read at a cycle's end, which a loaded machine may delay.
 class MidiReader {
 public:
     using Message = std::vector<std::uint8_t>;
@@ -88,6 +94,7 @@ public:
             this);
         in_.openVirtualPort("capture");
         port_ = client + ":capture";
+        waitUntilListed();
     }
     const std::string& port() const { return port_; }
     std::vector<Message> messages() {
@@ -116,6 +123,22 @@ public:
     }
 
 private:
+    void waitUntilListed() {
+        jack_client_t* probe = nullptr;
+        waitUntil([&] {
+            jack_status_t status{};
+            if (!probe)
+                probe = jack_client_open("qy-probe", static_cast<jack_options_t>(JackNoStartServer),
+                                         &status);
+            const char** ports = probe ? jack_get_ports(probe, port_.c_str(), nullptr, 0) : nullptr;
+            const bool listed = ports != nullptr;
+            jack_free(ports);
+            return listed;
+        });
+        if (probe)
+            jack_client_close(probe);
+    }
+
     RtMidiIn in_;
     std::string port_;
     std::mutex mutex_;

@@ -75,7 +75,7 @@ private:
     // Xvfb writes its display number and a newline once it accepts clients.
     static std::string readDisplayNumber(int fd) {
         using Clock = std::chrono::steady_clock;
-        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
         std::string number;
         while (Clock::now() < deadline) {
             pollfd p{fd, POLLIN, 0};

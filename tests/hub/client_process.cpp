@@ -55,7 +55,7 @@ ClientProcess::~ClientProcess() {
 
 std::string ClientProcess::nextLine() {
     using clock = std::chrono::steady_clock;
-    const auto deadline = clock::now() + std::chrono::seconds(20);
+    const auto deadline = clock::now() + std::chrono::seconds(60);
     for (;;) {
         if (const auto nl = buffer_.find('\n'); nl != std::string::npos) {
             std::string line = buffer_.substr(0, nl);

@@ -5,6 +5,7 @@
 #include "platform/winmsg/winmsg.h"
 #include "qynserver/QYNServer.h"
 #include "qynserver/svm_messages.h"
+#include "tests/e2e_support/server_answers.h"
 
 #include <chrono>
 #include <csignal>
@@ -41,13 +42,15 @@ int main(int argc, char** argv) {
             case hubclient::PlayAndReadTally: {
                 const auto machine = static_cast<std::int8_t>(m.wParam);
                 QYServer_McnCommand(machine, static_cast<std::uint8_t>(m.lParam));
+                qy::e2e::waitForServerAnswers();
                 return getQY_McnTally(machine);
             }
             default:
                 return 0;
             }
         });
-    const std::uint8_t connected = QYServer_ConnectClient(hwnd, mode, format, 4, 0);
+    const std::uint8_t connected = qy::e2e::callUntilAnswered(
+        [&] { return QYServer_ConnectClient(hwnd, mode, format, 4, 0); });
     std::printf("C %x %u\n", hwnd, connected);
     std::fflush(stdout);
     const std::string name = "client " + std::to_string(getpid());

@@ -31,7 +31,7 @@ protected:
 
     // Serves this process's windows until the condition holds (bounded).
     template <typename Condition> bool serveUntil(Condition done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done() && std::chrono::steady_clock::now() < deadline)
             winmsg::processEvents(20);
         return done();

@@ -54,8 +54,8 @@ TEST(MachineControlEndToEnd, PlayOnTheLinePlaysTheMachineAndLightsTheKey) {
         ASSERT_TRUE(runUntil([&] { return getQY_McnDataOK(1); }, 60000)) << unit.process().output();
 
         QTest::mouseClick(line.MSelect->Key(1), Qt::LeftButton);
-        ASSERT_TRUE(runUntil([&] { return getQY_SelectedMcn() == 1; }, 20000));
-        ASSERT_TRUE(runUntil([&] { return line.D_Port->text() == "A:"; }, 20000))
+        ASSERT_TRUE(runUntil([&] { return getQY_SelectedMcn() == 1; }, 60000));
+        ASSERT_TRUE(runUntil([&] { return line.D_Port->text() == "A:"; }, 60000))
             << line.D_Port->text().toStdString();
         EXPECT_NE(line.K_Play->LitState(), 3);
 
@@ -66,11 +66,16 @@ TEST(MachineControlEndToEnd, PlayOnTheLinePlaysTheMachineAndLightsTheKey) {
                 unit.process().drain();
                 return unit.process().output().find("RX 03 A0 8B 01 02") != std::string::npos;
             },
-            20000))
+            60000))
             << unit.process().output();
-        ASSERT_TRUE(runUntil([] { return getQY_McnTally(1) == kPlayTally; }, 20000));
+        ASSERT_TRUE(runUntil([] { return getQY_McnTally(1) == kPlayTally; }, 60000));
+        // The echo comes first; a status the unit sent before it played may still say stop. Once
+        // the position moves, the unit's statuses say play.
+        const std::uint32_t at = getQY_McnPosition(1);
+        ASSERT_TRUE(runUntil(
+            [&] { return getQY_McnTally(1) == kPlayTally && getQY_McnPosition(1) > at; }, 60000));
         // The status updates relight the key from the model: it shows its playing level.
-        EXPECT_TRUE(runUntil([&] { return line.K_Play->LitState() == 3; }, 20000));
+        EXPECT_TRUE(runUntil([&] { return line.K_Play->LitState() == 3; }, 60000));
         runFor(200);
         EXPECT_EQ(line.K_Play->LitState(), 3);
         EXPECT_NE(line.K_Stop->LitState(), 3);

@@ -70,7 +70,7 @@ public:
 
     // The next line of output (without its newline); nullopt on end of output or time-out.
     std::optional<std::string>
-    readLine(std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+    readLine(std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         for (;;) {
             if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
@@ -89,7 +89,7 @@ public:
     // exit status (-1 when it did not end normally).
     int finish() {
         closeFd(stdin_);
-        while (readSome(20000)) {
+        while (readSome(60000)) {
         }
         int status = 0;
         while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {

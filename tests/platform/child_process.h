@@ -13,7 +13,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // The next line of output without its newline; "" when none comes in time or at its end.
-    std::string readLine(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    std::string readLine(std::chrono::milliseconds timeout = std::chrono::seconds(60));
     void closeInput();
     void kill(int signal);
     // The exit code, or 128 + the signal that ended it.

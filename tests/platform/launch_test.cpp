@@ -48,9 +48,9 @@ protected:
     }
 
     // The first line the script wrote, once it is whole (it ends with its line break); empty
-    // when none comes within 20 s.
+    // when none comes within 60 s.
     static std::string waitForLine(const fs::path& file) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         do {
             std::ifstream in(file);
             std::string text((std::istreambuf_iterator<char>(in)),

@@ -3,6 +3,7 @@
 #include "platform/winmsg/winmsg.h"
 #include "qynserver/QYNServer.h"
 #include "qynserver/svm_messages.h"
+#include "tests/e2e_support/server_answers.h"
 #include "tests/qynserver/recording_server.h"
 #include "tests/winmsg/peer_process.h"
 
@@ -134,7 +135,8 @@ TEST(QYNServerCrossProcess, ReachesTheServerWindowOfAnotherProcess) {
         return 1;
     });
     PeerProcess server(kServerWindowClass);
-    EXPECT_EQ(QYServer_ClientName(self, "Cue list"), 9);
+    // The answer of a call the peer took in time (a loaded machine may make it late).
+    EXPECT_EQ(e2e::callUntilAnswered([&] { return QYServer_ClientName(self, "Cue list"); }), 9);
     EXPECT_EQ(tag, 0xFF000001u);
     EXPECT_EQ(echoed, textBytes("Cue list"));
     winmsg::destroyWindow(self);

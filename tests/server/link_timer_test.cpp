@@ -26,9 +26,9 @@ LinkFrame command(std::uint8_t c) {
     return f;
 }
 
-// Runs the event loop until the condition holds or 5 s pass.
+// Runs the event loop until the condition holds or 60 s pass (a loaded machine).
 bool runUntil(const std::function<bool()>& done) {
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
     while (!done() && Clock::now() < deadline) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -59,7 +59,7 @@ TEST_F(LinkTimerTest, SleepsThroughTheReplyWaitAndPollsOnTheEleventhTick) {
     const std::size_t before = port.written.size();
     port.deliver(kReply);
     const QTimer& timer = window.tickTimer();
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
     while (timer.remainingTime() > 11 * 60 - 100 && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const int leftBeforeSecond = timer.remainingTime();

@@ -30,7 +30,7 @@ PeerProcess::PeerProcess(const std::string& className) {
     close(out[1]);
     std::string line;
     pollfd p{out[0], POLLIN, 0};
-    while (line.find('\n') == std::string::npos && poll(&p, 1, 10000) > 0) {
+    while (line.find('\n') == std::string::npos && poll(&p, 1, 60000) > 0) {
         char buf[32];
         const ssize_t n = read(out[0], buf, sizeof(buf));
         if (n <= 0)
@@ -58,7 +58,8 @@ void PeerProcess::kill() {
 }
 
 bool PeerProcess::waitForExit() {
-    for (int i = 0; i < 1000 && pid_ > 0; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
         if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
             pid_ = -1;
             return true;

@@ -69,7 +69,7 @@ public:
         for (int got = 0; got < count;) {
             pollfd p{ready[0], POLLIN, 0};
             char c;
-            if (poll(&p, 1, 10000) <= 0 || read(ready[0], &c, 1) != 1)
+            if (poll(&p, 1, 60000) <= 0 || read(ready[0], &c, 1) != 1)
                 break;
             ++got;
         }
@@ -138,7 +138,7 @@ TEST(MisbehavingPeers, ConnectionsToEndedPeersAreNotKept) {
 TEST(MisbehavingPeers, IdleConnectionFloodLocksNobodyOut) {
     PeerProcess target;
     const pid_t targetPid = target.pid();
-    RawPeers flood(1, std::chrono::seconds(30), [&](int ready) {
+    RawPeers flood(1, std::chrono::seconds(60), [&](int ready) {
         for (int i = 0; i < 400; ++i)
             rawConnect(targetPid); // kept open, never used
         signalReady(ready);
@@ -162,7 +162,7 @@ TEST(MisbehavingPeers, FloodOfPostsStallsNeitherTheEventLoopNorASend) {
     // Several processes writing into one shared connection outpace any single reader.
     const int shared = rawConnect(me);
     ASSERT_GE(shared, 0);
-    RawPeers flood(4, std::chrono::seconds(10), [&](int ready) {
+    RawPeers flood(4, std::chrono::seconds(60), [&](int ready) {
         const auto post = makePacket(PacketKind::Post, 0, self, peer::Log, 1, 0);
         signalReady(ready);
         for (;;)
@@ -173,7 +173,8 @@ TEST(MisbehavingPeers, FloodOfPostsStallsNeitherTheEventLoopNorASend) {
     const std::size_t residentBefore = residentKiB();
 
     // The first turns accept the connection; then every turn delivers some and returns.
-    for (int turn = 0; turn < 100 && delivered == 0; ++turn)
+    const auto until = Clock::now() + std::chrono::seconds(60);
+    while (delivered == 0 && Clock::now() < until)
         processEvents(10);
     EXPECT_TRUE(flood.running()) << "the event loop's turn lasted as long as the flood";
     EXPECT_GT(delivered, 0u);

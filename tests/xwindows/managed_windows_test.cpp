@@ -20,7 +20,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -48,27 +47,6 @@ bool framed(const QWidget& w) {
 
 } // namespace
 
-// Notes each window that was minimised while it watched.
-class MinimisedWatch : public QObject {
-public:
-    explicit MinimisedWatch(std::initializer_list<QWidget*> windows) {
-        for (QWidget* w : windows)
-            w->installEventFilter(this);
-    }
-    bool Saw(const QWidget* w) const { return seen_.contains(w); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::WindowStateChange &&
-            static_cast<QWidget*>(watched)->isMinimized())
-            seen_.insert(watched);
-        return false;
-    }
-
-private:
-    QSet<const QObject*> seen_;
-};
-
 // Minimising the question asked over a modal window minimises both (the window manager minimises
 // a window with its dialogs); both come back, and the question still takes its answer.
 TEST(ManagedWindows, AMinimisedModalWindowComesBack) {
@@ -81,7 +59,7 @@ TEST(ManagedWindows, AMinimisedModalWindowComesBack) {
     ASSERT_TRUE(qytest::RunUntil([&] { return framed(setup); }));
 
     qy::TQYDlg& dlg = qy::TQYDlg::Instance();
-    MinimisedWatch minimised{&dlg, &setup};
+    bool bothMinimised = false;
     bool back = false;
     QTimer::singleShot(0, [&] {
         // Minimised once the window manager has it in hand, as the operator would.
@@ -89,12 +67,18 @@ TEST(ManagedWindows, AMinimisedModalWindowComesBack) {
                 return framed(dlg) && dlg.isActiveWindow() &&
                        qytest::WindowManagerState(dlg.winId()) == kNormalState;
             })) {
+            // The window manager unmaps what it minimises. The program may bring one window back
+            // (and the other with it) before it reads the other's state, so the program need not
+            // see both minimised: the window system's unmaps show that both were.
+            qytest::WatchUnmaps(dlg.winId());
+            qytest::WatchUnmaps(setup.winId());
             qytest::MinimiseByWindowManager(dlg.winId());
             const auto shown = [&](const QWidget& w) {
-                return minimised.Saw(&w) && !w.isMinimized() &&
+                return qytest::Unmaps(w.winId()) > 0 && w.isVisible() && !w.isMinimized() &&
                        qytest::WindowManagerState(w.winId()) == kNormalState;
             };
             back = qytest::RunUntil([&] { return shown(dlg) && shown(setup); });
+            bothMinimised = qytest::Unmaps(dlg.winId()) > 0 && qytest::Unmaps(setup.winId()) > 0;
         }
         dlg.done(qy::mrOk);
     });
@@ -102,8 +86,7 @@ TEST(ManagedWindows, AMinimisedModalWindowComesBack) {
                                QStringLiteral("Do you want to overwrite the existing \"New\"?"),
                                QString()),
               qy::mrOk);
-    EXPECT_TRUE(minimised.Saw(&dlg) && minimised.Saw(&setup))
-        << "the window manager minimised both";
+    EXPECT_TRUE(bothMinimised) << "the window manager minimised both";
     EXPECT_TRUE(back);
     EXPECT_EQ(qytest::WindowManagerState(setup.winId()), kNormalState);
 }
@@ -118,7 +101,11 @@ TEST(ManagedWindows, TheServersMessageShowsWhileItsMainWindowIsPutAway) {
         main.setWindowTitle("QY Server");
         main.setGeometry(100, 100, 316, 203);
         main.show();
-        ASSERT_TRUE(qytest::RunUntil([&] { return framed(main); }));
+        // Put away once the window manager has it shown, as the operator would: a window put
+        // away before then may still be shown by it.
+        ASSERT_TRUE(qytest::RunUntil([&] {
+            return framed(main) && qytest::WindowManagerState(main.winId()) == kNormalState;
+        }));
         const int away = minimise ? kIconicState : 0;
         if (minimise)
             main.showMinimized();
@@ -177,7 +164,7 @@ TEST(ManagedWindows, AWindowOpenedAtThePointerIsPlacedByItsFrame) {
         qy::PlaceAtPointer(window, kMargin, qy::PointerEdge::Flip);
         ASSERT_TRUE(qytest::RunUntil([&] { return framed(window); }));
         const auto expected = [&] { return c.expected(frameOf(window).size()); };
-        qytest::RunUntil([&] { return frameOf(window).topLeft() == expected(); }, 3000);
+        qytest::RunUntil([&] { return frameOf(window).topLeft() == expected(); });
         EXPECT_EQ(frameOf(window).topLeft(), expected())
             << "pointer " << c.pointer.x() << "," << c.pointer.y();
     }
@@ -205,15 +192,20 @@ TEST(ManagedWindows, APopupThatGrowsStaysOnTheScreen) {
         ASSERT_TRUE(qytest::RunUntil([&] { return QCursor::pos() == pointer; }));
         c.popup->show();
         ASSERT_TRUE(qytest::RunUntil([&] { return framed(*c.popup); }));
-        ASSERT_TRUE(qytest::RunUntil([&] { return screen.contains(frameOf(*c.popup)); }, 3000));
+        // Sized as the program laid it out, once the window manager has handled that: the
+        // sizes the window had before may still come back from it until then.
+        ASSERT_TRUE(qytest::WindowManagerCaughtUp());
+        const char* const name = c.popup->metaObject()->className();
+        ASSERT_TRUE(qytest::RunUntil([&] { return screen.contains(frameOf(*c.popup)); })) << name;
         const QSize before = c.popup->size();
         c.grow();
-        ASSERT_TRUE(qytest::RunUntil([&] { return c.popup->height() > before.height(); }, 3000));
-        qytest::RunUntil([&] { return screen.contains(frameOf(*c.popup)); }, 3000);
+        ASSERT_TRUE(qytest::RunUntil([&] { return c.popup->height() > before.height(); }))
+            << name << " height " << c.popup->height() << ", before " << before.height();
+        ASSERT_TRUE(qytest::WindowManagerCaughtUp());
+        qytest::RunUntil([&] { return screen.contains(frameOf(*c.popup)); });
         const QRect frame = frameOf(*c.popup);
-        EXPECT_TRUE(screen.contains(frame))
-            << c.popup->metaObject()->className() << " frame " << frame.x() << "," << frame.y()
-            << " " << frame.width() << "x" << frame.height();
+        EXPECT_TRUE(screen.contains(frame)) << name << " frame " << frame.x() << "," << frame.y()
+                                            << " " << frame.width() << "x" << frame.height();
         c.popup->hide();
     }
 }
@@ -238,13 +230,13 @@ TEST(ManagedWindows, TheSplashStaysCentredWhenItShowsItsCredits) {
     bool centredWithCredits = false;
     QTimer::singleShot(0, &about, [&] {
         if (qytest::RunUntil([&] { return about.isVisible(); })) {
-            centredAtFirst = qytest::RunUntil(centred, 3000);
+            centredAtFirst = qytest::RunUntil(centred);
             status = about.size();
             about.B_CreditsClick();
-            qytest::RunUntil([&] { return about.size() != status; }, 3000);
-            // Long enough for the window manager to move it, should it.
-            qytest::RunUntil([] { return false; }, 500);
-            centredWithCredits = qytest::RunUntil(centred, 3000);
+            qytest::RunUntil([&] { return about.size() != status; });
+            // Whatever the window manager does with the new size, it has done.
+            EXPECT_TRUE(qytest::WindowManagerCaughtUp());
+            centredWithCredits = qytest::RunUntil(centred);
         }
         about.done(1);
     });
@@ -272,7 +264,7 @@ TEST(ManagedWindows, TheConformDialogOpensOverTheCueList) {
                    (frameOf(conform).center() - frameOf(listWindow).center()).manhattanLength() <=
                        2;
         };
-        over = qytest::RunUntil(centred, 5000);
+        over = qytest::RunUntil(centred);
         conform.done(qy::mrCancel);
     });
     conform.Execute(list, &listWindow);

@@ -82,13 +82,11 @@ TEST_F(RestoredWindows, WindowsRestoredAtStartComeUpAboveTheMainWindow) {
     RaiseShownForms();
 
     const auto places = [&] { return stackPlaces({&main, &details, &arm}); };
-    EXPECT_TRUE(qytest::RunUntil(
-        [&] {
-            const std::vector<int> at = places();
-            return at[0] >= 0 && at[0] < at[1] && at[1] < at[2];
-        },
-        5000))
-        << "main, details, arm at " << places()[0] << ", " << places()[1] << ", " << places()[2];
+    EXPECT_TRUE(qytest::RunUntil([&] {
+        const std::vector<int> at = places();
+        return at[0] >= 0 && at[0] < at[1] && at[1] < at[2];
+    })) << "main, details, arm at "
+        << places()[0] << ", " << places()[1] << ", " << places()[2];
 }
 
 // A window stored minimised and shown comes back minimised, though it was laid out anew while
@@ -100,24 +98,16 @@ TEST_F(RestoredWindows, AWindowStoredMinimisedComesBackMinimised) {
     cue.winId();
     cue.resize(480, 320);
     ApplyFormSettings(cue);
-    EXPECT_TRUE(qytest::RunUntil(
-        [&] {
-            return qytest::WindowManagerState(cue.winId()) == kIconicState && cue.isMinimized();
-        },
-        5000))
-        << "the window manager's state " << qytest::WindowManagerState(cue.winId());
+    EXPECT_TRUE(qytest::RunUntil([&] {
+        return qytest::WindowManagerState(cue.winId()) == kIconicState && cue.isMinimized();
+    })) << "the window manager's state "
+        << qytest::WindowManagerState(cue.winId());
 
     // Laid out anew while minimised, as a window is when the unit's data change it, it stays
-    // minimised. The window manager handles requests in order: once it has minimised another
-    // window, it has seen whatever the new size asked of it.
+    // minimised, for the window manager and for the program once it has heard what the window
+    // manager did.
     cue.resize(520, 340);
-    QWidget marker;
-    marker.show();
-    ASSERT_TRUE(qytest::RunUntil(
-        [&] { return qytest::WindowManagerState(marker.winId()) == kNormalState; }));
-    qytest::MinimiseByWindowManager(marker.winId());
-    ASSERT_TRUE(qytest::RunUntil(
-        [&] { return qytest::WindowManagerState(marker.winId()) == kIconicState; }));
+    ASSERT_TRUE(qytest::WindowManagerCaughtUp());
     EXPECT_EQ(qytest::WindowManagerState(cue.winId()), kIconicState);
     EXPECT_TRUE(cue.isMinimized());
 

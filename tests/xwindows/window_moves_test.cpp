@@ -92,7 +92,7 @@ TEST_F(UnderWindowManager, AQuickClickOnTheMasterDisplayLeavesNoMoveRunning) {
         runFor(50);
     }
     qytest::FakeLeftButton(false);
-    EXPECT_TRUE(qytest::RunUntil([&] { return display.pos() == start + QPoint(60, 40); }, 5000))
+    EXPECT_TRUE(qytest::RunUntil([&] { return display.pos() == start + QPoint(60, 40); }))
         << "at " << display.pos().x() << "," << display.pos().y();
     QCursor::setPos(onTimecode + QPoint(200, 200));
     runFor(300);
@@ -117,10 +117,10 @@ TEST_F(UnderWindowManager, ADraggedWindowStopsWithItsTopAtTheTopOfTheScreen) {
         QCursor::setPos(onTimecode.x() + 30, y);
         runFor(50);
     }
-    EXPECT_TRUE(qytest::RunUntil([&] { return display.pos() == QPoint(230, 0); }, 5000))
+    EXPECT_TRUE(qytest::RunUntil([&] { return display.pos() == QPoint(230, 0); }))
         << "at " << display.pos().x() << "," << display.pos().y();
     QCursor::setPos(onTimecode.x() + 30, below + 40);
-    EXPECT_TRUE(qytest::RunUntil([&] { return display.pos() == QPoint(230, 40); }, 5000))
+    EXPECT_TRUE(qytest::RunUntil([&] { return display.pos() == QPoint(230, 40); }))
         << "at " << display.pos().x() << "," << display.pos().y();
     qytest::FakeLeftButton(false);
     runFor(100);

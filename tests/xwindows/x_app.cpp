@@ -2,6 +2,7 @@
 
 #include "tests/e2e_support/xvfb_server.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QWidget>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <spawn.h>
 #include <sys/uio.h>
@@ -79,8 +81,11 @@ void startWindowManager() {
     if (posix_spawnp(&g_windowManager, "openbox", &actions, nullptr, argv, environ) != 0)
         g_windowManager = -1;
     posix_spawn_file_actions_destroy(&actions);
+    // Generous: a loaded machine may take long to start it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     bool runs = false;
-    for (int i = 0; i < 200 && g_windowManager > 0 && !(runs = windowManagerRuns(c)); ++i)
+    while (g_windowManager > 0 && !(runs = windowManagerRuns(c)) &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (g_windowManager > 0 && !runs) {
         kill(g_windowManager, SIGTERM);
@@ -257,6 +262,101 @@ int WindowManagerState(unsigned long window) {
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
         return 0;
     return int(*static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get())));
+}
+
+namespace {
+
+// The unmaps seen of each watched window.
+std::map<xcb_window_t, int> g_unmaps;
+
+// A round trip: the X server has handled every request sent on the connection before.
+void roundTrip(xcb_connection_t* c) {
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+// Counts the unmaps among the events of the test's own connection.
+void takeInUnmaps() {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(g_display)) {
+        if ((event->response_type & ~0x80) == XCB_UNMAP_NOTIFY) {
+            const auto at =
+                g_unmaps.find(reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window);
+            if (at != g_unmaps.end())
+                ++at->second;
+        }
+        std::free(event);
+    }
+}
+
+// Notes the window manager's answers to WindowManagerCaughtUp as the program handles the events
+// of its connection, in order: when an answer is seen, every event before it has been handled.
+// The answers land on a window of the program's connection made for them (never mapped).
+class CaughtUpWatch : public QAbstractNativeEventFilter {
+public:
+    explicit CaughtUpWatch(xcb_connection_t* c)
+        : window_(xcb_generate_id(c)), extents_(atom(c, "_NET_FRAME_EXTENTS")) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK,
+                          &mask);
+        qApp->installNativeEventFilter(this);
+    }
+    xcb_window_t Window() const { return window_; }
+    int Answers() const { return answers_; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+        if (change->window != window_ || change->atom != extents_)
+            return false;
+        ++answers_;
+        return true;
+    }
+
+private:
+    xcb_window_t window_;
+    xcb_atom_t extents_;
+    int answers_ = 0;
+};
+
+} // namespace
+
+void WatchUnmaps(unsigned long window) {
+    if (!g_display)
+        return;
+    takeInUnmaps();
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(g_display, xcb_window_t(window), XCB_CW_EVENT_MASK, &mask);
+    g_unmaps[xcb_window_t(window)] = 0;
+    roundTrip(g_display);
+}
+
+int Unmaps(unsigned long window) {
+    if (!g_display)
+        return 0;
+    takeInUnmaps();
+    const auto at = g_unmaps.find(xcb_window_t(window));
+    return at == g_unmaps.end() ? 0 : at->second;
+}
+
+bool WindowManagerCaughtUp(int timeoutMs) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !HaveWindowManager())
+        return false;
+    static CaughtUpWatch* watch = new CaughtUpWatch(x11->connection());
+    const int before = watch->Answers();
+    // Asked on the program's connection, after every request the program made.
+    sendToWindowManager(watch->Window(), "_NET_REQUEST_FRAME_EXTENTS", 0);
+    if (!RunUntil([&] { return watch->Answers() > before; }, timeoutMs))
+        return false;
+    // The changes that the events before the answer reported (sizes, places, states) are
+    // delivered to the windows on the loop's next turn.
+    QCoreApplication::processEvents();
+    return true;
 }
 
 // The request of the test extension that makes input as a device would (FakeInput), sent as raw

@@ -32,11 +32,24 @@ std::vector<unsigned long> StackingOrder();
 // (_NET_ACTIVE_WINDOW from a pager): a minimised window comes back.
 void ActivateByWindowManager(unsigned long window);
 
+// Counts the times the X server unmapped a window (a window manager unmaps a window it
+// minimises), through the test's own connection, from the call on: every unmap reaches the count,
+// however late the program reads the window's state, which may have changed back by then.
+void WatchUnmaps(unsigned long window);
+// The unmaps of a watched window seen so far.
+int Unmaps(unsigned long window);
+// Waits until the window manager has handled every request the program made so far (the moves,
+// sizes and states it asked for) and the program has taken in what came back; false when the
+// limit passed first or there is no window manager. The window manager handles requests in order,
+// so its answer to one it answers at once (the frame a window would get) marks the point.
+bool WindowManagerCaughtUp(int timeoutMs = 60000);
+
 // Presses or releases the first mouse button where the pointer is, as a real mouse would (through
 // the X server's test extension); false when the server lacks it.
 bool FakeLeftButton(bool press);
 
-inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
+// Runs the event loop until done() holds or the (generous) limit passes; returns done().
+inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
     QDeadlineTimer deadline(timeoutMs);
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -369,6 +369,13 @@ int main(int argc, char** argv) {
             stampSystemStatus(f, written);
     };
 
+    // A slot with nothing to send passes unused: a frame queued while the outbox is empty waits
+    // for a slot from now on.
+    const auto slotsPassUnused = [&](steady_clock::time_point now) {
+        if (unit.outbox().empty())
+            nextSlot = std::max(nextSlot, now);
+    };
+
     auto vanish = [&] {
         pty.close();
         ring = {};
@@ -406,6 +413,7 @@ int main(int argc, char** argv) {
             nextFrame += period;
             if (nextFrame < now)
                 nextFrame = now + period; // we were held up: do not catch up in a burst
+            slotsPassUnused(now);
             unit.tick();
             if (deafFrames > 0 && --deafFrames == 0)
                 vanish();
@@ -417,9 +425,12 @@ int main(int argc, char** argv) {
                 duration_cast<nanoseconds>(nextFrame - steady_clock::now()), milliseconds(5)));
             continue;
         }
-        // Frames wait for their slot; a slot with nothing to send passes unused.
-        if (!unit.outbox().empty() && now >= nextSlot) {
-            nextSlot = now + slot;
+        // Frames wait for their slot. The slots that passed while frames waited (the simulator
+        // held up on a loaded machine) are used at once, back to back as a line carries them:
+        // sending one frame per wake-up would fall ever further behind the frames the ticks
+        // make, until the oldest were dropped.
+        while (!unit.outbox().empty() && now >= nextSlot) {
+            nextSlot += slot;
             LinkFrame f = unit.outbox().front();
             unit.outbox().pop_front();
             if (!silent)
@@ -462,6 +473,7 @@ int main(int argc, char** argv) {
             // While deaf, what the server writes is lost, as it is on a line about to go.
             if (n > 0 && deafFrames < 0 &&
                 ring.store(std::span(bytes, static_cast<std::size_t>(n)))) {
+                slotsPassUnused(steady_clock::now());
                 LinkFrame frame;
                 while (deafFrames < 0 && ring.extract(frame)) {
                     if (opt.logReceived)
