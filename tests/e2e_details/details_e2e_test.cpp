@@ -42,6 +42,15 @@ bool unitReceived(UnitSim& unit, const std::string& frame, std::size_t from = 0)
     });
 }
 
+// A Setup click runs the whole sequence: unit block, then the selected machine's interface block on
+// the first SVM_TRANSFERDONE, then System Setup (counted in setupShown) on the second.
+void expectSetupOpensSystemSetup(TQYFullDisplay& window, const int& setupShown) {
+    window.SetupClick();
+    EXPECT_TRUE(waitWithEvents([&] { return setupShown == 1; }))
+        << "stage " << int(window.SetupStage());
+    EXPECT_EQ(window.SetupStage(), 3);
+}
+
 } // namespace
 
 TEST(DetailsEndToEnd, WindowActionsReachTheUnitAndTheSetupSequenceRuns) {
@@ -86,14 +95,9 @@ TEST(DetailsEndToEnd, WindowActionsReachTheUnitAndTheSetupSequenceRuns) {
         window.ResetAll1Click();
         EXPECT_TRUE(unitReceived(unit, "04 A0 CB AF 05 00 23"));
 
-        // The setup sequence: unit block, then the selected machine's interface block on the
-        // first SVM_TRANSFERDONE, then System Setup on the second.
         int setupShown = 0;
         window.Seams.ShowSystemSetupModal = [&] { ++setupShown; };
-        window.SetupClick();
-        EXPECT_TRUE(waitWithEvents([&] { return setupShown == 1; }))
-            << "stage " << int(window.SetupStage());
-        EXPECT_EQ(window.SetupStage(), 3);
+        expectSetupOpensSystemSetup(window, setupShown);
     }
     ReleaseSettingsFile();
     serverRun.signal(SIGTERM);
@@ -131,10 +135,7 @@ TEST(DetailsEndToEnd, SetupSequenceStopsAtAFailedTransferAndRunsAgainFromTheNext
         EXPECT_EQ(window.SetupStage(), 1);
         EXPECT_EQ(setupShown, 0);
 
-        window.SetupClick();
-        EXPECT_TRUE(waitWithEvents([&] { return setupShown == 1; }))
-            << "stage " << int(window.SetupStage());
-        EXPECT_EQ(window.SetupStage(), 3);
+        expectSetupOpensSystemSetup(window, setupShown);
     }
     ReleaseSettingsFile();
     serverRun.signal(SIGTERM);
