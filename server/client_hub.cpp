@@ -46,7 +46,11 @@ std::int32_t ClientHub::handleMessage(const winmsg::Message& m) {
     case kShowConnectRefused:
         if (noticePending_) {
             noticePending_ = false;
+            // The message waits for its OK in an event loop of its own, where the next
+            // refusals are handled: they find it up and show none.
+            noticeUp_ = true;
             actions_.ShowMessage(kConnectRefusedText);
+            noticeUp_ = false;
         }
         return 0;
     default:
@@ -89,9 +93,10 @@ std::int32_t ClientHub::WMClientConnect(std::uint32_t wParam, std::uint32_t lPar
 }
 
 void ClientHub::refuseConnect() {
-    if (refusing_)
-        return;
+    const bool shown = refusing_ || noticeUp_;
     refusing_ = true;
+    if (shown)
+        return;
     noticePending_ = true;
     winmsg::postMessage(window_, kShowConnectRefused, 0, 0);
 }

@@ -4,8 +4,8 @@
 //
 // Messages to clients are synchronous and bounded by the layer's wait, so a client that hangs
 // costs at most that wait and is dropped at its next status push. The message that refuses a
-// ninth client is shown from the event loop, never inside the client's call, and once for each
-// stretch of refusals (until a slot is freed again).
+// ninth client is shown from the event loop, never inside the client's call, once for each
+// stretch of refusals (until a slot is freed again), and never while it is already up.
 #pragma once
 
 #include "platform/winmsg/message.h"
@@ -90,6 +90,7 @@ private:
     bool zeroFrame_ = false;
     bool refusing_ = false;      // a connect was refused since the last slot was freed
     bool noticePending_ = false; // the refusal message waits for the event loop
+    bool noticeUp_ = false;      // the refusal message is up, waiting for its OK
     winmsg::HWND window_ = 0;
 };
 

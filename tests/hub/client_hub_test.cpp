@@ -126,6 +126,37 @@ TEST_F(ClientHubTest, TheRefusalMessageDoesNotHoldTheServer) {
     EXPECT_TRUE(hub.clientSlots()[0].isFree());
 }
 
+// A client that comes back again and again while the places are taken, each time after a slot
+// was freed and taken again: a refusal while the message is up (waiting for its OK in an event
+// loop of its own) shows no other; once it is closed, the next stretch of refusals shows one.
+TEST_F(ClientHubTest, ARefusalWhileTheMessageIsUpShowsNoOther) {
+    for (std::size_t i = 0; i < 8; ++i)
+        clients[i]->connect();
+    const auto freedTakenAndRefused = [&] {
+        EXPECT_EQ(QYServer_DisconnectClient(clients[0]->hwnd), 1);
+        EXPECT_EQ(clients[0]->connect(), 1);
+        EXPECT_EQ(clients[8]->connect(), 0);
+        runEventLoop();
+    };
+    int depth = 0;
+    int deepest = 0;
+    actions.onMessage = [&] {
+        deepest = std::max(deepest, ++depth);
+        if (depth == 1)
+            for (int round = 0; round < 3; ++round)
+                freedTakenAndRefused();
+        --depth;
+    };
+    EXPECT_EQ(clients[8]->connect(), 0);
+    runEventLoop();
+    EXPECT_EQ(deepest, 1) << "a message inside the message";
+    EXPECT_EQ(actions.messages.size(), 1u);
+
+    actions.onMessage = {};
+    freedTakenAndRefused();
+    EXPECT_EQ(actions.messages.size(), 2u);
+}
+
 TEST_F(ClientHubTest, ReconnectTakesTheFirstFreeSlotOrRefreshesOptions) {
     TestClient& a = *clients[0];
     TestClient& b = *clients[1];
