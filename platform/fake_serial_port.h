@@ -1,5 +1,5 @@
 // A serial port for tests: records what is written and the modem lines, delivers bytes on
-// demand, and can be told to fail opening or writing.
+// demand, and can be told to fail opening, writing or draining.
 #pragma once
 
 #include "platform/serial_port.h"
@@ -31,6 +31,14 @@ public:
         written.emplace_back(bytes.begin(), bytes.end());
         return true;
     }
+    // What was sent has left at once; whileDraining runs first, as bytes may arrive meanwhile.
+    bool drainOutput() override {
+        ++drains;
+        if (whileDraining)
+            whileDraining();
+        return open_ && !failDrain;
+    }
+    std::size_t inputWaiting() const override { return input_.size(); }
     std::size_t read(std::span<std::uint8_t> bytes) override {
         const auto n = std::min(bytes.size(), input_.size());
         std::copy_n(input_.begin(), n, bytes.begin());
@@ -55,7 +63,6 @@ public:
     void deliver(std::initializer_list<std::uint8_t> bytes) {
         deliver(std::span<const std::uint8_t>(bytes.begin(), bytes.size()));
     }
-    std::size_t waiting() const { return input_.size(); }
     // The device goes away: the port closes itself and says why.
     void vanish(const std::string& reason) {
         open_ = false;
@@ -68,8 +75,11 @@ public:
     std::string openError = "cannot open";
     std::string openFailureReason;
     bool failWrite = false;
+    bool failDrain = false;
+    std::function<void()> whileDraining;
     int openAttempts = 0;
     int flushes = 0;
+    int drains = 0;
     std::vector<std::vector<std::uint8_t>> written;
     std::vector<bool> rts;
     std::vector<bool> dtr;

@@ -33,6 +33,12 @@ public:
     virtual bool isOpen() const = 0;
     // Writes the bytes in one call; false on a write error.
     virtual bool send(std::span<const std::uint8_t> bytes) = 0;
+    // Waits until every byte sent has left the port for the line (with no flow control the line
+    // takes them at its own pace, so the wait is bounded by their time on it); false when the
+    // port is closed or fails meanwhile.
+    virtual bool drainOutput() = 0;
+    // Bytes received and not yet read.
+    virtual std::size_t inputWaiting() const = 0;
     // Takes up to bytes.size() received bytes; returns how many were taken.
     virtual std::size_t read(std::span<std::uint8_t> bytes) = 0;
     // Drops everything received and not yet read.

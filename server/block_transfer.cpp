@@ -38,6 +38,10 @@ LinkProgress BlockTransfer::link() const {
     return hooks_.link ? hooks_.link() : LinkProgress{};
 }
 
+TransferClock::time_point BlockTransfer::now() const {
+    return hooks_.now ? hooks_.now() : TransferClock::now();
+}
+
 bool BlockTransfer::StartBlockTransfer(std::uint32_t word, std::uint32_t requester) {
     const auto kind = static_cast<std::uint8_t>(word >> 24);
     const TransferKindInfo* info = findTransferKind(kind);
@@ -56,8 +60,11 @@ bool BlockTransfer::StartBlockTransfer(std::uint32_t word, std::uint32_t request
     barMax_ = size_;
     position_ = 0;
     runs_ = 1;
+    phase_ = Phase::Running;
     portRun_ = link().run;
+    heardAt_ = now();
     lastChunk_.reset();
+    drained_ = false;
     arrived_.reset();
     // Only what the unit writes from now on answers this request.
     lastWrite_ = blocks_.lastWrite(info->block, machine_).serial;
@@ -85,30 +92,80 @@ void BlockTransfer::ShowRequestProgress() {
     setBarPosition(static_cast<std::uint8_t>(arrived_.count()));
     if (arrived_.count() == size_)
         complete();
-    else if (write.end >= size_)
-        endRun(RunEnd::Gaps); // the unit's answer reached the end of the block with bytes missing
+    else if (phase_ == Phase::Running && write.end >= size_)
+        fallShort(
+            RunEnd::Gaps); // the unit's answer reached the end of the block with bytes missing
 }
 
 void BlockTransfer::SendNextBlockChunk() {
     if (!active_)
         return;
-    const LinkProgress now = link();
-    if (now.run != portRun_) {
-        endRun(RunEnd::PortLost);
+    const TransferClock::time_point t = now();
+    heardAt_ = t;
+    const LinkProgress progress = link();
+    if (!runGoesOn(t, progress))
         return;
-    }
-    if (info_->send) {
-        sendStep(now);
-    } else if (++quietFrames_ >= AnswerFrames) {
-        endRun(answered_ ? RunEnd::Gaps : RunEnd::NoAnswer);
-    }
+    if (info_->send)
+        sendStep(progress);
+    else if (++quietFrames_ >= AnswerFrames)
+        fallShort(answered_ ? RunEnd::Gaps : RunEnd::NoAnswer);
 }
 
-void BlockTransfer::sendStep(const LinkProgress& now) {
+void BlockTransfer::Tick() {
+    if (active_)
+        runGoesOn(now(), link());
+}
+
+bool BlockTransfer::runGoesOn(TransferClock::time_point t, const LinkProgress& progress) {
+    if (phase_ == Phase::Pausing) {
+        if (t < resumeAt_)
+            return false;
+        beginRun(t);
+    }
+    if (phase_ == Phase::Waiting) {
+        if (!progress.open) {
+            if (t - heardAt_ >= SilenceLimit)
+                fallShort(RunEnd::PortLost);
+            return false;
+        }
+        phase_ = Phase::Running;
+        portRun_ = progress.run;
+        if (hooks_.queueFrame)
+            hooks_.queueFrame(kind_, static_cast<std::uint8_t>(machine_), param_, fmt_, requester_,
+                              {});
+        return false; // a send's first chunk follows the unit's next frame
+    }
+    if (!progress.open || progress.run != portRun_) {
+        fallShort(RunEnd::PortLost);
+        return false;
+    }
+    if (t - heardAt_ >= SilenceLimit) {
+        fallShort(RunEnd::NoAnswer);
+        return false;
+    }
+    return true;
+}
+
+void BlockTransfer::sendStep(const LinkProgress& progress) {
     setBarPosition(sent_);
     if (sent_ >= size_) {
-        // Done once the last chunk has been written; the frame after it is this one or a later.
-        if (!lastChunk_ || static_cast<std::int32_t>(now.taken - *lastChunk_) >= 0)
+        if (size_ == 0) { // no version reply yet: nothing to send
+            complete();
+            return;
+        }
+        if (lastChunk_ && static_cast<std::int32_t>(progress.taken - *lastChunk_) < 0)
+            return; // the last chunk still waits in the link's queue
+        if (!drained_) {
+            // What the unit sent before the chunks had left the port proves nothing: the frames
+            // that count begin after the drain.
+            if (!hooks_.drain || !hooks_.drain()) {
+                fallShort(RunEnd::PortLost);
+                return;
+            }
+            drained_ = true;
+            return;
+        }
+        if (progress.fresh >= ConfirmFrames)
             complete();
         return;
     }
@@ -119,30 +176,37 @@ void BlockTransfer::sendStep(const LinkProgress& now) {
     if (hooks_.queueFrame)
         hooks_.queueFrame(info_->chunkCmd, static_cast<std::uint8_t>(machine_), sent_, 0, 0, bytes);
     const std::uint32_t queued = link().queued;
-    if (queued == now.queued)
+    if (queued == progress.queued)
         return; // the link refused it: the same chunk at the next frame
     lastChunk_ = queued;
     sent_ = static_cast<std::uint8_t>(sent_ + n);
 }
 
-void BlockTransfer::endRun(RunEnd why) {
+void BlockTransfer::fallShort(RunEnd why) {
     if (runs_ >= MaxRuns) {
         fail(why);
         return;
     }
+    platform::trace("transfer: " + std::string(info_->what) + ", run " + std::to_string(runs_) +
+                    " fell short: " + reasonText(why));
+    phase_ = Phase::Pausing;
+    resumeAt_ = now() + RunPause;
+}
+
+void BlockTransfer::beginRun(TransferClock::time_point t) {
     ++runs_;
-    portRun_ = link().run;
+    phase_ = Phase::Waiting;
+    heardAt_ = t;
     quietFrames_ = 0;
     answered_ = false;
-    // A send starts over: what went out before the port was lost may not have arrived. A request
-    // keeps what arrived, and the unit's next answer fills the gaps.
+    // A send starts over: what went out before may not have arrived. A request keeps what
+    // arrived, and the unit's next answer fills the gaps.
     sent_ = 0;
     lastChunk_.reset();
+    drained_ = false;
     if (info_->send)
         setBarPosition(0);
     platform::trace("transfer: " + std::string(info_->what) + ", run " + std::to_string(runs_));
-    if (hooks_.queueFrame)
-        hooks_.queueFrame(kind_, static_cast<std::uint8_t>(machine_), param_, fmt_, requester_, {});
 }
 
 void BlockTransfer::Cancel() {
@@ -161,22 +225,23 @@ void BlockTransfer::complete() {
         hooks_.transferDone(requester_);
 }
 
-void BlockTransfer::fail(RunEnd why) {
-    active_ = false;
-    std::string text(info_->what);
-    text += info_->send ? " not sent: " : " not received: ";
+std::string BlockTransfer::reasonText(RunEnd why) const {
     switch (why) {
     case RunEnd::PortLost:
-        text += "the port to the unit was lost.";
-        break;
+        return "the port to the unit was lost.";
     case RunEnd::NoAnswer:
-        text += "the unit did not answer.";
-        break;
+        return "the unit did not answer.";
     case RunEnd::Gaps:
-        text += std::to_string(size_ - arrived_.count()) + " of " + std::to_string(size_) +
-                " bytes are missing.";
         break;
     }
+    return std::to_string(size_ - arrived_.count()) + " of " + std::to_string(size_) +
+           " bytes are missing.";
+}
+
+void BlockTransfer::fail(RunEnd why) {
+    active_ = false;
+    const std::string text = std::string(info_->what) +
+                             (info_->send ? " not sent: " : " not received: ") + reasonText(why);
     platform::trace("transfer: " + text);
     view_.ShowFailure(text);
 }

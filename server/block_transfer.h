@@ -4,20 +4,25 @@
 // One transfer runs at a time; the window that asked is told with SVM_TRANSFERDONE when the
 // block is complete, never after a cancel or a failure.
 //
-// A block is complete only when every byte of it is known to have crossed the line: a request
-// when every byte has arrived from the unit, a send when every chunk has been written in one run
-// of the port and a frame from the unit has followed in that run. A run that falls short (a gap
-// in the unit's answer, an answer that stops, the port lost and opened again) is followed by
-// another: the starting command goes out again and a send starts over from its first byte. After
-// MaxRuns runs the transfer fails, and the progress dialog says why.
+// A block is complete only when every byte of it is known to have crossed the line. A request is
+// complete when every byte has arrived from the unit. The unit acknowledges no chunk of a send, so
+// a send is complete when every chunk was written in one run of the port, the port's output was
+// drained so that they have left it, and the port then stayed open while the unit sent
+// ConfirmFrames more whole frames: a unit whose receive side died, or a port on its way out, does
+// not keep talking that long. A run that falls short (a gap in the unit's answer, an answer that
+// stops, the port lost, the unit silent for SilenceLimit) is followed by another after RunPause:
+// the starting command goes out again and a send starts over from its first byte. After MaxRuns
+// runs the transfer fails, and the progress dialog says why.
 #pragma once
 
 #include <bitset>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace qy::server {
@@ -79,8 +84,13 @@ public:
 struct LinkProgress {
     std::uint32_t run = 0;    // changes each time the port opens: a port lost ends a run
     std::uint32_t queued = 0; // frames queued so far
-    std::uint32_t taken = 0;  // frames taken from the queue and written so far, in queue order
+    std::uint32_t taken = 0;  // frames taken from the queue so far (written, or dropped with a
+                              // port that went away), in queue order
+    std::uint32_t fresh = 0;  // whole frames from the unit that began after the last drain
+    bool open = false;        // the port is open
 };
+
+using TransferClock = std::chrono::steady_clock;
 
 struct BlockTransferHooks {
     // Builds and queues one frame for the unit as a client command is built: a send's chunk
@@ -93,6 +103,11 @@ struct BlockTransferHooks {
     std::function<void(std::uint32_t requester)> transferDone;
     // The serial link's progress.
     std::function<LinkProgress()> link;
+    // Waits until the link's output has left the port, and counts fresh frames from then on;
+    // false when the port is closed or fails.
+    std::function<bool()> drain;
+    // The time; the steady clock when not set.
+    std::function<TransferClock::time_point()> now;
 };
 
 class BlockTransfer {
@@ -103,6 +118,14 @@ public:
     // Frames from the unit that a request waits for the next part of its answer (some 2 to 4 s of
     // the unit's traffic) before the run is over.
     static constexpr int AnswerFrames = 100;
+    // Whole frames the unit sends after a send's chunks have left the port, with the port open
+    // all the while, before the send counts as done (some 0.4 s of the unit's traffic).
+    static constexpr std::uint32_t ConfirmFrames = 10;
+    // The pause before the run after one that fell short: a burst of line noise does not use up
+    // every run.
+    static constexpr auto RunPause = std::chrono::seconds(1);
+    // A run during which the unit sends no frame at all for this long falls short.
+    static constexpr auto SilenceLimit = std::chrono::seconds(10);
 
     BlockTransfer(TransferBlocks& blocks, TransferProgressView& view, BlockTransferHooks hooks);
 
@@ -113,9 +136,13 @@ public:
     // After a unit, interface or track map block reply: a running request notes the bytes that
     // arrived and shows how many of the block it holds.
     void ShowRequestProgress();
-    // After every valid frame from the unit: a running send queues its next chunk; a run that
-    // the port's loss or the unit's silence ended is followed by another.
+    // After every valid frame from the unit: a running send queues its next chunk or, once they
+    // are all out, drains the port and counts the unit's frames that follow; a run that the
+    // port's loss ended falls short.
     void SendNextBlockChunk();
+    // On a timer while a transfer is active: a run falls short when the port is lost or the unit
+    // is silent too long, and the next run starts once its pause is over and the port is open.
+    void Tick();
     // The dialog's Cancel (after it closed): stops without telling the requester.
     void Cancel();
 
@@ -127,20 +154,33 @@ public:
     std::uint8_t barMax() const { return barMax_; }
     // The run of the transfer, from 1.
     int run() const { return runs_; }
+    // A run fell short and the next one waits for its pause to end or for the port to open.
+    bool betweenRuns() const { return phase_ != Phase::Running; }
     // Bytes of a request's block that have arrived.
     std::size_t bytesArrived() const { return arrived_.count(); }
 
 private:
     enum class RunEnd { Gaps, NoAnswer, PortLost };
+    // Running: the run's starting command is out (for the first run, by the command that
+    // started the transfer). Pausing: a run fell short. Waiting: the next run has begun and its
+    // starting command waits for the port to open.
+    enum class Phase { Running, Pausing, Waiting };
 
     LinkProgress link() const;
+    TransferClock::time_point now() const;
     void setBarPosition(std::uint8_t position);
-    // A send's next step after a frame: its next chunk, or the end once every chunk went out.
-    void sendStep(const LinkProgress& link);
-    // Starts the next run with the starting command, or fails after the last.
-    void endRun(RunEnd why);
+    // Moves the runs on in time: ends a pause, sends a waiting run's starting command, ends a run
+    // whose port was lost or whose unit fell silent. True while the run goes on.
+    bool runGoesOn(TransferClock::time_point now, const LinkProgress& progress);
+    // A send's next step after a frame: its next chunk, the drain once every chunk went out, or
+    // the end once enough of the unit's frames followed.
+    void sendStep(const LinkProgress& progress);
+    // The run fell short: the pause before the next, or the failure after the last.
+    void fallShort(RunEnd why);
+    void beginRun(TransferClock::time_point now);
     void complete();
     void fail(RunEnd why);
+    std::string reasonText(RunEnd why) const;
 
     TransferBlocks& blocks_;
     TransferProgressView& view_;
@@ -157,9 +197,14 @@ private:
     std::uint8_t barMax_ = 0;
     std::uint8_t position_ = 0;
     int runs_ = 0;
+    Phase phase_ = Phase::Running;
     std::uint32_t portRun_ = 0;
+    // When the pause ends; when the run began or the unit last sent a frame.
+    TransferClock::time_point resumeAt_{};
+    TransferClock::time_point heardAt_{};
     // The place of a send's last chunk in the link's queue, once one is queued in this run.
     std::optional<std::uint32_t> lastChunk_;
+    bool drained_ = false; // the send's chunks have left the port; fresh frames count
     // A request: the bytes of the block that arrived, the last write seen, and the frames since
     // the run started or the answer last moved on.
     std::bitset<256> arrived_;

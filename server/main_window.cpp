@@ -46,6 +46,8 @@ namespace {
 const QString kCaption = QString::fromLatin1(kServerCaption);
 // The designed widths of the Clients grid: name, handle and the four connect options.
 constexpr int kClientColumnWidths[] = {296, 60, 20, 20, 20, 20};
+// How often a running setup-block transfer looks at the time and the port.
+constexpr int kTransferTickMs = 100;
 
 // A path as the model library takes file names: a length byte and the characters. Nothing for
 // a path longer than the length byte can say.
@@ -161,8 +163,17 @@ TQYServerF::TQYServerF(std::filesystem::path programFile, ServerMessages& messag
                 if (postDone_)
                     postDone_(window);
             },
-            [this] { return link_ ? link_->progress() : LinkProgress{}; }});
+            [this] { return link_ ? link_->progress() : LinkProgress{}; },
+            [this] { return link_ && link_->drainOutput(); },
+            {}});
     progress_.OnCancel = [this] { transfer_->Cancel(); };
+    // The transfer's pauses, the unit's silence and the port's loss are followed in time.
+    transferTimer_.setInterval(kTransferTickMs);
+    connect(&transferTimer_, &QTimer::timeout, this, [this] {
+        transfer_->Tick();
+        if (!transfer_->active())
+            transferTimer_.stop();
+    });
 }
 
 TQYServerF::~TQYServerF() = default;
@@ -636,7 +647,8 @@ void TQYServerF::FirstFrameReceived() {
 }
 
 void TQYServerF::StartBlockTransfer(std::uint32_t word, std::uint32_t requester) {
-    transfer_->StartBlockTransfer(word, requester);
+    if (transfer_->StartBlockTransfer(word, requester))
+        transferTimer_.start();
 }
 
 void TQYServerF::ShowRequestProgress() {

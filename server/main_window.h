@@ -181,6 +181,7 @@ private:
     ModelTransferBlocks blocks_;
     TProgressDlg7 progress_;
     std::unique_ptr<BlockTransfer> transfer_;
+    QTimer transferTimer_;
     bool firstFrame_ = true;
     // While the window is hidden: whether a tray icon can still bring it back.
     QTimer trayWatch_;

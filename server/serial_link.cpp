@@ -94,6 +94,17 @@ void SerialLink::PortOpened() {
 void SerialLink::DiscardWaiting() {
     port_.flushInput();
     ring_.clear();
+    counters_.droppedFrames += static_cast<unsigned>(pendingFrames());
+    taken_ += static_cast<std::uint32_t>(pendingFrames());
+    readPos_ = writePos_;
+}
+
+bool SerialLink::DrainOutput() {
+    if (!port_.isOpen() || !port_.drainOutput())
+        return false;
+    freshFrom_ = bytesIn_ + port_.inputWaiting();
+    fresh_ = 0;
+    return true;
 }
 
 int SerialLink::OpenPortNumber(int number) {
@@ -157,6 +168,7 @@ void SerialLink::TriggerAvail(std::size_t count) {
             break;
         old -= n;
         counters_.droppedBacklog += n;
+        bytesIn_ += n;
     }
     bool framed = false;
     for (;;) {
@@ -164,6 +176,7 @@ void SerialLink::TriggerAvail(std::size_t count) {
         if (n == 0)
             break;
         ring_.store(std::span<const std::uint8_t>(bytes).first(n));
+        bytesIn_ += n;
         framed = ParseReceived() || framed;
     }
     receiving_ = false;
@@ -175,6 +188,8 @@ bool SerialLink::ParseReceived() {
     bool framed = false;
     while (ring_.extract(received_)) {
         framed = true;
+        if (bytesIn_ - ring_.pending() - received_.length() >= freshFrom_)
+            ++fresh_;
         bump(frameCount_);
         if (isSystemStatus(received_))
             bump(statusFrameCount_);

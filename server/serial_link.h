@@ -70,7 +70,8 @@ public:
     bool SendFrame(LinkFrame& frame);
     // Opens the port of the current number. Whatever waits at a port that (re)opens is
     // discarded: the unit's frames from before are old news, and taking them all at once would
-    // set off a status request for every 32 of them.
+    // set off a status request for every 32 of them; the frames queued for the port before are
+    // dropped, as they were meant for a line that went away.
     bool OpenPort();
     // Closes the port, sets the number and opens it; the number when open, else 0.
     int OpenPortNumber(int number);
@@ -96,10 +97,17 @@ public:
 
     // How far the link has come, for what must know whether its frames went out: the port's run
     // counts its opens, so a port lost and opened again is a new run; frames are counted as they
-    // are queued and as they are taken from the queue to be written, in the same order.
+    // are queued and as they are taken from the queue, in the same order. A frame is taken to be
+    // written, or dropped unwritten with the rest of the queue when the port was lost: what was
+    // queued for a port that went away is not written to the next one.
     std::uint32_t portRun() const { return run_; }
     std::uint32_t framesQueued() const { return queued_; }
     std::uint32_t framesTaken() const { return taken_; }
+    // Waits until every frame written has left the port. What was received by then, read or
+    // not, is old news: freshFrames() counts the whole frames that begin after it. False when
+    // the port is closed or fails.
+    bool DrainOutput();
+    std::uint32_t freshFrames() const { return fresh_; }
 
     int linkState() const { return state_; }
     std::string_view LinkStateText() const { return linkStateText(state_); }
@@ -112,6 +120,7 @@ public:
         unsigned refusedFrames = 0;     // queue full or port closed
         std::size_t droppedBacklog = 0; // bytes of a backlog past MaxBacklog
         unsigned writeErrors = 0;
+        unsigned droppedFrames = 0; // queued for a port that went away
     };
     const Counters& counters() const { return counters_; }
 
@@ -122,7 +131,7 @@ private:
     bool ParseReceived();
     // The port has (re)opened: a new run, and what waited at the port is dropped.
     void PortOpened();
-    // Drops the bytes waiting at the port and in the ring.
+    // Drops the bytes waiting at the port and in the ring, and the frames waiting in the queue.
     void DiscardWaiting();
     void setState(int state);
     void setWritable(bool writable);
@@ -147,6 +156,11 @@ private:
     std::uint32_t run_ = 0;
     std::uint32_t queued_ = 0;
     std::uint32_t taken_ = 0;
+    // Bytes taken from the port so far (read or dropped unread), and where the last drain left
+    // the received bytes: frames that begin at or after it are fresh.
+    std::uint64_t bytesIn_ = 0;
+    std::uint64_t freshFrom_ = 0;
+    std::uint32_t fresh_ = 0;
     Counters counters_;
 };
 

@@ -26,7 +26,8 @@ QString S9fLinkControl::linkStateText() const {
 
 LinkProgress S9fLinkControl::progress() const {
     const SerialLink& link = s9f_.link();
-    return {link.portRun(), link.framesQueued(), link.framesTaken()};
+    return {link.portRun(), link.framesQueued(), link.framesTaken(), link.freshFrames(),
+            link.portOpen()};
 }
 
 int S9fLinkControl::changePort() {

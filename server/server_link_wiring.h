@@ -30,6 +30,7 @@ public:
     int changePort() override;
     int selectPort() override { return s9f_.link().OpenPortNumber(0); }
     LinkProgress progress() const override;
+    bool drainOutput() override { return s9f_.link().DrainOutput(); }
 
 private:
     Ts9f& s9f_;

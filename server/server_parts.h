@@ -26,8 +26,10 @@ public:
     virtual int changePort() = 0;
     // "Sel": the port's own prompt; the port number opened, or 0.
     virtual int selectPort() = 0;
-    // The port's run and the frames queued and written, for the setup-block transfers.
+    // The port's run and the frames queued, written and received, for the setup-block transfers.
     virtual LinkProgress progress() const = 0;
+    // Waits until what was written has left the port; false when the port is closed or fails.
+    virtual bool drainOutput() = 0;
 };
 
 // The client hub as the main window uses it.

@@ -1,14 +1,18 @@
 // The serial port on QSerialPort: the port list, opening a numbered port through the port map (or
-// the port prompt for 0), sending, reading and the modem lines, which a pseudo-terminal may lack.
+// the port prompt for 0), sending and draining, reading and the modem lines, which a
+// pseudo-terminal may lack.
 #include "platform/qt/qt_serial_port.h"
 
 #include "platform/portmap.h"
 
 #include <QSerialPortInfo>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <termios.h>
 #include <unistd.h>
 #include <utility>
 
@@ -145,6 +149,36 @@ bool QtSerialPort::send(std::span<const std::uint8_t> bytes) {
     }
     port_.flush();
     return true;
+}
+
+bool QtSerialPort::drainOutput() {
+    // What Qt still holds goes to the device first; with no flow control the device takes it as
+    // fast as the line carries it, so a wait that long ends only when the port has failed.
+    constexpr int kHeldBytesWaitMs = 2000;
+    while (port_.isOpen() && port_.bytesToWrite() > 0) {
+        if (!port_.waitForBytesWritten(kHeldBytesWaitMs)) {
+            port_.clearError();
+            return false;
+        }
+    }
+    if (!port_.isOpen())
+        return false;
+    // Then the device's own buffer onto the line.
+    while (::tcdrain(port_.handle()) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return port_.isOpen();
+}
+
+std::size_t QtSerialPort::inputWaiting() const {
+    if (!port_.isOpen())
+        return 0;
+    // What Qt has read from the device and what the device holds beyond that.
+    int held = 0;
+    if (::ioctl(port_.handle(), FIONREAD, &held) != 0 || held < 0)
+        held = 0;
+    return static_cast<std::size_t>(port_.bytesAvailable()) + static_cast<std::size_t>(held);
 }
 
 std::size_t QtSerialPort::read(std::span<std::uint8_t> bytes) {

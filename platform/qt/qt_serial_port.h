@@ -32,6 +32,8 @@ public:
     void close() override;
     bool isOpen() const override;
     bool send(std::span<const std::uint8_t> bytes) override;
+    bool drainOutput() override;
+    std::size_t inputWaiting() const override;
     std::size_t read(std::span<std::uint8_t> bytes) override;
     void flushInput() override;
     void setRts(bool on) override;

@@ -37,6 +37,8 @@ public:
     void close() override { port_.close(); }
     bool isOpen() const override { return port_.isOpen(); }
     bool send(std::span<const std::uint8_t> bytes) override { return port_.send(bytes); }
+    bool drainOutput() override { return port_.drainOutput(); }
+    std::size_t inputWaiting() const override { return port_.inputWaiting(); }
     std::size_t read(std::span<std::uint8_t> bytes) override { return port_.read(bytes); }
     void flushInput() override { port_.flushInput(); }
     void setRts(bool on) override { port_.setRts(on); }

@@ -13,7 +13,9 @@
 //   "generic <command> <machine> <parameter> <format>"  QYServer_Generic without data;
 //   "get <machine>"          "M <machine> <tally> <position> <identity name>" from the model;
 //   "transfer <kind> <machine>"  QYServer_UploadData with this client's window as requester;
-//   "trackmap"               "K <the model's 192 track map bytes in hexadecimal>";
+//   "block <kind>"           "K <the model's unit setup (kind 0, 128 bytes) or track map
+//                            (kind 2, 192 bytes) in hexadecimal>";
+//   "fill <kind> <seed>"     writes byte i of that block in the model as seed + 7 * i;
 //   "quit"                   disconnects and ends (so do the end of the input and SIGTERM).
 
 #include "model/QYNModelU.h"
@@ -28,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <poll.h>
+#include <span>
 #include <sstream>
 #include <string>
 #include <sys/prctl.h>
@@ -73,17 +76,30 @@ void command(const std::string& text, qy::winmsg::HWND hwnd) {
             QYServer_Generic(static_cast<std::uint8_t>(machine), static_cast<std::int8_t>(mcn),
                              static_cast<std::uint8_t>(param), static_cast<std::uint8_t>(format),
                              nullptr, 0);
-    } else if (verb == "trackmap") {
-        std::array<std::uint8_t, 192> map{};
-        std::uint8_t* p = map.data();
-        getQY_TrackMap(&p, 0, 0, static_cast<std::uint8_t>(map.size()));
+    } else if (verb == "block") {
+        std::array<std::uint8_t, 192> bytes{};
+        std::uint8_t* p = bytes.data();
+        const std::uint8_t size = machine == 0 ? 128 : 192;
+        if (machine == 0)
+            getQY_UnitData(&p, 0, 0, size);
+        else
+            getQY_TrackMap(&p, 0, 0, size);
         std::string text = "K ";
-        for (std::uint8_t b : map) {
+        for (std::uint8_t b : std::span(bytes).first(size)) {
             char two[3];
             std::snprintf(two, sizeof two, "%.2x", b);
             text += two;
         }
         line(text);
+    } else if (verb == "fill" && in >> code) {
+        std::array<std::uint8_t, 192> bytes{};
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<std::uint8_t>(code + 7 * i);
+        const std::uint8_t* p = bytes.data();
+        if (machine == 0)
+            setQY_UnitData(&p, 0, 0, 128);
+        else
+            setQY_TrackMap(&p, 0, 0, 192);
     } else if (verb == "get") {
         std::array<std::uint8_t, 256> name{};
         getQY_McnIDName(m, name.data());

@@ -235,7 +235,7 @@ TEST_F(ServerEndToEnd, BlockRequestWithAChunkLostAsksAgainUntilTheBlockIsWhole) 
     ASSERT_TRUE(client->waitForText("D\n")) << client->output();
     EXPECT_EQ(linesStartingWith(unit->process().output(), "RX 01 A0 02 A3").size(), 2u)
         << "asked again once";
-    EXPECT_EQ(answer(*client, "trackmap", "K "), wholeTrackMap().substr(2));
+    EXPECT_EQ(answer(*client, "block 2", "K "), wholeTrackMap().substr(2));
 }
 
 // A request that stays short in every run ends as failed: the requester is not told, the server
@@ -253,7 +253,7 @@ TEST_F(ServerEndToEnd, BlockRequestThatNeverComesWholeFailsAndTheNextOneWorks) {
 
     client->send("transfer 2 0");
     ASSERT_TRUE(client->waitForText("D\n")) << client->output();
-    EXPECT_EQ(answer(*client, "trackmap", "K "), wholeTrackMap().substr(2));
+    EXPECT_EQ(answer(*client, "block 2", "K "), wholeTrackMap().substr(2));
 }
 
 // A track map send during which the unit's port goes away for a while (what the server wrote
@@ -286,8 +286,81 @@ TEST_F(ServerEndToEnd, SendAcrossAPortLossIsSentAgainWholeBeforeTheRequesterIsTo
     };
     EXPECT_TRUE(waitUntil([&] { return chunksSinceBack() == every; }))
         << unit->process().output().substr(unit->process().output().find("BACK "));
+    // The starting command comes before any chunk: nothing queued for the port that went away
+    // is written to the new one.
     const std::string& heard = unit->process().output();
-    EXPECT_FALSE(linesStartingWith(heard, "RX 01 A0 F2", heard.find("BACK ")).empty());
+    const std::size_t back = heard.find("BACK ");
+    EXPECT_FALSE(linesStartingWith(heard, "RX 01 A0 F2", back).empty());
+    EXPECT_LT(heard.find("RX 01 A0 F2", back), heard.find("RX 0A A0 82", back))
+        << heard.substr(back);
+}
+
+// The model's copy of a block as the client reads it ("K" and the bytes), after "fill" wrote it.
+std::string filledBlock(int kind, int seed) {
+    std::string text;
+    for (int i = 0; i < (kind == 0 ? 128 : 192); ++i) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%.2x", (seed + 7 * i) & 0xFF);
+        text += two;
+    }
+    return text;
+}
+
+// A send whose last chunks the unit never took in (its receive side died at a chunk, it sent a
+// few more frames, and then its port went away) is not done until it has been sent whole on the
+// port that came back: the block read back from the unit then holds every byte sent.
+struct LostChunks {
+    const char* name;
+    int sendKind;
+    int requestKind;
+    int deafAtChunk;
+};
+
+class ServerSendLosingItsLastChunks : public ServerEndToEnd,
+                                      public ::testing::WithParamInterface<LostChunks> {};
+
+TEST_P(ServerSendLosingItsLastChunks, IsSentAgainAndTheUnitHoldsEveryByte) {
+    const LostChunks& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startOnUnit({"--vanish-at-chunk", std::to_string(c.deafAtChunk)}));
+    ASSERT_NO_FATAL_FAILURE(waitForBlockSizes());
+
+    client->send("fill " + std::to_string(c.requestKind) + " 77");
+    client->send("transfer " + std::to_string(c.sendKind) + " 0");
+    ASSERT_TRUE(client->waitForText("D\n")) << client->output() << serverRun->output();
+    ASSERT_TRUE(unit->process().waitForText("GONE\n")) << unit->process().output();
+
+    // Read back from the unit into the model.
+    const std::size_t told = client->output().size();
+    client->send("transfer " + std::to_string(c.requestKind) + " 0");
+    ASSERT_TRUE(client->waitForText("D\n", told)) << client->output() << serverRun->output();
+    EXPECT_EQ(answer(*client, "block " + std::to_string(c.requestKind), "K "),
+              filledBlock(c.requestKind, 77))
+        << unit->process().output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, ServerSendLosingItsLastChunks,
+                         ::testing::Values(LostChunks{"TrackMap", 242, 2, 168},
+                                           LostChunks{"UnitSetup", 240, 0, 32}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A transfer to a unit that has fallen silent (its port open) ends after its runs, each of which
+// waited for the unit a bounded time: the server says why, the requester is not told, and a
+// transfer once the unit talks again goes through.
+TEST_F(ServerEndToEnd, TransferToASilentUnitEndsAfterItsRuns) {
+    ASSERT_NO_FATAL_FAILURE(startOnUnit());
+    ASSERT_NO_FATAL_FAILURE(waitForBlockSizes());
+    unit->process().signal(SIGUSR1); // silent from now on
+    const std::size_t mark = unit->process().output().size();
+    client->send("transfer 242 0");
+    ASSERT_TRUE(serverRun->waitForText("Logical Track Map not sent: the unit did not answer."))
+        << serverRun->output();
+    EXPECT_EQ(linesStartingWith(unit->process().output(), "RX 01 A0 F2", mark).size(), 3u)
+        << "one starting command for each run";
+    EXPECT_EQ(client->output().find("D\n"), std::string::npos);
+
+    unit->process().signal(SIGUSR1);
+    client->send("transfer 242 0");
+    ASSERT_TRUE(client->waitForText("D\n")) << client->output() << serverRun->output();
 }
 
 TEST_F(ServerEndToEnd, SecondServerSaysSoAndChangesNothing) {

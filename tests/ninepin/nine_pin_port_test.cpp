@@ -214,7 +214,7 @@ TEST_F(NinePinPortTest, StreamsResynchroniseAndLoseNothing) {
     const int flushes = serial.flushes;
     deliver(burst);
     EXPECT_EQ(serial.written.size(), 20u);
-    EXPECT_EQ(serial.waiting(), 0u);
+    EXPECT_EQ(serial.inputWaiting(), 0u);
     EXPECT_EQ(serial.flushes, flushes) << "nothing thrown away unread";
     EXPECT_EQ(replies().back(), "10 01 11");
 }

@@ -239,7 +239,7 @@ TEST_F(NinePinWindow, CommandsWaitingAtTheClosedPortAreDiscardedAtEveryOpen) {
         serial->written.clear();
         path.open();
         ASSERT_TRUE(serial->isOpen());
-        EXPECT_EQ(serial->waiting(), 0u);
+        EXPECT_EQ(serial->inputWaiting(), 0u);
         serial->deliver(deviceType);
         EXPECT_EQ(serial->written.size(), 1u) << "only the command sent after the open";
     }

@@ -84,7 +84,7 @@ TEST_P(Extraction, PassesOnlyValidFramesInOrder) {
         deliver(d);
     EXPECT_EQ(frames, c.expected);
     EXPECT_EQ(link.counters().droppedBacklog, c.droppedBacklog);
-    EXPECT_EQ(port.waiting(), 0u);
+    EXPECT_EQ(port.inputWaiting(), 0u);
 }
 
 // A 13-byte machine-status reply (N = 10).
@@ -241,7 +241,7 @@ TEST(SerialLinkOpen, FramesWaitingAtTheClosedPortAreDiscardedAtEveryOpen) {
         path.open(link);
         ASSERT_TRUE(link.portOpen());
         EXPECT_NE(link.portRun(), run);
-        EXPECT_EQ(port.waiting(), 0u);
+        EXPECT_EQ(port.inputWaiting(), 0u);
         port.deliver(kOtherReply);
         EXPECT_EQ(frames, std::vector<Bytes>{kOtherReply});
     }
@@ -337,7 +337,7 @@ TEST(SerialLinkPipeline, FrameHandedOnIsNotChangedByANestedDelivery) {
     link.Start(3);
     port.deliver(kSystemStatus);
     EXPECT_EQ(seen, (std::vector<Bytes>{kSystemStatus, kOtherReply}));
-    EXPECT_EQ(port.waiting(), 0u);
+    EXPECT_EQ(port.inputWaiting(), 0u);
 }
 
 TEST_F(LinkFixture, QueueRefusesTheSixtyFourthPendingFrameAndCountsIt) {
@@ -365,6 +365,67 @@ TEST_F(LinkFixture, WriteErrorRetriesTheSameFrameAndReportsOnce) {
     ASSERT_EQ(port.written.size(), 1u);
     EXPECT_EQ(port.written[0], withChecksum({0x01, 0xA0, 0x42}));
     EXPECT_EQ(writable, (std::vector<bool>{false, true}));
+}
+
+// Frames queued for a port that went away are not written to the one opened after it (a stale
+// chunk of a setup block would reach the unit before its send starts over): they are dropped,
+// counted, and taken from the queue.
+TEST_F(LinkFixture, FramesQueuedForALostPortAreDroppedWhenItOpensAgain) {
+    ASSERT_TRUE(link.EnqueueFrame(command(0x82)));
+    ASSERT_TRUE(link.EnqueueFrame(command(0x83)));
+    port.vanish("the device is gone");
+    for (int i = 0; i < 60 && !link.portOpen(); ++i)
+        link.tick();
+    ASSERT_TRUE(link.portOpen());
+    EXPECT_EQ(link.pendingFrames(), 0u);
+    EXPECT_EQ(link.framesTaken(), link.framesQueued());
+    EXPECT_EQ(link.counters().droppedFrames, 2u);
+    deliver(kOtherReply);
+    ticks(2 * SerialLink::IdleCycle);
+    EXPECT_FALSE(port.written.empty());
+    for (const Bytes& written : port.written)
+        EXPECT_EQ(written, kStatusRequest);
+}
+
+// After a drain only the whole frames that begin after it are fresh: what was received by then
+// is old news, whether read, still waiting at the port (it arrived while the frame pipeline ran),
+// or the beginning of a frame.
+TEST(SerialLinkDrain, FreshFramesBeginAfterTheDrain) {
+    platform::FakeSerialPort port;
+    SerialLink* drainNow = nullptr; // the pipeline drains at its next frame
+    bool drained = false;
+    SerialLink link(port, {.frameReceived = [&](const LinkFrame&) {
+                        if (drainNow)
+                            drained = std::exchange(drainNow, nullptr)->DrainOutput();
+                    }});
+    link.Start(3);
+    const Bytes firstHalf(kOtherReply.begin(), kOtherReply.begin() + 3);
+    const Bytes secondHalf(kOtherReply.begin() + 3, kOtherReply.end());
+
+    // Read before the drain: a frame after the one that drains, and the start of another.
+    drainNow = &link;
+    port.deliver(concat({kOtherReply, kSystemStatus, firstHalf}));
+    EXPECT_TRUE(drained);
+    EXPECT_EQ(port.drains, 1);
+    port.deliver(concat({secondHalf, kSystemStatus}));
+    EXPECT_EQ(link.freshFrames(), 1u);
+
+    // Waiting at the port when the drain ends.
+    drainNow = &link;
+    port.whileDraining = [&] { port.deliver(kSystemStatus); };
+    port.deliver(kOtherReply);
+    EXPECT_EQ(port.drains, 2);
+    EXPECT_EQ(port.inputWaiting(), 0u);
+    EXPECT_EQ(link.freshFrames(), 0u);
+    port.whileDraining = {};
+    port.deliver(concat({kOtherReply, kSystemStatus}));
+    EXPECT_EQ(link.freshFrames(), 2u);
+
+    port.failDrain = true;
+    EXPECT_FALSE(link.DrainOutput());
+    port.failDrain = false;
+    port.close();
+    EXPECT_FALSE(link.DrainOutput());
 }
 
 TEST_F(LinkFixture, ClosedPortShowsPortClosedRefusesFramesAndIsReopenedEveryFiftyTwoTicks) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -82,16 +83,35 @@ protected:
                             link.taken = link.queued;
                     },
                     [this](std::uint32_t requester) { done.push_back(requester); },
-                    [this] { return link; }}) {}
+                    [this] { return link; },
+                    [this] {
+                        ++drains;
+                        link.fresh = 0;
+                        return !drainFails;
+                    },
+                    [this] { return clock; }}) {}
 
+    // One frame from the unit, a video frame after the last: it begins after any drain.
+    void frame() {
+        clock += kFrameTime;
+        ++link.fresh;
+        transfer.SendNextBlockChunk();
+    }
     // Frames received until the transfer ends (at most limit).
     int framesUntilDone(int limit = 100) {
         int frames = 0;
         while (transfer.active() && frames < limit) {
-            transfer.SendNextBlockChunk();
+            frame();
             ++frames;
         }
         return frames;
+    }
+    // Time passes with the timer ticking and no frame from the unit.
+    void silence(TransferClock::duration span) {
+        for (const auto end = clock + span; clock < end;) {
+            clock = std::min(end, clock + kTickTime);
+            transfer.Tick();
+        }
     }
 
     // The unit's answer: chunks of 8 bytes from..to written into the block, but the one at skip.
@@ -104,7 +124,7 @@ protected:
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i)
-            transfer.SendNextBlockChunk();
+            frame();
     }
 
     // The offsets of the chunks queued since the n-th frame queued.
@@ -123,9 +143,15 @@ protected:
     FakeView view;
     std::vector<Chunk> chunks;
     std::vector<std::uint32_t> done;
-    LinkProgress link{1, 0, 0};
+    static constexpr auto kFrameTime = std::chrono::milliseconds(40);
+    static constexpr auto kTickTime = std::chrono::milliseconds(100);
+
+    LinkProgress link{1, 0, 0, 0, true};
     bool holdWrites = false; // frames queued stay unwritten
     bool refuse = false;     // the link refuses frames
+    int drains = 0;
+    bool drainFails = false;
+    TransferClock::time_point clock{std::chrono::hours(1)};
     BlockTransfer transfer;
 };
 
@@ -166,6 +192,7 @@ TEST_F(Transfer, SendsGoOutInChunksOfEightAfterEachFrame) {
         SCOPED_TRACE(int(c.kind));
         chunks.clear();
         done.clear();
+        drains = 0;
         blocks.sizes = {{c.block, c.reported}};
         ASSERT_TRUE(transfer.StartBlockTransfer(word(c.kind, c.machine), kRequester));
         const int frames = framesUntilDone();
@@ -178,8 +205,10 @@ TEST_F(Transfer, SendsGoOutInChunksOfEightAfterEachFrame) {
             EXPECT_EQ(chunks[i].bytes.front(),
                       std::uint8_t(c.chunks[i].first + FakeBlocks::tag(c.block)));
         }
-        // The transfer completes at the first frame after the last chunk.
-        EXPECT_EQ(frames, int(c.chunks.size()) + 1);
+        // The frame after the last chunk drains the port; the transfer completes once the unit
+        // has sent ConfirmFrames more.
+        EXPECT_EQ(frames, int(c.chunks.size()) + 1 + int(BlockTransfer::ConfirmFrames));
+        EXPECT_EQ(drains, 1);
         EXPECT_EQ(done, std::vector<std::uint32_t>{kRequester});
         EXPECT_FALSE(view.shown);
     }
@@ -192,6 +221,8 @@ TEST_F(Transfer, SendProgressFollowsTheBytesQueued) {
     EXPECT_EQ(view.comment, "Sending Unit Setup...");
     EXPECT_EQ(view.barMax, 13);
     framesUntilDone();
+    const auto [last, end] = std::ranges::unique(view.positions);
+    view.positions.erase(last, end);
     EXPECT_EQ(view.positions, (std::vector<int>{0, 8, 13}));
 }
 
@@ -257,6 +288,50 @@ TEST_F(Transfer, CancelStopsAtOnceAndTellsNobody) {
     blocks.write(SetupBlock::Unit, 0, 30);
     transfer.ShowRequestProgress();
     EXPECT_TRUE(done.empty());
+
+    // Between runs: the next one never comes.
+    transfer.StartBlockTransfer(word(0, 0), kRequester);
+    silence(BlockTransfer::SilenceLimit);
+    ASSERT_TRUE(transfer.betweenRuns());
+    transfer.Cancel();
+    silence(BlockTransfer::SilenceLimit);
+    EXPECT_EQ(starts(0), 0u);
+    EXPECT_TRUE(view.failure.empty());
+}
+
+// A run that fell short is followed by the next only after a pause, so a burst of line noise that
+// spoils the unit's answers again and again uses up one run, not all of them.
+TEST_F(Transfer, TheNextRunComesAfterAPause) {
+    blocks.sizes = {{SetupBlock::TrackMap, 192}};
+    transfer.StartBlockTransfer(word(2, 0), kRequester);
+    for (int spoiled = 0; spoiled < 3; ++spoiled) {
+        answer(SetupBlock::TrackMap, 0, 192, 64);
+        silence(std::chrono::milliseconds(200));
+    }
+    EXPECT_EQ(transfer.run(), 1);
+    EXPECT_EQ(starts(2), 0u);
+    silence(BlockTransfer::RunPause - std::chrono::milliseconds(700));
+    EXPECT_EQ(starts(2), 0u);
+    silence(std::chrono::milliseconds(100));
+    EXPECT_EQ(starts(2), 1u);
+    EXPECT_EQ(transfer.run(), 2);
+    answer(SetupBlock::TrackMap, 64, 72);
+    EXPECT_EQ(done, std::vector<std::uint32_t>{kRequester});
+}
+
+// The next run's starting command waits for the port to open, for as long as the unit may be
+// silent; a port that stays closed through every run ends the transfer.
+TEST_F(Transfer, ARunWaitsForAClosedPortAsLongAsForASilentUnit) {
+    blocks.sizes = {{SetupBlock::Unit, 64}};
+    link.open = false; // the closed port refused the starting command: the first run is over
+    transfer.StartBlockTransfer(word(240, 0), kRequester);
+    silence(BlockTransfer::SilenceLimit * (BlockTransfer::MaxRuns - 1));
+    EXPECT_TRUE(transfer.active()) << "each later run waits for the port";
+    EXPECT_TRUE(view.failure.empty());
+    silence(BlockTransfer::RunPause * (BlockTransfer::MaxRuns - 1) + 2 * kTickTime);
+    EXPECT_FALSE(transfer.active());
+    EXPECT_EQ(view.failure, "Unit Setup not sent: the port to the unit was lost.");
+    EXPECT_EQ(starts(240), 0u);
 }
 
 TEST_F(Transfer, EdgesOfStartAndSize) {
@@ -301,43 +376,100 @@ TEST_F(Transfer, AWritePastTheSizeCompletesTheRequest) {
     EXPECT_EQ(done.size(), 1u);
 }
 
-// A send is done only after a run of the port in which every chunk was written and a frame from
-// the unit followed. The port lost and opened again starts the send over, from its starting
-// command: what went out before the loss may never have reached the unit.
-TEST_F(Transfer, SendAcrossAPortLossStartsOverAndEndsWhole) {
-    blocks.sizes[SetupBlock::TrackMap] = 192;
-    transfer.StartBlockTransfer(word(242, 0), kRequester);
-    frames(12);
-    EXPECT_EQ(offsetsFrom(0), everyOffset(96));
+// A send is done only after a run of the port in which every chunk was written, the port's output
+// drained and the unit sent ConfirmFrames more frames with the port open. A port lost before that,
+// while the chunks go out or after they left (as when the unit's receive side died first and it
+// talked on for a few frames), starts the send over after a pause, from its starting command: what
+// went out before the loss may never have reached the unit.
+TEST_F(Transfer, SendAcrossAPortLossStartsOverAfterAPauseAndEndsWhole) {
+    struct Case {
+        const char* name;
+        int framesBefore;
+        bool closes; // the port is found closed, and opens again later
+    };
+    const Case cases[] = {
+        {"lost while the chunks go out", 12, false},
+        {"lost after the chunks left, a frame short", 24 + 1 + BlockTransfer::ConfirmFrames - 1,
+         false},
+        {"closed after the chunks left", 24 + 1 + 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chunks.clear();
+        done.clear();
+        blocks.sizes = {{SetupBlock::TrackMap, 192}};
+        transfer.StartBlockTransfer(word(242, 0), kRequester);
+        frames(c.framesBefore);
+        EXPECT_EQ(offsetsFrom(0), everyOffset(std::min(c.framesBefore, 24) * 8));
 
-    ++link.run; // the port was lost and opened again
-    const std::size_t again = chunks.size();
-    transfer.SendNextBlockChunk();
-    ASSERT_EQ(chunks.size(), again + 1);
-    EXPECT_EQ(chunks[again].cmd, 242) << "the starting command again, paced like a chunk";
-    EXPECT_EQ(chunks[again].value, kRequester);
-    EXPECT_TRUE(chunks[again].bytes.empty());
-    EXPECT_EQ(view.positions.back(), 0);
-    EXPECT_EQ(transfer.run(), 2);
+        const std::size_t again = chunks.size();
+        if (c.closes) {
+            link.open = false;
+            silence(kTickTime); // the timer finds it
+            EXPECT_TRUE(transfer.betweenRuns());
+            silence(BlockTransfer::RunPause * 3);
+            EXPECT_EQ(chunks.size(), again) << "the next run waits for the port";
+            link.open = true;
+            ++link.run;
+            silence(kTickTime);
+        } else {
+            ++link.run; // the port was lost and opened again
+            frame();
+            EXPECT_TRUE(transfer.betweenRuns());
+            frames(10); // the unit talks on: nothing during the pause
+            EXPECT_EQ(chunks.size(), again);
+            silence(BlockTransfer::RunPause);
+        }
+        ASSERT_EQ(chunks.size(), again + 1);
+        EXPECT_EQ(chunks[again].cmd, 242) << "the starting command again";
+        EXPECT_EQ(chunks[again].value, kRequester);
+        EXPECT_TRUE(chunks[again].bytes.empty());
+        EXPECT_EQ(view.positions.back(), 0);
+        EXPECT_EQ(transfer.run(), 2);
 
-    framesUntilDone();
-    EXPECT_EQ(offsetsFrom(again), everyOffset(192));
-    EXPECT_EQ(done, std::vector<std::uint32_t>{kRequester});
-    EXPECT_TRUE(view.failure.empty());
+        EXPECT_TRUE(done.empty());
+        framesUntilDone();
+        EXPECT_EQ(offsetsFrom(again), everyOffset(192));
+        EXPECT_EQ(done, std::vector<std::uint32_t>{kRequester});
+        EXPECT_TRUE(view.failure.empty());
+    }
 }
 
-TEST_F(Transfer, SendIsDoneOnlyOnceItsLastChunkWasWritten) {
+// The unit's frames that count for a send are those that begin after its chunks have left the
+// port: frames that waited in the receive path, however many, prove nothing.
+TEST_F(Transfer, SendIsConfirmedOnlyByFramesAfterTheDrain) {
     blocks.sizes[SetupBlock::Unit] = 16;
     transfer.StartBlockTransfer(word(240, 0), kRequester);
-    transfer.SendNextBlockChunk();
+    frame();
     holdWrites = true; // the last chunk waits behind other frames in the link's queue
     frames(6);
+    EXPECT_EQ(drains, 0) << "drained before the last chunk was written";
+    holdWrites = false;
+    link.taken = link.queued;
+    frame();
+    EXPECT_EQ(drains, 1);
+
+    for (int i = 0; i < 30; ++i) // received before the drain ended
+        transfer.SendNextBlockChunk();
+    frames(BlockTransfer::ConfirmFrames - 1);
     EXPECT_TRUE(done.empty());
     EXPECT_TRUE(transfer.active());
-    link.taken = link.queued;
-    transfer.SendNextBlockChunk();
+    frame();
     EXPECT_EQ(done, std::vector<std::uint32_t>{kRequester});
     EXPECT_EQ(chunks.size(), 2u);
+    EXPECT_EQ(drains, 1);
+
+    // A drain that fails (the port went away meanwhile) ends the run.
+    chunks.clear();
+    drainFails = true;
+    transfer.StartBlockTransfer(word(240, 0), kRequester);
+    frames(3);
+    EXPECT_TRUE(transfer.betweenRuns());
+    drainFails = false;
+    silence(BlockTransfer::RunPause);
+    EXPECT_EQ(starts(240), 1u);
+    framesUntilDone();
+    EXPECT_EQ(done.size(), 2u);
 }
 
 TEST_F(Transfer, ChunkTheLinkRefusesIsOfferedAgainAtTheNextFrame) {
@@ -374,6 +506,18 @@ TEST_F(Transfer, FailsAfterItsLastRunAndSaysWhy) {
          "Logical Track Map not received: 8 of 192 bytes are missing."},
         {"request, no answer", 0, SetupBlock::Unit, [&] { frames(BlockTransfer::AnswerFrames); },
          "Unit Setup not received: the unit did not answer."},
+        {"send, the unit silent", 242, SetupBlock::TrackMap,
+         [&] { silence(BlockTransfer::SilenceLimit); },
+         "Logical Track Map not sent: the unit did not answer."},
+        {"send, the unit silent once the chunks left", 242, SetupBlock::TrackMap,
+         [&] {
+             frames(24 + 1 + 5);
+             silence(BlockTransfer::SilenceLimit);
+         },
+         "Logical Track Map not sent: the unit did not answer."},
+        {"request, the unit silent", 1, SetupBlock::Interface,
+         [&] { silence(BlockTransfer::SilenceLimit); },
+         "Mcn Interface Setup not received: the unit did not answer."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -386,6 +530,8 @@ TEST_F(Transfer, FailsAfterItsLastRunAndSaysWhy) {
             ASSERT_TRUE(transfer.active()) << run;
             EXPECT_TRUE(view.failure.empty());
             c.run();
+            if (transfer.active())
+                silence(BlockTransfer::RunPause); // the next run begins
         }
         EXPECT_FALSE(transfer.active());
         EXPECT_EQ(view.failure, c.failure);
@@ -429,6 +575,8 @@ TEST_F(Transfer, RequestThatFallsShortAsksAgainAndKeepsWhatArrived) {
         transfer.StartBlockTransfer(word(2, 0), kRequester);
         c.fallShort();
         EXPECT_TRUE(done.empty());
+        EXPECT_EQ(starts(2), 0u) << "asked again before the pause";
+        silence(BlockTransfer::RunPause);
         ASSERT_EQ(starts(2), 1u) << "asked again";
         EXPECT_EQ(chunks.back().value, kRequester);
         const std::size_t held = transfer.bytesArrived();

@@ -42,11 +42,17 @@ struct FakeLink : LinkControl {
     QString linkStateText() const override { return state == 3 ? "Good Comms" : "No Comms"; }
     int changePort() override { return 7; }
     int selectPort() override { return 0; }
-    // Every frame the hub built is written at once.
+    // Every frame the hub built is written at once; fresh counts the unit's frames since the
+    // last drain.
     const std::vector<std::vector<std::uint8_t>>* frames = nullptr;
+    std::uint32_t fresh = 0;
     LinkProgress progress() const override {
         const auto count = static_cast<std::uint32_t>(frames ? frames->size() : 0);
-        return {1, count, count};
+        return {1, count, count, fresh, true};
+    }
+    bool drainOutput() override {
+        fresh = 0;
+        return true;
     }
 };
 
@@ -312,8 +318,11 @@ TEST_F(MainWindow, TransfersAndSonyCommandsReachTheLink) {
     window->FormCreate();
     setQY_UnitDataSize(13);
     window->StartBlockTransfer(0xF0000000u, 0x4242);
-    for (int i = 0; i < 3; ++i)
+    // Two chunks, the drain, and the unit's frames that follow.
+    for (std::uint32_t i = 0; i < 3 + BlockTransfer::ConfirmFrames; ++i) {
+        ++link.fresh;
         window->SendNextBlockChunk();
+    }
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].size(), 12u);
     EXPECT_EQ(frames[0][0], 0x0A);
