@@ -15,8 +15,8 @@ std::string UserSection(std::string_view name) {
     return std::string(UserPrefix) + std::string(name);
 }
 
-std::vector<std::string> DesktopNames(const IniFile& file, bool keepBarePrefix) {
-    std::vector<std::string> names;
+std::vector<DesktopSection> DesktopSections(const IniFile& file, bool keepBarePrefix) {
+    std::vector<DesktopSection> desktops;
     for (const std::string& section : file.sections()) {
         std::string upper = section;
         for (char& c : upper)
@@ -26,10 +26,17 @@ std::vector<std::string> DesktopNames(const IniFile& file, bool keepBarePrefix) 
             continue;
         std::string rest = section.substr(at + UserPrefix.size());
         if (!rest.empty())
-            names.push_back(std::move(rest));
+            desktops.push_back({std::move(rest), section});
         else if (keepBarePrefix)
-            names.push_back(section);
+            desktops.push_back({section, section});
     }
+    return desktops;
+}
+
+std::vector<std::string> DesktopNames(const IniFile& file, bool keepBarePrefix) {
+    std::vector<std::string> names;
+    for (DesktopSection& d : DesktopSections(file, keepBarePrefix))
+        names.push_back(std::move(d.name));
     return names;
 }
 

@@ -17,9 +17,17 @@ inline constexpr std::uintmax_t MaxDesktopFileSize = MaxIniFileSize;
 // The section of a desktop.
 std::string UserSection(std::string_view name);
 
-// The desktop names of a file's sections, in file order: every section whose upper-cased name
+// A desktop as a file lists it: its name and the section it stands in.
+struct DesktopSection {
+    std::string name;
+    std::string section;
+};
+
+// The desktops of a file's sections, in file order: every section whose upper-cased name
 // contains "USER\" gives the text after that prefix. A section of just the prefix gives its own
-// name when keepBarePrefix is set and is skipped otherwise.
+// name when keepBarePrefix is set and is skipped otherwise. Names are bytes as the file holds
+// them, whatever their encoding.
+std::vector<DesktopSection> DesktopSections(const IniFile& file, bool keepBarePrefix);
 std::vector<std::string> DesktopNames(const IniFile& file, bool keepBarePrefix);
 
 // A name a desktop can have: not empty, no "]", no line breaks, no blanks at either end.

@@ -38,6 +38,7 @@ bool isKey(const qy::IniFile::Entry& e, std::string_view key) {
 }
 
 const QString kProtected = QStringLiteral("Protected");
+const QString kNotSaved = QStringLiteral(": it is not a saved desktop");
 
 } // namespace
 
@@ -155,10 +156,14 @@ bool TQYSettingsFile::RenameUser(QWidget* form, std::string_view name) {
     const std::string old(name);
     if (!CheckUserPassword(form, old, "Enter password to rename", kProtected))
         return false;
-    const std::string renamed =
+    const QString answer =
         qy::ShowStringDlg(form, qy::dtDefault, "Enter a new name to replace " + inQuotes(old) + ".",
-                          "Desktop Setup", q(old))
-            .toStdString();
+                          "Desktop Setup", q(old));
+    // The name as it was offered (Cancel gives it) is the old one, also when its bytes are no
+    // text the prompt can show as they are.
+    if (answer == q(old))
+        return false;
+    const std::string renamed = answer.toStdString();
     if (!IsValidDesktopName(renamed)) {
         qy::ShowMessageDlg("Invalid name");
         return false;
@@ -215,9 +220,9 @@ bool TQYSettingsFile::RefreshFactoryDesktop(QWidget* form) {
 
 void TQYSettingsFile::ImportUsers(QWidget* form, const qy::IniFile& file,
                                   const std::vector<std::string>& names) {
-    // Values the program could not read stay out, so that no later settings change meets them;
-    // the operator is told which.
-    QStringList leftOut;
+    // What was not imported, and the values the program could not read, which stay out so that
+    // no later settings change meets them: the operator is told of both.
+    QStringList notImported, leftOut;
     const auto unreadableIn = [&](const std::string& name) {
         return [&](const qy::IniFile::Entry& e) {
             if (!unreadableValue(e))
@@ -226,24 +231,41 @@ void TQYSettingsFile::ImportUsers(QWidget* form, const qy::IniFile& file,
             return true;
         };
     };
+    const auto tell = [&] {
+        QStringList parts;
+        if (!notImported.isEmpty())
+            parts << "Not imported:\r" + notImported.join("\r");
+        if (!leftOut.isEmpty())
+            parts << "Left out of the import, as the program cannot read them:\r" +
+                         leftOut.join("\r");
+        if (!parts.isEmpty())
+            qy::ShowMessageDlgEx(form, qy::dtDefault, parts.join("\r\r"), "Import desktop setup");
+    };
+    // Each name comes from the section that lists it; a name that several sections list is
+    // taken from them in turn.
+    std::vector<DesktopSection> listed = DesktopSections(file, false);
     for (const std::string& name : names) {
-        if (!IsValidDesktopName(name))
+        const auto from = std::ranges::find(listed, name, &DesktopSection::name);
+        if (from == listed.end()) {
+            notImported << shown(name) + ": it is no longer in the file";
             continue;
+        }
+        const std::string section = from->section;
+        listed.erase(from);
+        if (!IsValidDesktopName(name)) {
+            notImported << shown(name) + ": a desktop cannot have this name";
+            continue;
+        }
         if (!ConfirmOverwrite(form, name) ||
             !CheckUserPassword(form, name, "Enter Password to Overwrite " + inQuotes(name) + ".",
                                "Import desktop setup"))
             continue;
         if (!guarded([&] {
-                CopySection(file, UserSection(name), settings_, UserSection(name), true,
-                            unreadableIn(name));
+                CopySection(file, section, settings_, UserSection(name), true, unreadableIn(name));
             }))
             return;
     }
-    if (!leftOut.isEmpty())
-        qy::ShowMessageDlgEx(form, qy::dtDefault,
-                             "Left out of the import, as the program cannot read them:\r" +
-                                 leftOut.join("\r"),
-                             "Import desktop setup");
+    tell();
 }
 
 bool TQYSettingsFile::ExportUsers(QWidget* form, qy::IniFile& file,
@@ -258,13 +280,18 @@ bool TQYSettingsFile::ExportUsers(QWidget* form, qy::IniFile& file,
     // Everything goes into the file in one replacement once every question is answered, so a
     // failed write leaves the file as it was.
     std::vector<qy::IniFile::SectionEntries> writes{{std::string(AppSection), {{"Exe", exe}}}};
-    // What a desktop file cannot hold (a damaged settings file may have it) is left out, so the
-    // import takes the file; the operator is told what.
-    QStringList leftOut;
+    // A name that is no saved desktop (the list may show a desktop file's names) is not
+    // exported, and what a desktop file cannot hold (a damaged settings file may have it) is
+    // left out, so the import takes the file; the operator is told what.
+    QStringList notExported, leftOut;
     for (const std::string& name : names) {
         const std::string section = UserSection(name);
         if (!IsValidDesktopName(name) || !IsDesktopFileLine("[" + section + "]")) {
             leftOut << shown(name);
+            continue;
+        }
+        if (!settings_.sectionExists(section)) {
+            notExported << shown(name) + kNotSaved;
             continue;
         }
         if (file.sectionExists(section)) {
@@ -278,8 +305,10 @@ bool TQYSettingsFile::ExportUsers(QWidget* form, qy::IniFile& file,
                 continue;
         }
         auto entries = settings_.readSection(section);
-        if (entries.empty() && !settings_.sectionExists(section))
-            continue; // gone meanwhile
+        if (entries.empty() && !settings_.sectionExists(section)) {
+            notExported << shown(name) + kNotSaved; // gone meanwhile
+            continue;
+        }
         std::erase_if(entries, [&](const qy::IniFile::Entry& e) {
             if (IsDesktopFileLine(qy::iniKeyLine(e.first, e.second)))
                 return false;
@@ -288,12 +317,24 @@ bool TQYSettingsFile::ExportUsers(QWidget* form, qy::IniFile& file,
         });
         writes.push_back({section, std::move(entries)});
     }
+    QStringList parts;
+    if (writes.size() == 1)
+        parts << "No desktop was exported, so " + q(file.path().string()) + " was not written.";
+    if (!notExported.isEmpty())
+        parts << "Not exported:\r" + notExported.join("\r");
+    if (!leftOut.isEmpty())
+        parts << "Left out of the export, as a desktop file cannot hold them:\r" +
+                     leftOut.join("\r");
+    const auto tell = [&] {
+        if (!parts.isEmpty())
+            qy::ShowMessageDlgEx(form, qy::dtDefault, parts.join("\r\r"), "Export desktop setup");
+    };
+    if (writes.size() == 1) {
+        tell();
+        return false;
+    }
     if (!guarded([&] { file.writeSections(writes); }))
         return false;
-    if (!leftOut.isEmpty())
-        qy::ShowMessageDlgEx(form, qy::dtDefault,
-                             "Left out of the export, as a desktop file cannot hold them:\r" +
-                                 leftOut.join("\r"),
-                             "Export desktop setup");
+    tell();
     return true;
 }

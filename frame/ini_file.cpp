@@ -238,13 +238,16 @@ struct IniFile::Snapshot {
 namespace {
 
 // Writes a new copy beside the file and renames it into place. A link is followed, so the
-// file it names is replaced and the link stays; a file the user may not write is not replaced.
+// file it names is replaced and the link stays; a file the user may not write, or no regular
+// file at all, is not replaced.
 void replaceFile(const fs::path& path, const std::string& content) {
     const auto result = platform::replaceFile(path.string(), std::as_bytes(std::span(content)));
     if (result)
         return;
     if (result.step == platform::ReplaceStep::ReadOnly)
         throw IniFileError(result.target + " is read-only: it was left as it is");
+    if (result.step == platform::ReplaceStep::NotRegular)
+        throw IniFileError(result.reason() + ": it was left as it is");
     const char* what = "Cannot write";
     switch (result.step) {
     case platform::ReplaceStep::Resolve:

@@ -115,9 +115,11 @@ public:
     // its password (when it has one) is given; it becomes the last user.
     bool RefreshFactoryDesktop(QWidget* form);
     // Brings in the named desktops of an opened desktop file (prompts over form), and writes the
-    // named desktops into one; false when the export file belongs to another program. A value
-    // that the program could not read (a switch that is neither 0 nor 1) is left out of an
-    // import, and the operator is told which.
+    // named desktops into one; false when the export file belongs to another program or would
+    // hold no desktop (then it is not written). Names are taken byte for byte. A desktop that
+    // is not imported or exported for a reason other than the operator's answer, and a value
+    // that the program could not read (a switch that is neither 0 nor 1), are named in one
+    // message.
     void ImportUsers(QWidget* form, const qy::IniFile& file, const std::vector<std::string>& names);
     bool ExportUsers(QWidget* form, qy::IniFile& file, const std::vector<std::string>& names);
     // The Desktop Setup window, shown modally; its geometry is saved when it closes.

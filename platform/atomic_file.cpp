@@ -1,10 +1,11 @@
 // Safe replacement of a whole file (a new copy beside it, synced, renamed into place, the folder
-// synced), the write in place where no copy can be made beside the file, and the rule that leaves
-// a file the user may not write as it is.
+// synced), the write in place where no copy can be made beside the file, and the rules that leave
+// a file the user may not write, and anything that is no regular file, as it is.
 #include "platform/atomic_file.h"
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -47,7 +48,65 @@ void syncFolder(const fs::path& target) {
     }
 }
 
+// What stands at path, in words, when it is no regular file.
+const char* kindOf(fs::file_type type) {
+    switch (type) {
+    case fs::file_type::directory:
+        return "a folder";
+    case fs::file_type::fifo:
+        return "a FIFO";
+    case fs::file_type::block:
+    case fs::file_type::character:
+        return "a device";
+    case fs::file_type::socket:
+        return "a socket";
+    default:
+        return "something";
+    }
+}
+
 } // namespace
+
+std::string ReplaceResult::reason() const {
+    if (step == ReplaceStep::NotRegular)
+        return target + " is " + kind + ", not a regular file";
+    return std::strerror(error);
+}
+
+ReplaceResult saveTarget(const std::string& path) noexcept {
+    ReplaceResult result;
+    result.target = path;
+    try {
+        // The links are followed one by one, so that a link to a file not made yet names that
+        // file (a resolved path would stop at the link itself).
+        fs::path file = path;
+        std::error_code ec;
+        for (int links = 0; fs::is_symlink(fs::symlink_status(file, ec)); ++links) {
+            const fs::path next = fs::read_symlink(file, ec);
+            if (ec || links == 40) {
+                result.error = ec ? ec.value() : ELOOP;
+                result.step = ReplaceStep::Resolve;
+                return result;
+            }
+            file = next.is_absolute() ? next : file.parent_path() / next;
+        }
+        if (file != fs::path(path)) {
+            const fs::path resolved = fs::weakly_canonical(file, ec);
+            result.target = (ec ? file : resolved).string();
+        }
+        const fs::file_type type = fs::status(result.target, ec).type();
+        if (type != fs::file_type::not_found && type != fs::file_type::regular &&
+            type != fs::file_type::none) {
+            result.step = ReplaceStep::NotRegular;
+            result.error = type == fs::file_type::directory ? EISDIR : EINVAL;
+            result.kind = kindOf(type);
+        }
+    } catch (const std::exception&) { // no memory for a path
+        result.step = ReplaceStep::Resolve;
+        result.error = ENOMEM;
+    }
+    return result;
+}
 
 bool isWriteProtected(const std::string& path) noexcept {
     struct stat st {};
@@ -59,21 +118,14 @@ bool isWriteProtected(const std::string& path) noexcept {
 }
 
 ReplaceResult replaceFile(const std::string& path, std::span<const std::byte> bytes) noexcept {
-    ReplaceResult result;
-    result.target = path;
+    ReplaceResult result = saveTarget(path);
+    if (!result)
+        return result;
     auto fail = [&](ReplaceStep step, int error) {
         result.step = step;
         result.error = error;
         return result;
     };
-
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(path, ec))) {
-        const fs::path resolved = fs::weakly_canonical(path, ec);
-        if (ec)
-            return fail(ReplaceStep::Resolve, ec.value());
-        result.target = resolved.string();
-    }
     const fs::path target = result.target;
     if (isWriteProtected(target))
         return fail(ReplaceStep::ReadOnly, EACCES);

@@ -74,5 +74,5 @@ std::string WriteCueListFile(const std::string& path, std::span<const CueRecord>
     const qy::platform::ReplaceResult r = qy::platform::replaceFile(path, bytes);
     if (r)
         return {};
-    return "Not Saved: " + path + " could not be written (" + std::strerror(r.error) + ").";
+    return "Not Saved: " + path + " could not be written (" + r.reason() + ").";
 }

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -121,8 +120,7 @@ bool TOffsetEditing::SaveOffsets(const std::string& path) {
     const qy::platform::ReplaceResult r = qy::platform::replaceFile(*target, bytes);
     if (!r) {
         if (ShowMessage)
-            ShowMessage("The offsets could not be saved to " + *target + ": " +
-                        std::strerror(r.error));
+            ShowMessage("The offsets could not be saved to " + *target + ": " + r.reason());
         return false;
     }
     return true;

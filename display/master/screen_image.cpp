@@ -5,7 +5,6 @@
 #include "platform/atomic_file.h"
 
 #include <cstdio>
-#include <cstring>
 #include <jpeglib.h>
 #include <span>
 
@@ -55,7 +54,7 @@ std::string SaveJpeg(const QImage& image, const std::string& path) {
     if (result)
         return {};
     return "Cannot write " + (result.target.empty() ? path : result.target) + ": " +
-           std::strerror(result.error);
+           result.reason();
 }
 
 } // namespace screen_image

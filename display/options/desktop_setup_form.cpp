@@ -36,6 +36,17 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// A desktop's name as the list shows it; the item keeps the name's own bytes, which need not be
+// text the list can show as they are.
+void addName(QListWidget* list, const std::string& name) {
+    auto* item = new QListWidgetItem(q(name), list);
+    item->setData(Qt::UserRole, QByteArray::fromStdString(name));
+}
+
+std::string nameOf(const QListWidgetItem* item) {
+    return item->data(Qt::UserRole).toByteArray().toStdString();
+}
+
 QPushButton* key(const QString& caption, QWidget* parent) {
     return new QPushButton(caption, parent);
 }
@@ -240,7 +251,7 @@ std::optional<std::string> TQYSettingsForm::Selected() const {
     const auto items = UserListBox->selectedItems();
     if (items.isEmpty())
         return std::nullopt;
-    return items.front()->text().toStdString();
+    return nameOf(items.front());
 }
 
 std::optional<std::string> TQYSettingsForm::InternalSelection() const {
@@ -253,7 +264,7 @@ std::vector<std::string> TQYSettingsForm::SelectedNames() const {
     std::vector<std::string> names;
     for (int i = 0; i < UserListBox->count(); ++i)
         if (UserListBox->item(i)->isSelected())
-            names.push_back(UserListBox->item(i)->text().toStdString());
+            names.push_back(nameOf(UserListBox->item(i)));
     return names;
 }
 
@@ -275,7 +286,7 @@ void TQYSettingsForm::ShowInternal() {
     if (SettingsFile) {
         const std::string last = SettingsFile->LastUser();
         for (const std::string& name : SettingsFile->GetUserList()) {
-            UserListBox->addItem(q(name));
+            addName(UserListBox, name);
             if (QString::compare(q(name), q(last), Qt::CaseInsensitive) == 0)
                 UserListBox->item(UserListBox->count() - 1)->setSelected(true);
         }
@@ -451,7 +462,7 @@ void TQYSettingsForm::BrowseClick() {
         return;
     }
     for (const std::string& name : DesktopNames(*opened, false))
-        UserListBox->addItem(q(name));
+        addName(UserListBox, name);
     IMP_File->setText(file);
     desktopFile_ = std::move(opened);
 }

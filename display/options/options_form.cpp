@@ -465,22 +465,22 @@ void TOptionScr::OpenClick(const MidiRow& row) {
         if (SettingsFile)
             SettingsFile->WriteBool(row.openKey, on);
     };
-    if (row.list->currentIndex() < 0 || !midi_) {
+    // A device sends or listens only while its box is ticked: unticking closes it, whatever
+    // its list shows (a scan empties the lists and leaves the devices open).
+    if (!row.box->isChecked() || row.list->currentIndex() < 0 || !midi_) {
+        const bool wanted = row.box->isChecked();
         SetBox(row.box, false);
         row.list->setEnabled(true);
+        if (midi_ && row.output == 0)
+            midi_->CloseInput();
+        else if (midi_)
+            midi_->CloseOutput(row.output);
         storeOpen(false);
+        if (wanted)
+            qy::ShowMessageDlg("Choose a MIDI device in the list before opening it.");
         return;
     }
     const std::string device = row.list->currentText().toStdString();
-    if (!row.box->isChecked()) {
-        row.list->setEnabled(true);
-        if (row.output == 0)
-            midi_->CloseInput();
-        else
-            midi_->CloseOutput(row.output);
-        storeOpen(false);
-        return;
-    }
     // The device is found again by its name: the list may have changed since the scan.
     const std::vector<std::string> listed =
         row.output == 0 ? midi_->InputDevices() : midi_->OutputDevices();

@@ -54,7 +54,7 @@ std::string Write(const std::string& path, const TTrackMap& map) {
     const auto result = qy::platform::replaceFile(path, std::as_bytes(std::span(map)));
     if (result)
         return {};
-    return path + ": " + std::strerror(result.error);
+    return path + ": " + result.reason();
 }
 
 } // namespace track_map_file

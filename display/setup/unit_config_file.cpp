@@ -102,7 +102,7 @@ std::string WriteConfigFile(const std::string& path, const TConfigBytes& bytes) 
     const auto result = platform::replaceFile(path, std::as_bytes(std::span(bytes)));
     if (result)
         return {};
-    return refused(path, std::string("could not be written: ") + std::strerror(result.error));
+    return refused(path, "could not be written: " + result.reason());
 }
 
 } // namespace qy::setup

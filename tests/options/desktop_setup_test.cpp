@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +140,60 @@ TEST_F(DesktopSetup, ImportRefusesFilesWholeAndListsDesktops) {
     form->ImportClick();
     EXPECT_EQ(SettingsFile->SettingsIni().read(UserSection("Day"), "text"), "in");
     EXPECT_EQ(listed(), (QStringList{"<FACTORY DEFAULT>", "Day"})); // back on the Internal page
+}
+
+// A desktop name whose bytes are no UTF-8 text (a Latin-1 letter) is imported under those bytes
+// beside the others, and then applies from the Internal page; a desktop that cannot be imported
+// is named. An export of names that are no saved desktops writes nothing and says so.
+TEST_F(DesktopSetup, EveryChosenDesktopIsImportedOrNamedAndAnEmptyExportWritesNothing) {
+    const std::string odd = "Odd\xE9 name; =x";
+    std::ofstream(folder / "in.ini", std::ios::binary)
+        << "[App]\nExe=Vistrel\n[USER\\" << odd << "]\ntext=odd\n[USER\\Dup]\ntext=dup\n"
+        << "[USER\\ Blank]\ntext=blank\n[USER\\Long]\ntext=" << std::string(300, 'l') << "\n";
+    open();
+    form->ShowImport();
+    chosen = QString::fromStdString((folder / "in.ini").string());
+    form->BrowseClick();
+    ASSERT_EQ(form->UserListBox->count(), 4);
+    form->SelectAll();
+    const auto asked = dialogs.Requests().size();
+    form->ImportClick();
+    const qy::IniFile& ini = SettingsFile->SettingsIni();
+    EXPECT_EQ(ini.read(UserSection(odd), "text"), "odd");
+    EXPECT_EQ(ini.read(UserSection("Dup"), "text"), "dup");
+    EXPECT_EQ(ini.read(UserSection("Long"), "text"), std::string(300, 'l'));
+    ASSERT_EQ(dialogs.Requests().size(), asked + 1);
+    EXPECT_EQ(dialogs.Requests().back().text,
+              "Not imported:\r\" Blank\": a desktop cannot have this name");
+
+    // The Internal page lists it and applies it by its own bytes.
+    const auto names = SettingsFile->GetUserList();
+    ASSERT_NE(std::ranges::find(names, odd), names.end());
+    form->ShowInternal();
+    for (int i = 0; i < form->UserListBox->count(); ++i)
+        form->UserListBox->item(i)->setSelected(
+            form->UserListBox->item(i)->text().startsWith("Odd"));
+    ASSERT_EQ(form->SelectedNames(), std::vector<std::string>{odd});
+    form->ApplyClick();
+    EXPECT_EQ(SettingsFile->LastUser(), odd);
+    EXPECT_EQ(ini.read(CurrentSection, "text"), "odd");
+
+    // Export from a list that shows a desktop file's names, none of them saved.
+    std::ofstream(folder / "other.ini", std::ios::binary)
+        << "[App]\nExe=Vistrel\n[USER\\Elsewhere]\ntext=e\n";
+    open();
+    form->ShowImport();
+    chosen = QString::fromStdString((folder / "other.ini").string());
+    form->BrowseClick();
+    form->ShowExport();
+    form->SelectAll();
+    chosen = QString::fromStdString((folder / "out.ini").string());
+    form->ExportClick();
+    EXPECT_FALSE(fs::exists(folder / "out.ini"));
+    EXPECT_EQ(dialogs.Requests().back().text, "No desktop was exported, so " + chosen +
+                                                  " was not written.\r\rNot exported:\r"
+                                                  "\"Elsewhere\": it is not a saved desktop");
+    EXPECT_EQ(form->Controls->currentWidget(), form->Export);
 }
 
 // Save New asks for the name over the active form, the open Desktop Setup window, not over the

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <vector>
 
@@ -95,7 +96,7 @@ TEST_F(AtomicFile, FailureLeavesTheOldFileAndNoCopy) {
         {"full disk", "full.ini", ReplaceStep::Write, EFBIG,
          [](const auto& p) { writeFile(p, "previous"); }, 16},
         {"missing folder", "no-such-folder/x.ini", ReplaceStep::Create, ENOENT, [](const auto&) {}},
-        {"a folder in the way", "folder.ini", ReplaceStep::Rename, EISDIR,
+        {"a folder in the way", "folder.ini", ReplaceStep::NotRegular, EISDIR,
          [](const auto& p) {
              fs::create_directory(p);
              writeFile(p / "inside", "previous");
@@ -134,6 +135,59 @@ TEST_F(AtomicFile, FailureLeavesTheOldFileAndNoCopy) {
             EXPECT_EQ(readFile(path / "inside"), "previous");
         }
     }
+}
+
+// Only a regular file is replaced: a FIFO, a folder or a device, named or reached through links,
+// is left as it is with words that say what stands there, and the links stay.
+TEST_F(AtomicFile, WhatIsNoRegularFileIsLeftAsItIs) {
+    struct Case {
+        const char* name;
+        const char* kind;
+        int error;
+        std::function<bool(const fs::path&)> make; // false: not here (a device needs root)
+    };
+    const Case cases[] = {
+        {"a FIFO", "a FIFO", EINVAL, [](const auto& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+        {"a folder", "a folder", EISDIR, [](const auto& p) { return fs::create_directory(p); }},
+        {"a device", "a device", EINVAL,
+         [](const auto& p) { return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0; }},
+    };
+    for (const Case& c : cases) {
+        for (const int links : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + " through " + std::to_string(links) + " links");
+            TempDir folder;
+            const fs::path thing = folder / "thing.qyl";
+            if (!c.make(thing))
+                continue;
+            fs::path path = thing;
+            for (int i = 0; i < links; ++i) {
+                const fs::path link = folder / ("link" + std::to_string(i) + ".qyl");
+                fs::create_symlink(path.filename(), link);
+                path = link;
+            }
+            const auto type = fs::symlink_status(thing).type();
+            const auto before = namesIn(folder.path());
+            const auto result = replace(path, "192 bytes of a track map");
+            EXPECT_FALSE(result);
+            EXPECT_EQ(result.step, ReplaceStep::NotRegular);
+            EXPECT_EQ(result.error, c.error);
+            EXPECT_EQ(fs::path(result.target), fs::canonical(thing));
+            EXPECT_EQ(result.reason(), result.target + " is " + c.kind + ", not a regular file");
+            EXPECT_EQ(fs::symlink_status(thing).type(), type) << "left as it is";
+            EXPECT_EQ(namesIn(folder.path()), before) << "no copy left, the links stay";
+        }
+    }
+}
+
+// A link to a file not made yet makes that file; the link stays.
+TEST_F(AtomicFile, ALinkToAFileNotMadeYetMakesThatFile) {
+    fs::create_directory(dir / "lists");
+    fs::create_symlink("lists/new.qyl", file);
+    const auto result = replace(file, "new");
+    ASSERT_TRUE(result) << result.reason();
+    EXPECT_EQ(fs::path(result.target), fs::canonical(dir / "lists" / "new.qyl"));
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(readFile(dir / "lists" / "new.qyl"), "new");
 }
 
 // The fallback where no copy fits beside the file: it is written over, whole when it fits.

@@ -7,6 +7,7 @@
 #include "tests/popups/popup_fixture.h"
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -171,6 +172,20 @@ TEST_F(TrackMap, SaveWritesTheModelsMapAndOpenLoadsItEverywhere) {
     editorHolder->SaveAs1Click();
     ASSERT_EQ(dialogs.Requests().size(), 3u); // the save dialog and the message
     EXPECT_EQ(SettingsFile->ReadPath("filepath"), folder.string() + "/");
+    EXPECT_EQ(SettingsFile->ReadValue(qy::settings::CurrentSection, "trackmapfile", ""),
+              Path("room.qyl"));
+
+    // Saved as through a link to what is no regular file: refused with words that say so, and
+    // nothing replaced.
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("pipe", folder / "piped.qyl");
+    dialogs.Answer(qy::mrOk, QString::fromStdString(Path("piped.qyl")));
+    editorHolder->SaveAs1Click();
+    ASSERT_EQ(dialogs.Requests().size(), 5u);
+    EXPECT_TRUE(dialogs.Requests().back().text.endsWith("pipe is a FIFO, not a regular file"))
+        << dialogs.Requests().back().text.toStdString();
+    EXPECT_TRUE(std::filesystem::is_fifo(folder / "pipe"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "piped.qyl"));
     EXPECT_EQ(SettingsFile->ReadValue(qy::settings::CurrentSection, "trackmapfile", ""),
               Path("room.qyl"));
 

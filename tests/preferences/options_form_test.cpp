@@ -205,11 +205,15 @@ TEST_F(Preferences, MidiDevicesAreOpenedByNameAndFailuresAreSaid) {
     EXPECT_NE(reports[0].find("could not be opened"), std::string::npos);
     EXPECT_EQ(SettingsFile->ReadString("midiout3"), "before");
 
-    // No choice: the box stays off and the output is stored closed.
+    // No choice: the box stays off, the output is stored closed, and the operator is told why.
     form->MidiScan->click();
+    const std::size_t said = dialogs.Requests().size();
     form->OpenOut->click();
     EXPECT_FALSE(form->OpenOut->isChecked());
     EXPECT_FALSE(SettingsFile->ReadBool("out1enab"));
+    ASSERT_EQ(dialogs.Requests().size(), said + 1);
+    EXPECT_EQ(dialogs.Requests().back().text,
+              "Choose a MIDI device in the list before opening it.");
 
     // The input opens and closes the same way.
     form->MidiInputSelect->setCurrentIndex(0);
@@ -284,4 +288,13 @@ TEST_F(Preferences, SavedDevicesAreReselectedAtStartAndAMissingOneStaysClosed) {
     form->MidiScan->click();
     EXPECT_EQ(form->MidiOutputselect->currentIndex(), -1);
     EXPECT_TRUE(midi->OutputOpen(1));
+    // Unticking closes the device all the same, and nothing more reaches it.
+    qy::TQYFakeDialogs dialogs;
+    form->OpenOut->click();
+    EXPECT_FALSE(form->OpenOut->isChecked());
+    EXPECT_FALSE(midi->OutputOpen(1));
+    EXPECT_FALSE(SettingsFile->ReadBool("out1enab"));
+    midi->SendToOpenOutputs({0x90, 0, 0});
+    EXPECT_TRUE(fake->Received("Synth B").empty());
+    EXPECT_TRUE(dialogs.Requests().empty()) << "unticking says nothing";
 }

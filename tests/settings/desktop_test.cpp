@@ -401,6 +401,31 @@ TEST_F(DesktopTest, ImportBringsDesktopsWithTheirPasswords) {
     EXPECT_EQ(dialogs.Requests().back().text, "Enter Password to Overwrite \"Day\".");
 }
 
+// Every desktop chosen from a file comes in with the keys of the section that listed it, or is
+// named with the reason: also a name that no longer stands in the file.
+TEST_F(DesktopTest, ImportTakesEachDesktopFromItsOwnSectionOrSaysWhyNot) {
+    qy::IniFile in(dir / "in.ini");
+    writeFile(in.path(), "[App]\nExe=VISTREL\n[USER\\Day]\ntext=day\n[Old USER\\Day]\ntext=old\n"
+                         "[Lib USER\\Night]\ntext=night\n");
+    EXPECT_THAT(DesktopNames(in, false), ElementsAre("Day", "Day", "Night"));
+    dialogs.Answer(qy::mrOk); // overwrite the first "Day" with the second
+    store->ImportUsers(nullptr, in, {"Day", "Night", "Day", "Gone"});
+    EXPECT_EQ(desktopKey("Day", "text"), "old");
+    EXPECT_EQ(desktopKey("Night", "text"), "night");
+    EXPECT_THAT(texts(), ElementsAre("Do you want to overwrite the existing \"Day\"?",
+                                     "Not imported:\r\"Gone\": it is no longer in the file"));
+}
+
+// A desktop whose name is no UTF-8 text keeps its bytes: cancelling its rename changes nothing.
+TEST_F(DesktopTest, RenameCancelledKeepsANameThatIsNoUtf8Text) {
+    const std::string odd = "Caf\xE9";
+    store->SettingsIni().writeString(UserSection(odd), "text", "odd");
+    dialogs.Answer(qy::mrCancel, "ignored");
+    EXPECT_FALSE(store->RenameUser(nullptr, odd));
+    EXPECT_EQ(desktopKey(odd, "text"), "odd");
+    EXPECT_THAT(store->GetUserList(), ElementsAre("<FACTORY DEFAULT>", odd));
+}
+
 TEST(DesktopFileCheck, RefusesFilesThatAreNotDesktopFiles) {
     TempDir dir;
     qy::IniFile f(dir / "f.ini");

@@ -6,43 +6,10 @@
 // names (made when missing), and the link stays.
 #include "display/cues/cue_import.h"
 #include "display/cues/cue_list_file.h"
+#include "platform/atomic_file.h"
 
 #include <filesystem>
 #include <iostream>
-#include <optional>
-
-namespace {
-
-namespace fs = std::filesystem;
-
-// The file that OUTPUT names, through any links; nothing, after a message, when it is not a
-// regular file or the links cannot be followed.
-std::optional<fs::path> outputFile(const fs::path& output) {
-    fs::path file = output;
-    std::error_code ec;
-    for (int links = 0; fs::is_symlink(fs::symlink_status(file, ec)); ++links) {
-        const fs::path next = fs::read_symlink(file, ec);
-        if (ec || links == 40) {
-            std::cerr << "cueimport: the link " << output.string() << " cannot be followed"
-                      << (ec ? " (" + ec.message() + ")" : std::string()) << ".\n";
-            return std::nullopt;
-        }
-        file = next.is_absolute() ? next : file.parent_path() / next;
-    }
-    const fs::file_type type = fs::status(file, ec).type();
-    if (type == fs::file_type::not_found || type == fs::file_type::regular)
-        return file;
-    const char* kind = type == fs::file_type::fifo        ? "a FIFO, "
-                       : type == fs::file_type::directory ? "a folder, "
-                       : type == fs::file_type::block || type == fs::file_type::character
-                           ? "a device, "
-                           : "";
-    std::cerr << "cueimport: " << file.string() << " is " << kind
-              << "not a regular file; nothing was written.\n";
-    return std::nullopt;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     const auto kind = argc == 4 ? CueImportKindNamed(argv[1]) : std::nullopt;
@@ -61,10 +28,19 @@ int main(int argc, char** argv) {
         std::cerr << "cueimport: " << result.error << "\n";
         return 1;
     }
-    const std::optional<fs::path> output = outputFile(argv[3]);
-    if (!output)
+    // The file OUTPUT names through its links, refused before anything is written when it is no
+    // regular file.
+    const qy::platform::ReplaceResult output = qy::platform::saveTarget(argv[3]);
+    if (output.step == qy::platform::ReplaceStep::Resolve) {
+        std::cerr << "cueimport: the link " << argv[3] << " cannot be followed (" << output.reason()
+                  << ").\n";
         return 1;
-    if (const std::string error = WriteCueListFile(output->string(), result.cues); !error.empty()) {
+    }
+    if (!output) {
+        std::cerr << "cueimport: " << output.reason() << "; nothing was written.\n";
+        return 1;
+    }
+    if (const std::string error = WriteCueListFile(output.target, result.cues); !error.empty()) {
         std::cerr << "cueimport: " << error << "\n";
         return 1;
     }
