@@ -1,4 +1,4 @@
-// The table of the four timecode standards and their letters.
+// The table of the four timecode standards, their letters and their names.
 #include "tc_standard.h"
 
 #include <array>
@@ -21,6 +21,7 @@ static_assert(standards[3].framesPerDay == 2589408);
 
 // E = 25 fps (EBU), N = 30 non-drop, F = 24 fps (film), D = 30 drop-frame.
 constexpr std::array<char, 4> letters{'E', 'N', 'F', 'D'};
+constexpr std::array<const char*, 4> names{"25 fps", "30 fps", "24 fps", "30 drop-frame"};
 
 } // namespace
 
@@ -30,6 +31,10 @@ const StandardInfo& standardInfo(uint8_t standard) {
 
 char standardLetter(uint8_t standard) {
     return standard < letters.size() ? letters[standard] : '?';
+}
+
+const char* standardName(uint8_t standard) {
+    return standard < names.size() ? names[standard] : names[0];
 }
 
 } // namespace qy::tcode

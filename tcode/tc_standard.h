@@ -1,5 +1,5 @@
-// The four timecode standards: frames per second, drop-frame and frames a day, and the letter of
-// each.
+// The four timecode standards: frames per second, drop-frame and frames a day, and the letter and
+// name of each.
 #pragma once
 #include <cstdint>
 
@@ -17,5 +17,9 @@ const StandardInfo& standardInfo(uint8_t standard);
 
 // One character naming the standard; '?' for an unknown standard number.
 char standardLetter(uint8_t standard);
+
+// The standard as the operator reads it: "25 fps", "30 fps", "24 fps", "30 drop-frame"; an unknown
+// standard number is named as standard 0, as it converts.
+const char* standardName(uint8_t standard);
 
 } // namespace qy::tcode

@@ -1,4 +1,4 @@
-// Writes and reads timecode text "hh:mm:ss:ff".
+// Writes and reads timecode text "hh:mm:ss:ff", and checks a text under a standard.
 #include "tc_text.h"
 
 #include <array>
@@ -40,6 +40,18 @@ std::optional<Hmsf> parseText(std::span<const char> text) {
             return std::nullopt;
     }
     return Hmsf{values[0], values[1], values[2], values[3]};
+}
+
+std::optional<Hmsf> parseText(std::span<const char> text, const StandardInfo& std) {
+    if (text.size() != textLength)
+        return std::nullopt;
+    for (std::size_t i = 1; i < fieldAt.size(); ++i)
+        if (!isSeparator(text[fieldAt[i] - 1]))
+            return std::nullopt;
+    const auto label = parseText(text);
+    if (!label || !labelExists(*label, std))
+        return std::nullopt;
+    return label;
 }
 
 } // namespace qy::tcode

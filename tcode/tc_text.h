@@ -1,4 +1,4 @@
-// Timecode labels as the text "hh:mm:ss:ff".
+// Timecode labels as the text "hh:mm:ss:ff", and the check of a timecode text under a standard.
 #pragma once
 #include "tc_hmsf.h"
 
@@ -16,5 +16,14 @@ void formatText(const Hmsf& label, std::span<char, textLength> out);
 // 11th are ignored, the separators may be any non-digit. Nothing when the text is shorter than
 // 11 characters or a digit position holds anything but a digit.
 std::optional<Hmsf> parseText(std::span<const char> text);
+
+// ":" or a drop-frame notation (";" or "."), the separators a timecode text may be written with.
+constexpr bool isSeparator(char c) {
+    return c == ':' || c == ';' || c == '.';
+}
+
+// The label of a timecode text of the standard: exactly 11 characters, digit pairs split by
+// separators, naming a time of day under the standard (labelExists). Nothing for any other text.
+std::optional<Hmsf> parseText(std::span<const char> text, const StandardInfo& std);
 
 } // namespace qy::tcode

@@ -3,7 +3,7 @@
 // cues left unmoved for want of a valid In are named.
 #include "display/cues/cue_conform.h"
 
-#include "display/cues/code_page.h"
+#include "display/cues/cue_naming.h"
 #include "display/cues/cue_timecode.h"
 #include "frame/dialog_service.h"
 
@@ -30,19 +30,6 @@ std::optional<std::string> shifted(const std::string& tc, long long d, std::uint
     std::string text = CueText(static_cast<std::uint32_t>(frames), standard);
     if (CueFrames(text, standard) != frames)
         return std::nullopt;
-    return text;
-}
-
-// The cues (names in the code page) named in a sentence: "cue 003", "cues 003, 004 and 007";
-// a long list names its first ten and counts the rest.
-std::string cueNames(const std::vector<std::string>& names) {
-    constexpr std::size_t kNamed = 10;
-    const std::size_t named = names.size() > kNamed + 1 ? kNamed : names.size();
-    std::string text = names.size() == 1 ? "cue " : "cues ";
-    for (std::size_t i = 0; i < named; ++i)
-        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + CodePageToUtf8(names[i]);
-    if (named < names.size())
-        text += " and " + std::to_string(names.size() - named) + " more";
     return text;
 }
 
@@ -74,10 +61,8 @@ bool TCueConform::Conf_OKClick(const std::string& newTc, bool all) {
     if (Conf_CurrTC == newTc)
         return true;
     if (!IsValidTimecode(Conf_CurrTC, standard)) {
-        tell(Conf_CurrEdit.empty() ? "The cue in row " + std::to_string(reference_) +
-                                         " has no name and no valid In timecode to conform from."
-                                   : "Cue " + CodePageToUtf8(Conf_CurrEdit) +
-                                         " has no valid In timecode to conform from.");
+        tell(SentenceStart(NameCue({Conf_CurrEdit, reference_})) +
+             " has no valid In timecode to conform from.");
         return false;
     }
     const long long d = static_cast<long long>(CueFrames(newTc, standard)) -
@@ -95,7 +80,7 @@ bool TCueConform::Conf_OKClick(const std::string& newTc, bool all) {
         const CueRecord& cue = Cues[static_cast<std::size_t>(i)];
         const bool in = movesIn(cue) && !shifted(cue.in.get(), d, standard);
         if (in || (movesOut(cue) && !shifted(cue.out.get(), d, standard))) {
-            tell("Conform would move " + cueNames({cue.name.get()}) + " " +
+            tell("Conform would move " + NameCue({cue.name.get(), i}) + " " +
                  (d < 0 ? "before 00:00:00:00" : "past the end of the day (24 hours)") +
                  ". Nothing was changed.");
             return false;
@@ -104,13 +89,13 @@ bool TCueConform::Conf_OKClick(const std::string& newTc, bool all) {
     // The selection moves without locating the machines.
     if (all)
         list_.grid.SetRow(1, false);
-    std::vector<std::string> skipped;
+    std::vector<TCueRef> skipped;
     for (int i = first; i <= CueCount; ++i) {
         CueRecord& cue = Cues[static_cast<std::size_t>(i)];
         if (!movesIn(cue)) {
             // A row with neither name nor In (a list's empty last row) is no cue to speak of.
             if (!cue.name.get().empty() || !cue.in.get().empty())
-                skipped.push_back(cue.name.get().empty() ? "(no name)" : cue.name.get());
+                skipped.push_back({cue.name.get(), i});
             continue;
         }
         if (movesOut(cue))
@@ -119,7 +104,7 @@ bool TCueConform::Conf_OKClick(const std::string& newTc, bool all) {
     }
     list_.cuelist2grid();
     if (!skipped.empty())
-        tell("The other cues were moved; " + cueNames(skipped) +
+        tell("The other cues were moved; " + NameCues(skipped) +
              (skipped.size() == 1 ? " has" : " have") + " no valid In timecode and kept " +
              (skipped.size() == 1 ? "its" : "their") + " times.");
     return true;

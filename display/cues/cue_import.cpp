@@ -3,6 +3,7 @@
 #include "display/cues/cue_import.h"
 
 #include "display/cues/code_page.h"
+#include "tcode/tc_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -26,7 +27,7 @@ bool isDigit(char c) {
 }
 // ":" and the drop-frame notations ";" and ".".
 bool isTcSeparator(char c) {
-    return c == ':' || c == ';' || c == '.';
+    return qy::tcode::isSeparator(c);
 }
 
 // Without leading and trailing spaces and control characters.
@@ -80,6 +81,27 @@ bool isTimecodeField(std::string_view f) {
     return colon || separators == 3;
 }
 
+// Where the timecode token of a line stands, from its first character to the one after it: it
+// starts at most two characters before the line's first ":" (or ";" when there is no ":") and
+// runs over digits and separators, at least 5 characters from a digit. Nothing when the line has
+// no token.
+std::optional<std::pair<std::size_t, std::size_t>> tokenAt(std::string_view line) {
+    std::size_t p = line.find(':');
+    if (p == std::string_view::npos)
+        p = line.find(';');
+    if (p == std::string_view::npos || p == 0)
+        return std::nullopt;
+    const std::size_t s = p >= 2 ? p - 2 : 0;
+    std::size_t e = s;
+    while (e < line.size() && (isDigit(line[e]) || isTcSeparator(line[e])))
+        ++e;
+    while (e > s && isTcSeparator(line[e - 1]))
+        --e;
+    if (e - s < 5 || !isDigit(line[s]))
+        return std::nullopt;
+    return std::pair{s, e};
+}
+
 // The fields of a line, separated by blanks or tabs.
 std::vector<std::string_view> fields(std::string_view line) {
     std::vector<std::string_view> out;
@@ -120,10 +142,6 @@ private:
     std::string previousName() const;
 
     std::optional<std::string> complete(std::string token);
-    // A value that is a timecode token, completed; any other text as it stands.
-    std::string timecodeValue(const std::string& value) {
-        return isTimecodeField(value) ? complete(value).value_or(value) : value;
-    }
     std::optional<std::string> gettctoken(std::string& line);
     // The record's comment := text, cut at 255; alreadyCut: the text was cut before it came.
     void setComment(CueRecord& cue, std::string_view text, bool alreadyCut = false);
@@ -181,22 +199,12 @@ std::optional<std::string> TCueImport::complete(std::string token) {
     return token;
 }
 
-// The timecode token of a line, cut out of it: it starts at most two characters before the
-// line's first ":" (or ";" when there is no ":") and runs over digits and separators.
+// The timecode token of a line (tokenAt), completed and cut out of the line.
 std::optional<std::string> TCueImport::gettctoken(std::string& line) {
-    std::size_t p = line.find(':');
-    if (p == std::string::npos)
-        p = line.find(';');
-    if (p == std::string::npos || p == 0)
+    const auto at = tokenAt(line);
+    if (!at)
         return std::nullopt;
-    const std::size_t s = p >= 2 ? p - 2 : 0;
-    std::size_t e = s;
-    while (e < line.size() && (isDigit(line[e]) || isTcSeparator(line[e])))
-        ++e;
-    while (e > s && isTcSeparator(line[e - 1]))
-        --e;
-    if (e - s < 5 || !isDigit(line[s]))
-        return std::nullopt;
+    const auto [s, e] = *at;
     auto token = complete(line.substr(s, e - s));
     if (token)
         line = line.substr(0, s) + line.substr(e);
@@ -226,24 +234,25 @@ void TCueImport::commentLine(std::string_view line) {
         ++summary_.comments;
 }
 
-// An event line: number, reel, track, transition (a key "K B" or "K O" in two fields), an
-// optional duration, then source In, source Out, record In and record Out: the last four
-// timecode fields. Anything else is a comment of the record being filled.
+// An event line starts with a digit and holds a timecode (a token, or a time written all in
+// "."): number, reel, track, transition (a key "K B" or "K O" in two fields), an optional
+// duration, then source In, source Out, record In and record Out, each stored as written. The
+// times start at the first field after the number that holds a ":" or ";" or is a time written
+// all in "."; a line that ends early leaves the last of them empty, and what follows the record
+// Out is the event's comment. Any other line is a comment of the record being filled.
 void TCueImport::parseedlline(std::string_view line) {
     const std::vector<std::string_view> f = fields(line);
-    std::vector<std::size_t> tc;
-    for (std::size_t i = 0; i < f.size(); ++i)
-        if (isTimecodeField(f[i]))
-            tc.push_back(i);
-    if (!isDigit(line.front()) || tc.size() < 4) {
+    const bool holdsTimecode = tokenAt(line) || std::ranges::any_of(f, isTimecodeField);
+    if (!isDigit(line.front()) || !holdsTimecode) {
         commentLine(line);
         return;
     }
-    const std::size_t first = tc[tc.size() - 4];
-    if (first == 0) {
-        commentLine(line);
-        return;
-    }
+    const auto isTime = [](std::string_view field) {
+        return field.find_first_of(":;") != std::string_view::npos || isTimecodeField(field);
+    };
+    std::size_t first = 1;
+    while (first < f.size() && !isTime(f[first]))
+        ++first;
     CueRecord& cue = newEvent();
     cue.name.set(f[0]);
     if (first > 1)
@@ -266,10 +275,12 @@ void TCueImport::parseedlline(std::string_view line) {
     if (i < first)
         cue.duration.set(f[i]);
     TCueText<11>* const targets[] = {&cue.sourceIn, &cue.sourceOut, &cue.in, &cue.out};
-    for (std::size_t k = 0; k < 4; ++k)
-        targets[k]->set(complete(std::string(f[tc[tc.size() - 4 + k]])).value_or(""));
+    std::size_t k = first;
+    for (TCueText<11>* target : targets)
+        if (k < f.size())
+            target->set(f[k++]);
     std::string rest;
-    for (std::size_t k = tc.back() + 1; k < f.size(); ++k)
+    for (; k < f.size(); ++k)
         rest += (rest.empty() ? "" : " ") + std::string(f[k]);
     appendcomment(rest);
 }
@@ -528,13 +539,17 @@ public:
                 pos_ = end + 3;
             } else if (rest.starts_with(closeTag)) {
                 pos_ += closeTag.size();
-                if (--depth == 0) {
-                    // Line breaks and tabs written as they are become spaces too.
-                    if (!out.container)
-                        out.text = std::move(raw);
-                    std::replace_if(out.text.begin(), out.text.end(), isSpacingByte, ' ');
-                    return true;
-                }
+                if (out.container && --depth > 0)
+                    continue;
+                // Line breaks and tabs written as they are become spaces too.
+                if (!out.container)
+                    out.text = std::move(raw);
+                std::replace_if(out.text.begin(), out.text.end(), isSpacingByte, ' ');
+                return true;
+            } else if (!out.container) {
+                // A value's text runs to its closing tag: a "<" in it is text.
+                raw += '<';
+                ++pos_;
             } else {
                 const std::size_t gt = s_.find('>', pos_);
                 if (gt == std::string_view::npos)
@@ -545,8 +560,6 @@ public:
                      (tag[openTag.size()] == '>' || isBlank(tag[openTag.size()]))) &&
                     tag[tag.size() - 2] != '/')
                     ++depth;
-                if (!out.container)
-                    out.container = !tag.starts_with("</");
                 pos_ = gt + 1;
             }
         }
@@ -595,9 +608,9 @@ void TCueImport::parsexmldict(const std::vector<TXmlPair>& pairs) {
         } else if (key == "dialog") {
             setComment(cue, value, cut);
         } else if (key == "in time") {
-            cue.in.set(timecodeValue(value));
+            cue.in.set(value);
         } else if (key == "out time") {
-            cue.out.set(timecodeValue(value));
+            cue.out.set(value);
         } else if (key == "notes") {
             setComment(cue, cue.comment.get() + "-//-" + value, cut);
         }

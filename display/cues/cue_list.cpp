@@ -4,10 +4,12 @@
 
 #include "display/cues/code_page.h"
 #include "display/cues/cue_list_file.h"
+#include "display/cues/cue_naming.h"
 #include "display/cues/cue_timecode.h"
 #include "display/master/master_display_values.h"
 #include "frame/dialog_service.h"
 #include "tcode/qyntcode.h"
+#include "tcode/tc_standard.h"
 
 #include <algorithm>
 #include <charconv>
@@ -559,8 +561,15 @@ void TCueList::GotoinClick() {
     const std::string in = grid.Cell(cuecol::In, r);
     const TRestore follow(FollowLit, false);
     const std::uint8_t standard = Standard();
-    if (!IsValidTimecode(in, standard))
+    if (in.empty())
         return;
+    // A locate to a text that is no timecode of the list's standard would go somewhere else.
+    if (!IsValidTimecode(in, standard)) {
+        message(SentenceStart(NameCue({grid.Cell(cuecol::Name, r), r})) +
+                " is not located: its In " + CodePageToUtf8(in) + " is not a timecode at " +
+                qy::tcode::standardName(standard) + ".");
+        return;
+    }
     std::uint32_t frames = CueFrames(in, standard);
     if (options.UsePreroll)
         frames = adjustsecs(frames, -options.PreRoll, standard);

@@ -3,6 +3,7 @@
 #include "display/cues/cue_timecode.h"
 
 #include "tcode/qyntcode.h"
+#include "tcode/tc_text.h"
 
 #include <array>
 #include <charconv>
@@ -68,7 +69,7 @@ std::string CueText(std::uint32_t frames, std::uint8_t standard) {
 }
 
 bool IsValidTimecode(const std::string& text, std::uint8_t standard) {
-    return text.size() == 11 && CueText(CueFrames(text, standard), standard) == text;
+    return qy::tcode::parseText(text, qy::tcode::standardInfo(standard)).has_value();
 }
 
 std::optional<std::string> TimecodeEntryRefusal(const std::string& text, std::uint8_t standard,

@@ -8,7 +8,8 @@
 // Frames of a timecode text as the timecode library reads it (unreadable text gives 0).
 std::uint32_t CueFrames(const std::string& text, std::uint8_t standard);
 std::string CueText(std::uint32_t frames, std::uint8_t standard);
-// A text the library writes back unchanged: eleven characters, every field in its range.
+// A timecode of the standard: eleven characters, every field in its range, no label the
+// standard skips; the separators ":" or a drop-frame notation (";" or ".") as an EDL writes them.
 bool IsValidTimecode(const std::string& text, std::uint8_t standard);
 // Why a typed timecode is refused, the field named by which ("In", "Out", "new"): incomplete,
 // or not a valid timecode of the standard. Nothing for a complete, valid timecode.

@@ -78,17 +78,17 @@ TEST(CueImport, TheEdlExampleGivesItsHeadingRowAndOneEventInEveryLineEnding) {
     }
 }
 
-TEST(CueImport, EdlTimesAreTheLastFourTimecodesWhateverTheTransition) {
+TEST(CueImport, EdlTimesFollowTheTransitionAndAreStoredAsWritten) {
     const TCueImportResult r = importFixture(TCueImportKind::Edl, "transitions.edl");
-    ASSERT_EQ(r.cues.size(), 6u);
+    ASSERT_EQ(r.cues.size(), 7u);
     struct Case {
         std::size_t record;
         Row expected;
     };
     const Case cases[] = {
-        // Tabs between fields, drop-frame ";" written as ":".
+        // Tabs between fields; drop-frame ";" kept.
         {1,
-         {"001", "AX", "V", "C", "", "00:00:00:00", "00:00:05:00", "01:00:00:00", "01:00:05:00",
+         {"001", "AX", "V", "C", "", "00:00:00;00", "00:00:05;00", "01:00:00;00", "01:00:05;00",
           ""}},
         {2,
          {"002", "AX", "V", "D", "025", "00:00:05:00", "00:00:10:00", "01:00:05:00", "01:00:10:00",
@@ -97,29 +97,32 @@ TEST(CueImport, EdlTimesAreTheLastFourTimecodesWhateverTheTransition) {
          {"003", "BL", "V", "K B", "030", "00:00:10:00", "00:00:12:00", "01:00:10:00",
           "01:00:12:00", ""}},
         {4,
-         {"004", "BL", "V", "K O", "", "00:00:12:00", "00:00:14:00", "01:00:12:00", "01:00:14:00",
+         {"004", "BL", "V", "K O", "", "00:00:12.00", "00:00:14.00", "01:00:12.00", "01:00:14.00",
           ""}},
-        // Times written all in ".", a wipe with its code and duration. A motion line and an
-        // event line with only two times are kept whole as comments of the event before.
+        // Times written all in ".", a wipe with its code and duration. A motion line is a
+        // comment of the event before.
         {5,
-         {"005", "AX", "AA", "W001", "015", "00:00:14:00", "00:00:16:00", "01:00:14:00",
-          "01:00:16:00",
-          "M2   AX       050.0             00:00:14:00  -//-  006  AX       V     C        "
-          "00:00:16:00 00:00:18:00  -//-  * AN EVENT LINE WITH TWO TIMES IS KEPT AS A COMMENT"}},
+         {"005", "AX", "AA", "W001", "015", "00.00.14.00", "00.00.16.00", "01.00.14.00",
+          "01.00.16.00", "M2   AX       050.0             00:00:14:00"}},
+        {6,
+         {"006", "AX", "V", "C", "", "00:00:16:00", "00:00:18:00", "", "",
+          "* AN EVENT LINE WITH ONLY ITS SOURCE TIMES"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
         EXPECT_EQ(row(r.cues[c.record]), c.expected);
     }
     EXPECT_EQ(r.cues[0].comment.get(), "TITLE: TRANSITIONS  -//-  FCM: DROP FRAME");
-    EXPECT_EQ(r.summary.cues, 5);
-    EXPECT_EQ(r.summary.comments, 5);
+    EXPECT_EQ(r.summary.cues, 6);
+    EXPECT_EQ(r.summary.comments, 4);
 }
 
-TEST(CueImport, EventLinesWithTheirTimecodesEarlyInTheLineImport) {
+// Every line that starts with a digit and holds a timecode is an event, whatever its times hold
+// and however many it has; each time is kept as the list wrote it.
+TEST(CueImport, EveryEdlEventLineIsACueWithItsTimesAsWritten) {
     struct Case {
         const char* line;
-        Row expected;
+        Row expected; // the event's row; a line that is no event is the heading row's comment
     };
     const Case cases[] = {
         // A number and the four times: no reel, track or transition.
@@ -131,20 +134,38 @@ TEST(CueImport, EventLinesWithTheirTimecodesEarlyInTheLineImport) {
         {"002 AX V 01:00:01:00 01:00:02:00 01:00:01:00 01:00:02:00 rest",
          {"002", "AX", "V", "", "", "01:00:01:00", "01:00:02:00", "01:00:01:00", "01:00:02:00",
           "rest"}},
+        // No record Out: the record In and an empty Out.
+        {"004  AX  V  C  00:00:05:00 00:00:10:00 01:00:07:00",
+         {"004", "AX", "V", "C", "", "00:00:05:00", "00:00:10:00", "01:00:07:00", "", ""}},
+        {"1 00:00:00:00 00:00:01:00 00:00:02:00",
+         {"1", "", "", "", "", "00:00:00:00", "00:00:01:00", "00:00:02:00", "", ""}},
+        // A malformed time is kept in its place as written.
+        {"002  AX V C 01:00:00:00 01:00:05:00 -1:00:00:00 01:00:05:00",
+         {"002", "AX", "V", "C", "", "01:00:00:00", "01:00:05:00", "-1:00:00:00", "01:00:05:00",
+          ""}},
+        {"003  AX V C -1:00:00:00 01:00:05:00 01:00:00:00 01:00:05:00",
+         {"003", "AX", "V", "C", "", "-1:00:00:00", "01:00:05:00", "01:00:00:00", "01:00:05:00",
+          ""}},
+        // A short time is not completed, its fields do not move.
+        {"005  AX V C 00:00:05:00 00:00:10:00 01:00:05;0 01:00:10:00",
+         {"005", "AX", "V", "C", "", "00:00:05:00", "00:00:10:00", "01:00:05;0", "01:00:10:00",
+          ""}},
+        // No timecode, or not starting with a digit: a comment.
+        {"007 AX V C", {"", "", "", "", "", "", "", "", "", "007 AX V C"}},
+        {"M2   AX       050.0    00:00:14:00",
+         {"", "", "", "", "", "", "", "", "", "M2   AX       050.0    00:00:14:00"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         const TCueImportResult r =
-            ImportCues(TCueImportKind::Edl, std::string(c.line) + "\r", "early.edl");
+            ImportCues(TCueImportKind::Edl, std::string(c.line) + "\r", "events.edl");
         ASSERT_TRUE(r) << r.error;
-        ASSERT_EQ(r.cues.size(), 2u);
-        EXPECT_EQ(row(r.cues[1]), c.expected);
+        const bool event = !c.expected.name.empty();
+        ASSERT_EQ(r.cues.size(), event ? 2u : 1u);
+        EXPECT_EQ(row(r.cues.back()), c.expected);
+        EXPECT_EQ(r.summary.cues, event ? 1 : 0);
+        EXPECT_EQ(r.summary.comments, event ? 0 : 1);
     }
-    // With fewer than four times the line is a comment of the heading record.
-    const TCueImportResult few =
-        ImportCues(TCueImportKind::Edl, "1 00:00:00:00 00:00:01:00 00:00:02:00\r", "few.edl");
-    ASSERT_EQ(few.cues.size(), 1u);
-    EXPECT_EQ(few.cues[0].comment.get(), "1 00:00:00:00 00:00:01:00 00:00:02:00");
 }
 
 TEST(CueImport, TextOneTakesOneCuePerLineAndKeepsTheRestAsComment) {
@@ -202,7 +223,7 @@ TEST(CueImport, XmlPairsEachKeyWithTheValueRightAfterItAndDecodesEntities) {
 
     const CueRecord& second = r.cues[1];
     EXPECT_EQ(second.comment.get(), "-//-only notes") << "an integer value takes no string";
-    EXPECT_EQ(second.in.get(), "01:00:10:00") << "keys are trimmed and lower-cased";
+    EXPECT_EQ(second.in.get(), "01:00:10;00") << "keys are trimmed and lower-cased";
     EXPECT_EQ(second.out.get(), "") << "an empty string is empty";
     EXPECT_EQ(second.name.get(), "AB");
 
@@ -211,6 +232,28 @@ TEST(CueImport, XmlPairsEachKeyWithTheValueRightAfterItAndDecodesEntities) {
     EXPECT_EQ(third.name.get(), "AKE1");
     EXPECT_EQ(row(r.cues[3]), Row{});
     EXPECT_EQ(r.summary.cues, 3);
+}
+
+// A value is its text up to its closing tag, "<" included; a time is kept as written, a short
+// one not completed from the time before it.
+TEST(CueImport, XmlValuesAreTheirTextUpToTheClosingTagAsWritten) {
+    const TCueImportResult r =
+        ImportCues(TCueImportKind::Xml,
+                   "<plist><array><dict>"
+                   "<key>In Time</key><string>01:00:00:00</string>"
+                   "<key>Out Time</key><string>02:03</string>"
+                   "<key>Dialog</key><string>x <b> y</string>"
+                   "<key>Notes</key><string>a </b> <i/> <![CDATA[<c>]]> & z</string>"
+                   "<key>Actor</key><string>1 < 2</string>"
+                   "</dict></array></plist>",
+                   "values.xml");
+    ASSERT_TRUE(r) << r.error;
+    ASSERT_EQ(r.cues.size(), 2u);
+    EXPECT_EQ(r.cues[0].in.get(), "01:00:00:00");
+    EXPECT_EQ(r.cues[0].out.get(), "02:03");
+    EXPECT_EQ(r.cues[0].comment.get(), "x <b> y-//-a </b> <i/> <c> & z");
+    EXPECT_EQ(r.cues[0].actor.get(), "1 < 2");
+    EXPECT_EQ(r.summary.cues, 1);
 }
 
 TEST(CueImport, AmpersandsWithoutAnEndDecodeAsThemselvesUpToTheLargestFile) {
@@ -578,7 +621,7 @@ TEST(CueImportTool, WritesTheCueListFileAndPrintsTheSummary) {
         const char* input;
         std::size_t rows;
     };
-    for (const Case& c : {Case{"edl", "transitions.edl", 6}, Case{"text1", "text1.txt", 4},
+    for (const Case& c : {Case{"edl", "transitions.edl", 7}, Case{"text1", "text1.txt", 4},
                           Case{"text2", "text2.txt", 3}, Case{"xml", "cues.xml", 4}}) {
         SCOPED_TRACE(c.kind);
         const std::string target = (out / (std::string(c.kind) + ".qyl")).string();

@@ -287,25 +287,27 @@ TEST_F(CueViewsTest, ConformAfterMovesTheSelectedCueAndThoseBelowIt) {
                                         "01:00:19:00"}));
 }
 
-// Cues without a valid In keep their times, and the result names them; a row with neither name
-// nor In is no cue and goes unmentioned.
+// Cues without a valid In keep their times, and the result names them, a cue without a name by
+// its row; a row with neither name nor In is no cue and goes unmentioned.
 TEST_F(CueViewsTest, ConformNamesTheCuesItLeavesUnmoved) {
     fill({{"", "", ""},
           {"001", "01:00:00:00", "01:00:05:00"},
           {"EDL", "", ""},
+          {"", "01:0y:00:00", ""},
           {"002", "01:0x:00:00", "01:00:09:00"},
           {"003", "01:00:09:00", ""}});
     list.grid.SetRow(2, false);
     TCueConform conform(list);
     conform.Begin();
     ASSERT_TRUE(conform.Conf_OKClick("01:00:10:00", true));
-    EXPECT_EQ(column(cuecol::In),
-              (std::vector<std::string>{"", "01:00:10:00", "", "01:0x:00:00", "01:00:19:00"}));
+    EXPECT_EQ(column(cuecol::In), (std::vector<std::string>{"", "01:00:10:00", "", "01:0y:00:00",
+                                                            "01:0x:00:00", "01:00:19:00"}));
     EXPECT_EQ(column(cuecol::Out),
-              (std::vector<std::string>{"", "01:00:15:00", "", "01:00:09:00", ""}));
+              (std::vector<std::string>{"", "01:00:15:00", "", "", "01:00:09:00", ""}));
     ASSERT_EQ(dialogs.Requests().size(), 1u);
-    EXPECT_EQ(dialogs.Requests()[0].text, "The other cues were moved; cues EDL and 002 have no "
-                                          "valid In timecode and kept their times.");
+    EXPECT_EQ(dialogs.Requests()[0].text,
+              "The other cues were moved; cue EDL, the cue in row 4 and cue 002 have no valid In "
+              "timecode and kept their times.");
 }
 
 TEST_F(CueViewsTest, ConformRefusesWhatItCannotDoAndChangesNothing) {
@@ -319,8 +321,7 @@ TEST_F(CueViewsTest, ConformRefusesWhatItCannotDoAndChangesNothing) {
         {2, "01:00:00:00", true, ""}, // the reference itself: nothing to do
         {2, "01:0_:__:__", false, "Enter the new timecode in full"},
         {2, "01:75:00:00", false, "01:75:00:00 is not a valid timecode."},
-        {1, "00:00:10:00", false,
-         "The cue in row 1 has no name and no valid In timecode to conform from."},
+        {1, "00:00:10:00", false, "The cue in row 1 has no valid In timecode to conform from."},
         {3, "00:00:10:00", false, "Cue EDL has no valid In timecode to conform from."},
         {2, "00:00:00:10", false, "Conform would move cue 002 before 00:00:00:00"},
         // The Out of cue 001 would reach 24:00:04:24, which a timecode shows as 00:00:04:24.

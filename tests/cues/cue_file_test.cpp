@@ -176,11 +176,18 @@ TEST(Footage, AFootageBeforeFeetZeroReadsBackAsTheListShowsIt) {
     EXPECT_FALSE(feet2tc("-62+09", 0, 1000, 1)) << "a footage before timecode zero";
 }
 
-TEST(CueTimecode, ValidTimecodesAreWhatTheLibraryWritesBack) {
+// A valid timecode names a label of the standard, written with ":" or a drop-frame notation.
+TEST(CueTimecode, ValidTimecodesNameALabelOfTheStandard) {
     EXPECT_TRUE(IsValidTimecode("01:00:10:00", 0));
     EXPECT_TRUE(IsValidTimecode("01:00:10:29", 1));
-    for (const char* bad : {"", "01:00:10", "01:00:10:25", "1:00:10:00 ", "aa:bb:cc:dd"})
+    EXPECT_TRUE(IsValidTimecode("00:10:00:00", 3));
+    for (const char* dropFrame : {"01:00:10;29", "01;00;10;29", "01.00.10.29"})
+        EXPECT_TRUE(IsValidTimecode(dropFrame, 3)) << dropFrame;
+    for (const char* bad : {"", "01:00:10", "01:00:10:25", "1:00:10:00 ", "aa:bb:cc:dd",
+                            "01,00,10,00", "-1:00:10:00", "24:00:00:00"})
         EXPECT_FALSE(IsValidTimecode(bad, 0)) << bad;
+    EXPECT_FALSE(IsValidTimecode("00:01:00:00", 3)) << "a label drop-frame skips";
+    EXPECT_FALSE(IsValidTimecode("00:01:00;01", 3)) << "a label drop-frame skips";
     EXPECT_EQ(IncTimecode("00:59:59:24", 0), "01:00:00:00");
     EXPECT_EQ(DecTimecode("01:00:00:00", 0), "00:59:59:24");
 }

@@ -619,18 +619,55 @@ TEST_F(CueListTest, StarToggleAndIncDecIn) {
 }
 
 TEST_F(CueListTest, LocateWithPreRollAndWhatItRefuses) {
-    fill({{"001", "01:00:10:00", ""}, {"002", "", ""}, {"003", "1:00:10:00x", ""}});
+    fill({{"001", "01:00:10:00", ""},
+          {"002", "", ""},
+          {"003", "1:00:10:00x", ""},
+          {"", "00:00:59;28", ""},
+          {"005", "00:01:00:00", ""}});
     list.options.UsePreroll = true;
     list.options.PreRoll = 5;
     list.FollowLit = true;
     list.GotoinClick();
     EXPECT_EQ(commands.sent, (Names{"locate -1 " + std::to_string(CueFrames("01:00:05:00", 0))}));
     EXPECT_TRUE(list.FollowLit) << "follow gets its state back";
-    for (int r : {2, 3}) {
-        list.grid.SetRow(r, false);
+    list.options.UsePreroll = false;
+    // An empty In sends nothing and says nothing; an In that is no timecode of the list's
+    // standard sends nothing and says why.
+    struct Case {
+        int row;
+        std::uint8_t standard;
+        const char* says; // empty: a locate is sent and nothing is said
+    };
+    const Case cases[] = {
+        {2, 0, nullptr},
+        {3, 0, "Cue 003 is not located: its In 1:00:10:00x is not a timecode at 25 fps."},
+        {4, 0, "The cue in row 4 is not located: its In 00:00:59;28 is not a timecode at 25 fps."},
+        {4, 3, ""},
+        {5, 3, "Cue 005 is not located: its In 00:01:00:00 is not a timecode at 30 drop-frame."},
+        {5, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        commands.sent.clear();
+        commands.standard = c.standard;
+        const std::size_t asked = dialogs.Requests().size();
+        list.grid.SetRow(c.row, false);
         list.GotoinClick();
+        EXPECT_TRUE(list.FollowLit);
+        if (c.says && *c.says) {
+            EXPECT_TRUE(commands.sent.empty());
+            ASSERT_EQ(dialogs.Requests().size(), asked + 1);
+            EXPECT_EQ(dialogs.Requests().back().text.toStdString(), c.says);
+            continue;
+        }
+        EXPECT_EQ(dialogs.Requests().size(), asked);
+        if (c.says)
+            EXPECT_EQ(commands.sent,
+                      (Names{"locate -1 " + std::to_string(CueFrames(
+                                                list.grid.Cell(cuecol::In, c.row), c.standard))}));
+        else
+            EXPECT_TRUE(commands.sent.empty());
     }
-    EXPECT_EQ(commands.sent.size(), 1u) << "empty and invalid In cells send nothing";
 }
 
 TEST_F(CueListTest, PrevAndNext) {
