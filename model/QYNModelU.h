@@ -56,7 +56,8 @@ QYN_MODEL_EXPORT int32_t getQY_ModelFileError(char* text, int32_t size);
 // 10 rewind, 11/12 shuttle, 13/14 variable speed, 16 locate.
 QYN_MODEL_EXPORT bool setQY_McnTally(int8_t m, uint8_t value); // flag 1
 QYN_MODEL_EXPORT uint8_t getQY_McnTally(int8_t m);
-// Raw status bytes from the unit; each recomputes its derived flags on a change.
+// Raw status bytes from the unit. Every write recomputes the byte's derived fields, changed or
+// not, so they always follow the byte; the result and the change flag still mean a real change.
 // Status1: InRecord bit 5, IsArmed bit 3, IsLocked bit 6 clear, IsLocating bit 4, InPlay.
 QYN_MODEL_EXPORT bool setQY_McnStatus1(int8_t m, uint8_t value); // flag 1
 QYN_MODEL_EXPORT uint8_t getQY_McnStatus1(int8_t m);
