@@ -79,6 +79,7 @@ void TFrameEdgeRefresh::Timer2Timer() {
 void TFrameEdgeRefresh::frameedge(std::uint32_t wParam, std::uint32_t lParam) {
     // From the first update on, the idle work rides on the server's messages.
     timer2_.stop();
+    serverUpdates_ = true;
     bool redraw = false;
     // The first update after a silence shows the error, lock and lamp afresh.
     const bool afterSilence = linkSilent_;
@@ -405,7 +406,9 @@ void TFrameEdgeRefresh::IdlePoll() {
         return;
     if (cues.Visible() && cues.DownloadRunning())
         cues.buildxmc();
-    if (TrackMapDownloadPending) {
+    // The map reaches the unit through the server: it stays pending until the server's updates
+    // show that a server is there to take it (a send with no server would be lost).
+    if (TrackMapDownloadPending && serverUpdates_) {
         TrackMapDownloadPending = false;
         face_.SendTrackMapToUnit();
         face_.Beep();
