@@ -406,9 +406,10 @@ void TFrameEdgeRefresh::IdlePoll() {
         return;
     if (cues.Visible() && cues.DownloadRunning())
         cues.buildxmc();
-    // The map reaches the unit through the server: it stays pending until the server's updates
-    // show that a server is there to take it (a send with no server would be lost).
-    if (TrackMapDownloadPending && serverUpdates_) {
+    // The map reaches the unit through the server, which sends as many bytes as the unit said
+    // its map holds: it stays pending until a server update has come and the unit's size is
+    // known (a send before either would reach no unit).
+    if (TrackMapDownloadPending && serverUpdates_ && model_.LogicalDataSize() != 0) {
         TrackMapDownloadPending = false;
         face_.SendTrackMapToUnit();
         face_.Beep();

@@ -461,7 +461,8 @@ TEST_F(Refresh, FirstConnectLightsArmKeysAndSetsUpTheTrackPanel) {
 
 // The idle timer runs until the first update; the track map goes to the unit through the server,
 // so it stays pending while no update has shown a server there (a display started before the
-// server), and the first update sends it.
+// server) and while the unit has not said how big its map is (the server would send nothing);
+// the first update after both sends it.
 TEST_F(Refresh, IdleTimerRunsUntilTheFirstUpdateWhichSendsThePendingTrackMap) {
     EXPECT_TRUE(rig->refresh.Timer2().isActive());
     EXPECT_EQ(rig->refresh.Timer2().interval(), 50);
@@ -471,9 +472,15 @@ TEST_F(Refresh, IdleTimerRunsUntilTheFirstUpdateWhichSendsThePendingTrackMap) {
     EXPECT_FALSE(logged("track map to unit"));
     EXPECT_TRUE(TrackMapDownloadPending) << "no server has taken it";
 
-    rig->log.clear();
+    rig->model.logicalDataSize = 0;
     send({});
     EXPECT_FALSE(rig->refresh.Timer2().isActive()) << "the first update ends the idle timer";
+    EXPECT_FALSE(logged("track map to unit")) << "the unit's map size is not known yet";
+    EXPECT_TRUE(TrackMapDownloadPending);
+
+    rig->model.logicalDataSize = 192;
+    rig->log.clear();
+    send({});
     EXPECT_EQ(rig->log.at(0), "track map to unit") << "idle work first";
     EXPECT_TRUE(logged("beep"));
     EXPECT_FALSE(TrackMapDownloadPending);
