@@ -2,9 +2,9 @@
 //
 // The model is one 16316-byte block in named shared memory ("/SharedVQModel", or $QY_SECTION
 // when set). The library attaches when it is loaded: the first process creates the block zero
-// filled (a leftover of a crashed run is discarded), later processes open it, and every attach
-// sets NoComms and the change-flag cursor of every machine to 1. The block is freed when the
-// last process detaches; nothing is saved automatically.
+// filled (a leftover of a crashed run is discarded) and sets NoComms and the change-flag cursor
+// of every machine to 1; later processes open it and leave its live state as it is. The block is
+// freed when the last process detaches; nothing is saved automatically.
 // When the block can neither be opened nor created, the library writes
 // "Error creating memory mapped file" and the reason to standard error and ends the process
 // with exit status 1 while it loads (an exception cannot leave a library's initialisation).
@@ -46,9 +46,18 @@ QYN_MODEL_EXPORT void savemodel(const uint8_t* fileName);
 // be opened or read; an open or read error (not a missing file or a wrong size) is also
 // reported by getQY_ModelFileError.
 QYN_MODEL_EXPORT bool loadmodel(const uint8_t* fileName);
-// The error of the last savemodel or loadmodel of the calling thread: the errno value (0 when
-// it succeeded, or when loadmodel only found no file or a file of another size). When text is
-// not null, a zero-terminated message of at most size bytes is written ("" when no error).
+// Starts the block from the file, the way a process that keeps the model file starts: only into
+// a block this process created (a block another process held when it attached is live and is
+// kept: false, nothing read), and only the values the operator set are taken: offsets,
+// sub-frame offsets, sync, record-in and record-out points, aliases with the Sony device type
+// they were given for, interface and unit setup blocks, the track map, RdyKeyLength and
+// WindMax. What the unit reports each run (status bytes and their flags, positions, tallies,
+// names, contact, DataOK, master and system status, ...) stays as the new block holds it until
+// the unit reports it. True when the file's values were taken; file errors as loadmodel.
+QYN_MODEL_EXPORT bool startmodel(const uint8_t* fileName);
+// The error of the last savemodel, loadmodel or startmodel of the calling thread: the errno value
+// (0 when it succeeded, or when loadmodel only found no file or a file of another size). When text
+// is not null, a zero-terminated message of at most size bytes is written ("" when no error).
 QYN_MODEL_EXPORT int32_t getQY_ModelFileError(char* text, int32_t size);
 
 // ---- Machine scalars (setter rule; flag after the name) ---------------------------------------
@@ -56,7 +65,8 @@ QYN_MODEL_EXPORT int32_t getQY_ModelFileError(char* text, int32_t size);
 // 10 rewind, 11/12 shuttle, 13/14 variable speed, 16 locate.
 QYN_MODEL_EXPORT bool setQY_McnTally(int8_t m, uint8_t value); // flag 1
 QYN_MODEL_EXPORT uint8_t getQY_McnTally(int8_t m);
-// Raw status bytes from the unit; each recomputes its derived flags on a change.
+// Raw status bytes from the unit. Every write recomputes the byte's derived fields, changed or
+// not, so they always follow the byte; the result and the change flag still mean a real change.
 // Status1: InRecord bit 5, IsArmed bit 3, IsLocked bit 6 clear, IsLocating bit 4, InPlay.
 QYN_MODEL_EXPORT bool setQY_McnStatus1(int8_t m, uint8_t value); // flag 1
 QYN_MODEL_EXPORT uint8_t getQY_McnStatus1(int8_t m);

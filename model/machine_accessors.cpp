@@ -59,15 +59,19 @@ void deriveStatus4(McnRecord& r, std::uint8_t v) {
     store(r.Standard, static_cast<std::uint8_t>((v >> 2) & 3));
 }
 
-// A raw status byte: the byte first, then what derives from it.
+// A raw status byte: the byte first, then what derives from it. The derived fields follow every
+// write, so a machine is in contact from its first status and fields that do not fit the byte
+// (a block joined while live, a damaged image) are put right; only a real change is news.
 template <auto Field>
 bool setStatus(int8_t m, std::uint8_t v, McnFlag f, void (*derive)(McnRecord&, std::uint8_t)) {
     McnRecord* r = machine(m);
-    if (!r || !storeChanged(r->*Field, v))
+    if (!r)
         return false;
+    const bool changed = storeChanged(r->*Field, v);
     derive(*r, v);
-    raise(*r, f);
-    return true;
+    if (changed)
+        raise(*r, f);
+    return changed;
 }
 
 bool setStatus3Bit(int8_t m, int n, bool on) {

@@ -2,10 +2,10 @@
 // exceptions; they are kept per thread and read with getQY_ModelFileError.
 #include "model/QYNModelU.h"
 #include "model/model_access.h"
+#include "model/model_start.h"
 #include "platform/atomic_file.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -69,6 +69,25 @@ void writeInPlace(const std::string& path) {
              path);
 }
 
+// Reads the model file's image. False when the file is missing or is not a regular file of
+// exactly the block's size, or on an open or read error (then also reported).
+bool readImage(const uint8_t* fileName, ModelBlock& image) {
+    const std::string path = pathOf(fileName);
+    // Non-blocking, so that a name that points at a pipe or device cannot stall the caller.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT ? false : fail(errno, "open", path);
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != sizeof(ModelBlock)) {
+        close(fd);
+        return false;
+    }
+    const bool ok = readAll(fd, {reinterpret_cast<std::uint8_t*>(&image), sizeof(ModelBlock)});
+    const int code = errno;
+    close(fd);
+    return ok || fail(code, "read", path);
+}
+
 } // namespace
 
 extern "C" {
@@ -95,24 +114,22 @@ void savemodel(const uint8_t* fileName) {
 
 bool loadmodel(const uint8_t* fileName) {
     clearError();
-    const std::string path = pathOf(fileName);
-    // Non-blocking, so that a name that points at a pipe or device cannot stall the caller.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT ? false : fail(errno, "open", path);
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != sizeof(ModelBlock)) {
-        close(fd);
-        return false;
-    }
     // Read into a copy first so that a failing read leaves the block as it was.
-    std::array<std::uint8_t, sizeof(ModelBlock)> image;
-    const bool ok = readAll(fd, image);
-    const int code = errno;
-    close(fd);
-    if (!ok)
-        return fail(code, "read", path);
-    std::memcpy(blockBytes().data(), image.data(), image.size());
+    ModelBlock image;
+    if (!readImage(fileName, image))
+        return false;
+    std::memcpy(blockBytes().data(), &image, sizeof(ModelBlock));
+    return true;
+}
+
+bool startmodel(const uint8_t* fileName) {
+    clearError();
+    if (!blockCreated)
+        return false;
+    ModelBlock image;
+    if (!readImage(fileName, image))
+        return false;
+    takeOperatorValues(block(), image);
     return true;
 }
 

@@ -1,5 +1,7 @@
-// Attaches the shared model block when the library is loaded and detaches it when unloaded.
+// Attaches the shared model block when the library is loaded and detaches it when unloaded;
+// the process that creates the block starts it.
 #include "model/model_access.h"
+#include "model/model_start.h"
 #include "platform/shared_section.h"
 
 #include <cstdio>
@@ -29,11 +31,11 @@ public:
             _exit(1);
         }
         attachedBlock = reinterpret_cast<ModelBlock*>(section_->bytes().data());
-        // Every attach marks every machine as not communicating until its status arrives.
-        for (McnRecord& r : attachedBlock->Machines) {
-            store(r.McnChangeCursor, std::uint8_t{1});
-            store(r.NoComms, std::uint8_t{1});
-        }
+        // The process that created the block starts it; one that joins a block another
+        // process holds leaves its live state alone.
+        blockCreated = section_->first();
+        if (blockCreated)
+            startCreatedBlock(*attachedBlock);
     }
     ~ModelAttachment() { attachedBlock = nullptr; }
 

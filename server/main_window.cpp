@@ -352,8 +352,10 @@ void TQYServerF::FormCreate() {
     if (shutDown_)
         return;
     modelFileRead_ = true;
+    // The model file starts a block this server created with the operator's values; a block
+    // that a running client already holds is live and is kept as it is.
     if (const auto name = lengthPrefixed(modelFile_)) {
-        if (!loadmodel(name->data()) && getQY_ModelFileError(nullptr, 0) != 0)
+        if (!startmodel(name->data()) && getQY_ModelFileError(nullptr, 0) != 0)
             tell(modelFileError());
     } else {
         tell("The model file's path is too long: " + QString::fromStdString(modelFile_.string()));

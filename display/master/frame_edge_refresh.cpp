@@ -79,6 +79,7 @@ void TFrameEdgeRefresh::Timer2Timer() {
 void TFrameEdgeRefresh::frameedge(std::uint32_t wParam, std::uint32_t lParam) {
     // From the first update on, the idle work rides on the server's messages.
     timer2_.stop();
+    serverUpdates_ = true;
     bool redraw = false;
     // The first update after a silence shows the error, lock and lamp afresh.
     const bool afterSilence = linkSilent_;
@@ -405,7 +406,10 @@ void TFrameEdgeRefresh::IdlePoll() {
         return;
     if (cues.Visible() && cues.DownloadRunning())
         cues.buildxmc();
-    if (TrackMapDownloadPending) {
+    // The map reaches the unit through the server, which sends as many bytes as the unit said
+    // its map holds: it stays pending until a server update has come and the unit's size is
+    // known (a send before either would reach no unit).
+    if (TrackMapDownloadPending && serverUpdates_ && model_.LogicalDataSize() != 0) {
         TrackMapDownloadPending = false;
         face_.SendTrackMapToUnit();
         face_.Beep();

@@ -105,6 +105,7 @@ private:
     TMasterDisplayFace& face_;
     const TMasterModel& model_;
     bool linkSilent_ = false;
+    bool serverUpdates_ = false; // a server update has arrived
     std::string silentLine_;
     Seams seams_;
     QTimer timer2_;

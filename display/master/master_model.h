@@ -24,4 +24,6 @@ public:
     // The text of the model's system error ("System OK", ...).
     virtual std::string ErrorText() const = 0;
     virtual std::uint8_t RecordBank() const = 0;
+    // The size of the track map as the unit reported it; 0 until its version reply.
+    virtual std::uint8_t LogicalDataSize() const = 0;
 };

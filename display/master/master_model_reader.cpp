@@ -60,3 +60,6 @@ std::string QYNModelReader::ErrorText() const {
 std::uint8_t QYNModelReader::RecordBank() const {
     return getQY_RecordBank();
 }
+std::uint8_t QYNModelReader::LogicalDataSize() const {
+    return getQY_LogicalDataSize();
+}

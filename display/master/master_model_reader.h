@@ -18,4 +18,5 @@ public:
     bool SystemInRecord() const override;
     std::string ErrorText() const override;
     std::uint8_t RecordBank() const override;
+    std::uint8_t LogicalDataSize() const override;
 };

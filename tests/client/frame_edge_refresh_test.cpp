@@ -459,22 +459,38 @@ TEST_F(Refresh, FirstConnectLightsArmKeysAndSetsUpTheTrackPanel) {
     EXPECT_EQ(rig->log, (Log{"RefreshTracks", "UpdateArmCaption"})) << "Armtype 1: physical";
 }
 
-TEST_F(Refresh, IdleTimerSendsTheTrackMapUntilTheFirstUpdateThenUpdatesDo) {
+// The idle timer runs until the first update; the track map goes to the unit through the server,
+// so it stays pending while no update has shown a server there (a display started before the
+// server) and while the unit has not said how big its map is (the server would send nothing);
+// the first update after both sends it.
+TEST_F(Refresh, IdleTimerRunsUntilTheFirstUpdateWhichSendsThePendingTrackMap) {
     EXPECT_TRUE(rig->refresh.Timer2().isActive());
     EXPECT_EQ(rig->refresh.Timer2().interval(), 50);
     TrackMapDownloadPending = true;
-    ASSERT_TRUE(runUntil([&] { return logged("track map to unit"); }));
-    EXPECT_FALSE(TrackMapDownloadPending);
-    EXPECT_TRUE(logged("beep"));
+    rig->refresh.GpoCountdown = 2;
+    ASSERT_TRUE(runUntil([&] { return rig->refresh.GpoCountdown == 0; })) << "the timer ticks";
+    EXPECT_FALSE(logged("track map to unit"));
+    EXPECT_TRUE(TrackMapDownloadPending) << "no server has taken it";
 
+    rig->model.logicalDataSize = 0;
     send({});
     EXPECT_FALSE(rig->refresh.Timer2().isActive()) << "the first update ends the idle timer";
+    EXPECT_FALSE(logged("track map to unit")) << "the unit's map size is not known yet";
+    EXPECT_TRUE(TrackMapDownloadPending);
+
+    rig->model.logicalDataSize = 192;
+    rig->log.clear();
+    send({});
+    EXPECT_EQ(rig->log.at(0), "track map to unit") << "idle work first";
+    EXPECT_TRUE(logged("beep"));
+    EXPECT_FALSE(TrackMapDownloadPending);
+
     rig->log.clear();
     TrackMapDownloadPending = true;
     runFor(200);
     EXPECT_FALSE(logged("track map to unit")) << "no timer any more";
     send({});
-    EXPECT_EQ(rig->log.at(0), "track map to unit") << "idle work first";
+    EXPECT_EQ(rig->log.at(0), "track map to unit");
 }
 
 TEST_F(Refresh, IdleWorkWaitsForTheCueListWindowAndPacesItsDownload) {

@@ -18,6 +18,7 @@ struct FakeModel : TMasterModel {
     std::map<int, std::string> names;
     std::string errorText = "System OK";
     std::uint8_t recordBank = 0;
+    std::uint8_t logicalDataSize = 192;
 
     std::int8_t Master() const override { return master; }
     std::int8_t SelectedMcn() const override { return selected; }
@@ -39,6 +40,7 @@ struct FakeModel : TMasterModel {
     bool SystemInRecord() const override { return inRecord; }
     std::string ErrorText() const override { return errorText; }
     std::uint8_t RecordBank() const override { return recordBank; }
+    std::uint8_t LogicalDataSize() const override { return logicalDataSize; }
 };
 
 struct FakeFace : TMasterDisplayFace {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <regex>
+#include <set>
 #include <vector>
 
 using namespace qy::e2e;
@@ -97,6 +98,31 @@ TEST(SystemEndToEnd, MasterDisplayFollowsTheGeneratorAndShowsAPlay) {
     EXPECT_EQ(serverRun.waitForExit(), 0);
     EXPECT_EQ(display.waitForExit(), 0) << display.output();
     EXPECT_TRUE(fs::exists(system.folder / "Vistrel.ini"));
+}
+
+// A display started before the server keeps its stored track map for the unit until a server is
+// there to take it: once the server runs, the unit receives the whole map.
+TEST(SystemEndToEnd, ADisplayStartedFirstSendsItsTrackMapOnceTheServerRuns) {
+    SystemFolder system("displayfirst");
+    ASSERT_TRUE(system.ready());
+    Child display(system.vistrel, {}, {"QY_TRACE=1"});
+    ASSERT_TRUE(display.waitForText("display: error line   QYServer not answering\n"))
+        << display.output();
+    EXPECT_TRUE(linesStartingWith(system.unit.process().output(), "RX ").empty());
+
+    Child serverRun(system.server, {}, {"QY_TRACE=1"});
+    const auto chunks = [&] {
+        return linesStartingWith(system.unit.process().output(), "RX 0A A0 82 ");
+    };
+    EXPECT_TRUE(waitUntil([&] { return chunks().size() >= 24; })) << system.unit.process().output();
+    std::set<std::string> offsets;
+    for (const std::string& chunk : chunks())
+        offsets.insert(chunk.substr(0, 2));
+    EXPECT_EQ(offsets.size(), 24u) << "every 8 bytes of the 192";
+
+    serverRun.signal(SIGTERM);
+    EXPECT_EQ(serverRun.waitForExit(), 0);
+    EXPECT_EQ(display.waitForExit(), 0) << display.output();
 }
 
 // Keyboard shortcuts pressed in the running display reach the unit: F4 selects machine A, F5

@@ -12,6 +12,9 @@
 //   "locate <machine> <frames>"  QYServer_McnCommandWithTCFrms with the locate command (32);
 //   "generic <command> <machine> <parameter> <format>"  QYServer_Generic without data;
 //   "get <machine>"          "M <machine> <tally> <position> <identity name>" from the model;
+//   "state <machine>"        "S <machine> <DataOK> <NoComms> <tape status> <standard>
+//                            <sync point>" from the model (numbers in decimal);
+//   "sync <machine> <frames>"  setQY_McnSyncPoint, as the display's sync point entry;
 //   "transfer <kind> <machine>"  QYServer_UploadData with this client's window as requester;
 //   "block <kind>"           "K <the model's unit setup (kind 0, 128 bytes) or track map
 //                            (kind 2, 192 bytes) in hexadecimal>";
@@ -100,6 +103,13 @@ void command(const std::string& text, qy::winmsg::HWND hwnd) {
             setQY_UnitData(&p, 0, 0, 128);
         else
             setQY_TrackMap(&p, 0, 0, 192);
+    } else if (verb == "state") {
+        line("S " + std::to_string(machine) + " " + std::to_string(getQY_McnDataOK(m)) + " " +
+             std::to_string(getQY_McnNoComms(m)) + " " + std::to_string(getQY_McnTapeStatus(m)) +
+             " " + std::to_string(getQY_McnStandard(m)) + " " +
+             std::to_string(getQY_McnSyncPoint(m)));
+    } else if (verb == "sync" && in >> code) {
+        setQY_McnSyncPoint(m, static_cast<std::uint32_t>(code));
     } else if (verb == "get") {
         std::array<std::uint8_t, 256> name{};
         getQY_McnIDName(m, name.data());

@@ -3,10 +3,13 @@
 
 #include "tests/e2e_support/processes.h"
 
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace qy::e2e;
 
@@ -101,6 +104,30 @@ protected:
         return answer(client, "get " + std::to_string(machine),
                       "M " + std::to_string(machine) + " ");
     }
+
+    struct MachineState {
+        bool dataOK = false;
+        bool noComms = false;
+        int tapeStatus = -1;
+        int standard = -1;
+        std::uint32_t syncPoint = 0;
+    };
+    // What the client reads of the machine's contact, status and sync point.
+    MachineState state(Child& client, int machine) {
+        std::istringstream in(answer(client, "state " + std::to_string(machine),
+                                     "S " + std::to_string(machine) + " "));
+        MachineState s;
+        in >> s.dataOK >> s.noComms >> s.tapeStatus >> s.standard >> s.syncPoint;
+        return s;
+    }
+
+    // Whether the test's shared block exists: a process has attached to it.
+    static bool sharedBlockExists() {
+        const int fd = shm_open(std::getenv("QY_SECTION"), O_RDONLY, 0);
+        if (fd >= 0)
+            close(fd);
+        return fd >= 0;
+    }
 };
 
 } // namespace
@@ -135,6 +162,10 @@ TEST_F(ServerEndToEnd, ClientDrivesTheUnitAndTheModelFileOutlivesTheServer) {
         return tally == 3 && position > start + 25;
     }));
 
+    // The operator's sync point for machine 1, which the model file keeps.
+    client->send("sync 1 6000");
+    ASSERT_EQ(state(*client, 1).syncPoint, 6000u);
+
     // Ending the server: the clients hear 0xFA, and the settings and model files are written.
     const std::size_t beforeEnd = client->output().size();
     serverRun->signal(SIGTERM);
@@ -145,17 +176,132 @@ TEST_F(ServerEndToEnd, ClientDrivesTheUnitAndTheModelFileOutlivesTheServer) {
     EXPECT_EQ(fs::file_size(settingsFile), 2916u);
 
     // With every process gone the shared block is gone too; the next start, without a unit,
-    // reads the model file: what only the unit told the first run is there.
+    // starts its new block from the model file: what the operator set is there, what only the
+    // unit told the first run (machine 1 playing, its name, its contact) is not shown as live.
     client->send("quit");
     EXPECT_EQ(client->waitForExit(), 0);
     unit->process().signal(SIGTERM);
     EXPECT_EQ(unit->process().waitForExit(), 0);
+    ASSERT_FALSE(sharedBlockExists());
     auto nextRun = startServer();
+    ASSERT_TRUE(waitUntil(sharedBlockExists)) << "the server made the block";
     auto reader = startClient("reader");
     ASSERT_TRUE(reader->waitForText("C ")) << reader->output() << nextRun->output();
-    const std::string machine1 = get(*reader, 1);
-    EXPECT_EQ(machine1.substr(0, 2), "3 ") << machine1;
-    EXPECT_TRUE(machine1.ends_with(" MCN A ")) << machine1;
+    EXPECT_EQ(get(*reader, 1), "0 0 ");
+    const MachineState machine1 = state(*reader, 1);
+    EXPECT_EQ(machine1.syncPoint, 6000u);
+    EXPECT_FALSE(machine1.dataOK);
+    EXPECT_TRUE(machine1.noComms);
+}
+
+namespace {
+
+// A block of the model file's size with bytes set at their offsets.
+void writeModelFile(const fs::path& file, const std::vector<std::pair<std::size_t, int>>& bytes) {
+    std::string image(16316, '\0');
+    for (const auto& [offset, value] : bytes)
+        image[offset] = static_cast<char>(value);
+    std::ofstream(file, std::ios::binary) << image;
+}
+
+// Offset of a field of machine m's record in the model file.
+std::size_t field(int m, std::size_t offset) {
+    return static_cast<std::size_t>(m + 1) * 236 + offset;
+}
+
+} // namespace
+
+// The server killed without its orderly close and started again while a client holds the shared
+// block: the block is live and is kept, so the sync point entered since the model file was
+// written stays. A client that attached after the server sees the machines the unit reports in
+// contact, though their status bytes never change.
+TEST_F(ServerEndToEnd, AServerRestartedUnderARunningClientKeepsTheLiveBlock) {
+    writeModelFile(modelFile, {{field(1, 20), 0x88}, {field(1, 21), 0x13}}); // 5000
+    unit = std::make_unique<UnitSim>(kCom);
+    ASSERT_TRUE(unit->ready()) << unit->process().output();
+    ASSERT_TRUE(seedServerPort(settingsFile, kCom));
+    serverRun = startServer();
+    // The server talks to the unit before the client starts, so the server made the block.
+    ASSERT_TRUE(unit->process().waitForText("RX ")) << unit->process().output();
+    client = startClient("display");
+    ASSERT_TRUE(client->waitForText("C ")) << client->output();
+    ASSERT_TRUE(waitUntil([&] { return updates(*client).size() >= 10; })) << client->output();
+    EXPECT_EQ(state(*client, 1).syncPoint, 5000u) << "the model file started the new block";
+    EXPECT_TRUE(waitUntil([&] {
+        const MachineState s = state(*client, 1);
+        return s.dataOK && !s.noComms;
+    })) << "machine 1 is in contact";
+
+    client->send("sync 1 6000");
+    serverRun->signal(SIGKILL);
+    serverRun->waitForExit();
+    const std::size_t mark = unit->process().output().size();
+    serverRun = startServer();
+    ASSERT_TRUE(unit->process().waitForText("RX ", mark)) << "the new server talks to the unit";
+    auto another = startClient("another");
+    ASSERT_TRUE(another->waitForText("C ")) << another->output();
+    ASSERT_TRUE(waitUntil([&] { return updates(*another).size() >= 10; }));
+    const MachineState kept = state(*another, 1);
+    EXPECT_EQ(kept.syncPoint, 6000u) << "the live block was kept";
+    EXPECT_TRUE(kept.dataOK);
+    EXPECT_FALSE(kept.noComms);
+}
+
+// A model file of a run with more machines and a damaged copy of some status: until the unit
+// answers (the unit silent), nothing the unit reports comes from the file; once it answers, its
+// machines show what it reports, and a machine it does not report stays not available.
+TEST_F(ServerEndToEnd, AModelFilesUnitStateIsNotShownAsLive) {
+    writeModelFile(modelFile, {
+                                  {field(-1, 0), 3},    // the generator plays
+                                  {field(1, 0), 3},     // machine 1 plays
+                                  {field(1, 20), 0x88}, // machine 1's sync point 5000
+                                  {field(1, 21), 0x13},
+                                  {field(1, 93), 1},    // machine 1's data valid
+                                  {field(3, 90), 9},    // machine 3's standard damaged
+                                  {field(4, 89), 0xEE}, // machine 4's tape status damaged
+                                  {field(6, 0), 1},     // machine 6, which the unit lacks
+                                  {field(6, 67), 5},
+                                  {field(6, 68), 'M'},
+                                  {field(6, 69), 'C'},
+                                  {field(6, 70), 'N'},
+                                  {field(6, 71), ' '},
+                                  {field(6, 72), 'F'},
+                                  {field(6, 93), 1},
+                                  {8732, 1}, // machine 1 the master
+                              });
+    unit = std::make_unique<UnitSim>(kCom, std::vector<std::string>{"--silent"});
+    ASSERT_TRUE(unit->ready()) << unit->process().output();
+    ASSERT_TRUE(seedServerPort(settingsFile, kCom));
+    serverRun = startServer();
+    ASSERT_TRUE(waitUntil(sharedBlockExists)) << "the server made the block";
+    client = startClient("display");
+    ASSERT_TRUE(client->waitForText("C ")) << client->output();
+    ASSERT_TRUE(waitUntil([&] { return state(*client, 1).syncPoint == 5000; }))
+        << "the model file started the block";
+    for (int m : {-1, 1, 6})
+        EXPECT_EQ(get(*client, m), "0 0 ") << "machine " << m;
+    for (int m : {1, 3, 4, 6}) {
+        const MachineState s = state(*client, m);
+        EXPECT_FALSE(s.dataOK) << "machine " << m;
+        EXPECT_TRUE(s.noComms) << "machine " << m;
+        EXPECT_EQ(s.tapeStatus, 0) << "machine " << m;
+        EXPECT_EQ(s.standard, 0) << "machine " << m;
+    }
+
+    // The unit speaks: machines 1 to 4 as it reports them, machine 6 not available.
+    unit->process().signal(SIGUSR1);
+    ASSERT_TRUE(waitUntil([&] { return updates(*client).size() >= 10; })) << client->output();
+    ASSERT_TRUE(waitUntil([&] { return get(*client, 4).ends_with(" MCN D "); }));
+    for (int m : {1, 2, 3, 4}) {
+        EXPECT_TRUE(waitUntil([&] {
+            const MachineState s = state(*client, m);
+            return s.dataOK && !s.noComms && s.tapeStatus == 0 && s.standard == 0;
+        })) << "machine "
+            << m;
+    }
+    const MachineState absent = state(*client, 6);
+    EXPECT_FALSE(absent.dataOK);
+    EXPECT_EQ(get(*client, 6), "0 0 ");
 }
 
 // How the unit's bytes reach the server: frame by frame, or as a USB adapter hands them over (56

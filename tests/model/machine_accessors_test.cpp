@@ -21,16 +21,12 @@ protected:
         setQY_MaxMachine(35);
         drainEvents();
     }
-    // Writes a status byte so that it certainly changes (derived fields follow only changes).
-    static void forceStatus(int8_t m, bool (*set)(int8_t, uint8_t), uint8_t value) {
-        set(m, static_cast<uint8_t>(~value));
-        set(m, value);
-    }
+    // Writes the four status bytes (their derived fields follow every write).
     static void forceStatus(int8_t m, uint8_t s1, uint8_t s2, uint8_t s3, uint8_t s4) {
-        forceStatus(m, setQY_McnStatus1, s1);
-        forceStatus(m, setQY_McnStatus2, s2);
-        forceStatus(m, setQY_McnStatus3, s3);
-        forceStatus(m, setQY_McnStatus4, s4);
+        setQY_McnStatus1(m, s1);
+        setQY_McnStatus2(m, s2);
+        setQY_McnStatus3(m, s3);
+        setQY_McnStatus4(m, s4);
     }
 };
 
@@ -141,18 +137,45 @@ TEST_F(MachineTest, StatusBytesDeriveTheirFlags) {
     }
 }
 
-TEST_F(MachineTest, DerivedFlagsFollowOnlyARealChangeOfTheirByte) {
-    // NoComms 1 as after an attach; Status2 written again unchanged keeps it.
-    std::vector<uint8_t> start(BlockSize, 0);
-    start[mcnOffset(M, 92)] = 1;
-    loadImage(start);
-    EXPECT_FALSE(setQY_McnStatus2(M, 0x00));
-    EXPECT_TRUE(getQY_McnNoComms(M));
+// The derived fields follow every status write, the byte changed or not: a machine is in contact
+// from its first status although its bytes are those of a block it joined, and derived fields
+// that do not fit their byte (a damaged image) are put right. Result and event still mean a
+// real change.
+TEST_F(MachineTest, DerivedFieldsFollowEveryStatusWriteAndOnlyAChangeIsNews) {
+    struct Case {
+        const char* name;
+        std::size_t field;
+        uint8_t damaged;
+        bool (*set)(int8_t, uint8_t);
+        uint8_t (*get)(int8_t);
+        uint8_t fixed;
+    };
+    const auto noComms = [](int8_t m) -> uint8_t { return getQY_McnNoComms(m); };
+    const auto inPlay = [](int8_t m) -> uint8_t { return getQY_McnInPlay(m); };
+    const auto locked = [](int8_t m) -> uint8_t { return getQY_McnIsLocked(m); };
+    const auto chasing = [](int8_t m) -> uint8_t { return getQY_McnIsChasing(m); };
+    const Case cases[] = {
+        {"NoComms from the start", 92, 1, setQY_McnStatus2, noComms, 0},
+        {"tape status", 89, 0xEE, setQY_McnStatus2, getQY_McnTapeStatus, 0},
+        {"in play", 81, 0, setQY_McnStatus1, inPlay, 1},
+        {"locked", 83, 0, setQY_McnStatus1, locked, 1},
+        {"chasing", 84, 1, setQY_McnStatus3, chasing, 0},
+        {"standard", 90, 9, setQY_McnStatus4, getQY_McnStandard, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> start(BlockSize, 0);
+        start[mcnOffset(M, c.field)] = c.damaged;
+        reset(start);
+        ASSERT_EQ(c.get(M), c.damaged);
+        EXPECT_FALSE(c.set(M, 0x00)) << "the byte did not change";
+        EXPECT_EQ(c.get(M), c.fixed);
+        EXPECT_EQ(drainEvents(), std::vector<int>{}) << "no event";
+    }
+    // A change is news as before.
     EXPECT_TRUE(setQY_McnStatus2(M, 0x07));
     EXPECT_TRUE(getQY_McnNoComms(M));
-    EXPECT_TRUE(setQY_McnStatus2(M, 0x00));
-    EXPECT_FALSE(getQY_McnNoComms(M));
-    EXPECT_EQ(getQY_McnTapeStatus(M), 0);
+    EXPECT_EQ(drainEvents(), std::vector<int>{(M + 1) * 8 + 1});
 }
 
 struct ZFrameCase {
@@ -198,7 +221,7 @@ TEST_F(MachineTest, OffsetChangeIsReadAndCleared) {
 }
 
 TEST_F(MachineTest, PositionAsPackedTimecodeUsesTheMachineStandard) {
-    forceStatus(M, setQY_McnStatus4, 0x04);
+    setQY_McnStatus4(M, 0x04);
     setQY_McnPosition(M, 108000 + 31);
     EXPECT_EQ(getQY_McnPositionHMSF(M), frms2hmsfCard(108000 + 31, 1));
 }
@@ -346,7 +369,7 @@ TEST_F(MachineTest, RecordBitsReadAsZeroUnlessInRecord) {
     getQY_McnTrackRecordP(M, &p, 0, 0, 3);
     EXPECT_EQ(out, (std::array<uint8_t, 4>{0, 0, 0, 0xEE}));
 
-    forceStatus(M, setQY_McnStatus1, 0x20);
+    setQY_McnStatus1(M, 0x20);
     getQY_McnTrackRecordP(M, &p, 0, 0, 3);
     EXPECT_EQ(out, (std::array<uint8_t, 4>{0x0F, 0xF0, 0x81, 0xEE}));
 }

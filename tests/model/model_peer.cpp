@@ -3,6 +3,7 @@
 //   set-tally M V   setQY_McnTally(M, V)
 //   tally M         prints getQY_McnTally(M)
 //   save PATH       savemodel(PATH)
+//   start PATH      prints startmodel(PATH): 1 when the file's values were taken, else 0
 //   hold            prints "holding" and stays attached until standard input closes
 // Every printed value ends with a newline.
 #include "model/QYNModelU.h"
@@ -23,11 +24,15 @@ int main(int argc, char** argv) {
             setQY_McnTally(static_cast<int8_t>(m), static_cast<uint8_t>(v));
         } else if (command == "tally") {
             std::printf("%d\n", getQY_McnTally(static_cast<int8_t>(number())));
-        } else if (command == "save" && i + 1 < argc) {
+        } else if ((command == "save" || command == "start") && i + 1 < argc) {
             const std::string path = argv[++i];
             std::string name(1, static_cast<char>(path.size()));
             name += path;
-            savemodel(reinterpret_cast<const uint8_t*>(name.data()));
+            const auto* file = reinterpret_cast<const uint8_t*>(name.data());
+            if (command == "save")
+                savemodel(file);
+            else
+                std::printf("%d\n", startmodel(file) ? 1 : 0);
         } else if (command == "hold") {
             std::printf("holding\n");
             std::fflush(stdout);

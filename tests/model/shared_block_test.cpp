@@ -18,6 +18,12 @@ protected:
         const char* base = std::getenv("QY_SECTION");
         return std::string(base ? base : "/qy-model-test") + "-" + suffix;
     }
+    // A byte of a block as its creator starts it: zero, but NoComms and the change-flag cursor
+    // of every machine 1.
+    static uint8_t newBlockByte(std::size_t i) {
+        const std::size_t inRecord = i % 236;
+        return i < 37 * 236 && (inRecord == 92 || inRecord == 102) ? 1 : 0;
+    }
     static bool sectionExists(const std::string& name) {
         const int fd = shm_open(name.c_str(), O_RDONLY, 0);
         if (fd >= 0)
@@ -34,22 +40,55 @@ TEST_F(SharedBlockTest, WriteInOneProcessIsReadInTheOther) {
     EXPECT_EQ(getQY_McnTally(4), 11);
 }
 
-TEST_F(SharedBlockTest, SecondAttachMarksEveryMachineNotCommunicatingAgain) {
-    // NoComms 0 and cursors 5 for every machine, a tally to show the block is kept.
-    std::vector<uint8_t> start(BlockSize, 0);
+// A process that joins a block another process holds finds it live: its attach changes nothing,
+// so a machine in contact stays in contact (a display started after the server sees the machines
+// the unit reports) and the change scan goes on where it was.
+TEST_F(SharedBlockTest, SecondAttachLeavesTheLiveBlockAlone) {
+    // NoComms 0 and cursors 5 for every machine, a tally to show the block is shared.
+    std::vector<uint8_t> live(BlockSize, 0);
     for (int m = -1; m <= 35; ++m)
-        start[mcnOffset(m, 102)] = 5;
-    start[mcnOffset(7, 0)] = 3;
-    loadImage(start);
+        live[mcnOffset(m, 102)] = 5;
+    live[mcnOffset(7, 0)] = 3;
+    loadImage(live);
 
     ASSERT_EQ(runPeer({"tally", "7"}).output, "3\n");
+    EXPECT_EQ(image(), live);
+}
 
-    const auto after = image();
-    for (int m = -1; m <= 35; ++m) {
-        EXPECT_EQ(after[mcnOffset(m, 92)], 1) << "NoComms of machine " << m;
-        EXPECT_EQ(after[mcnOffset(m, 102)], 1) << "change cursor of machine " << m;
-    }
-    EXPECT_EQ(getQY_McnTally(7), 3);
+// The model file starts a block that its process created, with what the operator set; the state
+// the unit reports stays as a new block holds it. A block that another process holds is live
+// and is kept whole (a server restarted under a running display).
+TEST_F(SharedBlockTest, ModelFileStartsOnlyANewBlockAndOnlyWithTheOperatorsValues) {
+    std::vector<uint8_t> lastRun(BlockSize);
+    for (std::size_t i = 0; i < BlockSize; ++i)
+        lastRun[i] = static_cast<uint8_t>(i * 31 + 7);
+    const auto modelFile = file("last-run.mdl");
+    writeFile(modelFile, lastRun);
+
+    // Offsets and sub-frame offset, sync and record points, Sony device type, alias, interface
+    // data and its length; the unit data, the track map (each with its length), the ready-key
+    // length and the wind limit.
+    const auto operatorSet = [](std::size_t i) {
+        if (i < 37 * 236) {
+            const std::size_t f = i % 236;
+            return (f >= 12 && f <= 16) || (f >= 20 && f <= 31) || f == 34 || f == 35 ||
+                   (f >= 74 && f <= 80) || (f >= 104 && f <= 232);
+        }
+        return (i >= 8737 && i <= 8865) || (i >= 8890 && i <= 9082) || i == 9087 || i == 9113;
+    };
+    const auto started = file("started.mdl");
+    ASSERT_EQ(runPeer({"start", modelFile.string(), "save", started.string()}, ownSection("start"))
+                  .output,
+              "1\n");
+    const auto bytes = readFile(started);
+    ASSERT_EQ(bytes.size(), BlockSize);
+    for (std::size_t i = 0; i < BlockSize; ++i)
+        ASSERT_EQ(bytes[i], operatorSet(i) ? lastRun[i] : newBlockByte(i)) << "byte " << i;
+
+    const std::vector<uint8_t> live(BlockSize, 0x11);
+    loadImage(live);
+    EXPECT_EQ(runPeer({"start", modelFile.string()}).output, "0\n");
+    EXPECT_EQ(image(), live);
 }
 
 TEST_F(SharedBlockTest, BlockIsGoneAfterTheLastProcessDetaches) {
@@ -107,11 +146,8 @@ TEST_F(SharedBlockTest, LeftoverSectionIsZeroedByTheNextFirstProcess) {
         ASSERT_EQ(runPeer({"save", saved.string()}, section).status, 0);
         const auto bytes = readFile(saved);
         ASSERT_EQ(bytes.size(), BlockSize);
-        for (std::size_t i = 0; i < BlockSize; ++i) {
-            const std::size_t inRecord = i < 37 * 236 ? i % 236 : 0;
-            const bool setByAttach = i < 37 * 236 && (inRecord == 92 || inRecord == 102);
-            ASSERT_EQ(bytes[i], setByAttach ? 1 : 0) << "byte " << i;
-        }
+        for (std::size_t i = 0; i < BlockSize; ++i)
+            ASSERT_EQ(bytes[i], newBlockByte(i)) << "byte " << i;
         EXPECT_FALSE(sectionExists(section));
     }
 }

@@ -70,7 +70,7 @@ protected:
     std::vector<std::pair<int, int>> asked;
 };
 
-TEST_F(TrackMap, AnEntryGoesToTheModelTheSettingAndTheUnitAtTheNextIdleTick) {
+TEST_F(TrackMap, AnEntryGoesToTheModelTheSettingAndTheUnitAtTheNextServerUpdate) {
     answer = {1, 2, 1, 4}; // port "B", tracks 1 to 4
     editorHolder->ChangeMap(5);
     ASSERT_EQ(asked, (std::vector<std::pair<int, int>>{{5, 0}}));
@@ -88,9 +88,11 @@ TEST_F(TrackMap, AnEntryGoesToTheModelTheSettingAndTheUnitAtTheNextIdleTick) {
     FakeModel model;
     TFrameEdgeRefresh refresh{face, model, TRefreshSeams{}};
     refresh.IdlePoll();
+    EXPECT_TRUE(received.empty()) << "no server update yet: the map waits for a server";
+    refresh.frameedge(0, 0);
     EXPECT_EQ(received, Sent{Command(242, 0, 0, kWindow)});
     received.clear();
-    refresh.IdlePoll();
+    refresh.frameedge(0, 0);
     EXPECT_TRUE(received.empty());
 }
 

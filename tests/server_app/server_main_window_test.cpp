@@ -151,6 +151,7 @@ TEST_F(MainWindow, StartWithoutFilesTakesDefaultsAndShutdownWritesBoth) {
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_FALSE(fs::exists(window->SettingsFileName())) << "start-up saves nothing";
 
+    setQY_McnSyncPoint(1, 9000);
     setQY_SystemType(0x5A);
     window->move(40, 50);
     window->ShutDownServer();
@@ -164,11 +165,14 @@ TEST_F(MainWindow, StartWithoutFilesTakesDefaultsAndShutdownWritesBoth) {
     EXPECT_EQ(saved->left, 40);
     EXPECT_EQ(saved->top, 50);
 
-    // The next start reads the model file back.
+    // The next start reads the model file back into the block this process created: what the
+    // operator set comes back, what the unit reported is for the unit to report again.
+    setQY_McnSyncPoint(1, 0);
     setQY_SystemType(0);
     TQYServerF next(program, messages);
     next.FormCreate();
-    EXPECT_EQ(getQY_SystemType(), 0x5A);
+    EXPECT_EQ(getQY_McnSyncPoint(1), 9000u);
+    EXPECT_EQ(getQY_SystemType(), 0);
     EXPECT_EQ(next.pos(), QPoint(40, 50));
 }
 
@@ -399,7 +403,7 @@ TEST_F(MainWindow, AConfiguredPortThatDoesNotOpenKeepsItsNumber) {
 }
 
 TEST_F(MainWindow, EndedBeforeTheModelFileIsReadLeavesItAlone) {
-    setQY_SystemType(0x5A);
+    setQY_McnSyncPoint(1, 9000);
     window->FormCreate();
     window->ShutDownServer();
     const auto modelFile = window->ModelFileName();
@@ -411,17 +415,17 @@ TEST_F(MainWindow, EndedBeforeTheModelFileIsReadLeavesItAlone) {
     record.setFileName(0, "gone");
     record.setAutoStartFlag(0, true);
     SaveSettings(window->SettingsFileName(), record);
-    setQY_SystemType(0);
+    setQY_McnSyncPoint(1, 0);
     FakeMessages ending;
     TQYServerF next(program, ending);
     ending.whileShown = [&] { next.ShutDownServer(); };
     next.FormCreate();
     ASSERT_EQ(ending.shown.size(), 1u);
     EXPECT_TRUE(next.ShutDown());
-    EXPECT_EQ(getQY_SystemType(), 0) << "the start-up ended before the model file was read";
+    EXPECT_EQ(getQY_McnSyncPoint(1), 0u) << "the start-up ended before the model file was read";
     EXPECT_TRUE(LoadSettings(window->SettingsFileName())) << "the settings are saved";
     ASSERT_TRUE(loadmodel(modelName().data()));
-    EXPECT_EQ(getQY_SystemType(), 0x5A) << "the model file was not overwritten";
+    EXPECT_EQ(getQY_McnSyncPoint(1), 9000u) << "the model file was not overwritten";
 }
 
 TEST_F(MainWindow, OneEndRequestEndsAStartUpWithSeveralMessages) {

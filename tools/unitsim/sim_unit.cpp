@@ -83,12 +83,11 @@ std::uint8_t status1Of(std::uint8_t tally) {
 }
 
 // Status 2: tape status 0 (no condition: the position is shown) in bits 0-2, bit 7 while moving
-// slowly (jog, shuttle, variable speed). Bit 5, which the system reads no meaning from, is kept
-// set so that the byte differs from the 0 of a cleared record: the model clears a machine's
-// no-comms mark only when this byte changes.
+// slowly (jog, shuttle, variable speed). A stopped or playing machine sends 0 on every status, as
+// a steady unit does.
 std::uint8_t status2Of(std::uint8_t tally) {
     const bool slow = tally >= 7 && tally <= 14 && tally != 9 && tally != 10;
-    return static_cast<std::uint8_t>(0x20 | (slow ? 0x80 : 0x00));
+    return slow ? 0x80 : 0x00;
 }
 
 } // namespace
