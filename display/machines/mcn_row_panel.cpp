@@ -334,7 +334,7 @@ void TQYMcnBasicDisplayPanel::RefreshIdentity(bool force) {
         McnName->setText(shownName(name));
         traceRow(tag_, "name", McnName->text());
         if (TrackForm && TrackForm->isVisible())
-            TrackForm->setWindowTitle(shownName(PortLetter(m) + ":" + name));
+            TrackForm->setWindowTitle(qy::TQYTrackArmForm::Caption(m, shownName(name)));
     }
     const std::uint8_t standard = getQY_McnStandard(m);
     if (force || standard != StandardCache) {
@@ -505,7 +505,7 @@ void TQYMcnBasicDisplayPanel::ToggleTrackArmWindow(bool hide) {
     TrackForm->SetRecEnable(RecEnabledCache);
     TrackForm->SetRecording(InRecordCache);
     TrackForm->SetTag(tag_);
-    TrackForm->setWindowTitle(shownName(PortLetter(tag_) + ":" + NameText));
+    TrackForm->setWindowTitle(qy::TQYTrackArmForm::Caption(tag_, shownName(NameText)));
     if (isNew && SettingsFile)
         SettingsFile->RestoreForm(*TrackForm);
     if (!isNew)
