@@ -177,7 +177,7 @@ TQYForm::HitArea TQYForm::HitTest(HitArea result) {
 // The window manager hides the hit tests of a window's frame, so the pointer is sampled: each
 // move over the window is one hit test, passed through the rule twice as the hook does.
 void TQYForm::pollPointer() {
-    if (!isVisible())
+    if (!isVisible() || isMinimized())
         return;
     if (syncTicks_ > 0) {
         --syncTicks_;
@@ -217,6 +217,19 @@ void TQYForm::PointerAt(QPoint p) {
     for (int pass = 0; pass < 2; ++pass)
         if (const auto area = classify())
             HitTest(*area);
+}
+
+// A hidden title is worked out, not shown: showing it changes the window's frame, which maps a
+// minimised window anew.
+qy::settings::FormSnapshot TQYForm::SnapshotWithTitle() const {
+    FormSnapshot s = Snapshot();
+    if (titleHidden_) {
+        const int menuHeight = rememberedMenu_ ? rememberedMenu_->sizeHint().height() : 0;
+        s.bounds.left -= frameLeft_;
+        s.bounds.top -= titleHeight_ + menuHeight;
+        s.bounds.height += menuHeight;
+    }
+    return s;
 }
 
 qy::settings::FormSnapshot TQYForm::Snapshot() const {
@@ -304,11 +317,15 @@ void TQYForm::closeEvent(QCloseEvent* event) {
         QCoreApplication::exit(0);
 }
 
-// Minimising or maximising saves the geometry the window had before.
+// Minimising or maximising saves the geometry the window had before. The title keeps its state
+// while the window is minimised; a title shown when the window comes back is kept on the screen.
 void TQYForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange)
         return;
+    const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    if ((before & Qt::WindowMinimized) && !isMinimized() && !titleHidden_)
+        titleCheckPending_ = true;
     // The minimised state asked of the window manager is no operator's minimise.
     if (minimiseAsked_ && isMinimized()) {
         minimiseAsked_ = false;
@@ -316,7 +333,6 @@ void TQYForm::changeEvent(QEvent* event) {
     }
     if (!SettingsFile || applyingState_)
         return;
-    const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
     const Qt::WindowStates now = windowState();
     const bool minimising = (now & Qt::WindowMinimized) && !(before & Qt::WindowMinimized);
     const bool maximising = (now & Qt::WindowMaximized) && !(before & Qt::WindowMaximized);
@@ -324,7 +340,7 @@ void TQYForm::changeEvent(QEvent* event) {
         return;
     if (titleHidden_)
         ShowTitleBar(*this);
-    FormSnapshot s = Snapshot();
+    FormSnapshot s = SnapshotWithTitle();
     s.state = stateOf(before);
     if (s.state == FormState::Normal && maximising) {
         const QRect normal = normalGeometry();
@@ -333,8 +349,6 @@ void TQYForm::changeEvent(QEvent* event) {
                     normal.height()};
     }
     saveSnapshot(*SettingsFile, *this, s);
-    if (minimising && autoHideTitleBar_)
-        HideTitleBar(*this);
 }
 
 // Qt's X plugin takes every later size or place given to a window that the program minimised
@@ -374,9 +388,16 @@ void TQYForm::moveEvent(QMoveEvent* event) {
         minimise();
 }
 
+namespace {
+// A minimised window keeps its title as it is: a new frame would map it anew, back on the screen.
+bool minimised(const TQYForm& form) {
+    return form.isMinimized() || form.MinimiseAsked();
+}
+} // namespace
+
 void HideTitleBar(TQYForm& form) {
     if (!form.autoHideTitleBar_ || form.borderStyle_ == TQYForm::BorderStyle::None ||
-        form.isMaximized() || form.minimiseAsked_ || form.titleHidden_)
+        form.isMaximized() || minimised(form) || form.titleHidden_)
         return;
     form.noteTitleHeight();
     int menuHeight = 0;
@@ -394,7 +415,7 @@ void HideTitleBar(TQYForm& form) {
 }
 
 void ShowTitleBar(TQYForm& form) {
-    if (form.borderStyle_ == TQYForm::BorderStyle::None || !form.titleHidden_)
+    if (form.borderStyle_ == TQYForm::BorderStyle::None || !form.titleHidden_ || minimised(form))
         return;
     int menuHeight = 0;
     if (form.rememberedMenu_) {
@@ -445,8 +466,10 @@ int TQYForm::frameAbove() const {
 
 void TQYForm::noteTitleHeight() {
     const int above = frameAbove();
-    if (!titleHidden_ && above > 0)
+    if (!titleHidden_ && above > 0) {
         titleHeight_ = above;
+        frameLeft_ = geometry().left() - frameGeometry().left();
+    }
 }
 
 // The title's height is known only once the window manager has framed the window: a title shown

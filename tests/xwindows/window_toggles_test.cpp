@@ -1,5 +1,6 @@
 // The keys that show and hide a window, under a window manager (openbox) on a private X server:
-// a window the window manager minimised comes back restored and in front at the key's press.
+// a window the window manager minimised comes back restored and in front at the key's press,
+// and System Details, minimised with its title hidden, stays minimised until it is brought back.
 #include "display/cues/cue_list_window.h"
 #include "display/functions/function_dispatcher.h"
 #include "display/machines/full_display.h"
@@ -114,4 +115,51 @@ TEST_F(WindowToggles, AKeyBringsBackAWindowStoredMinimised) {
     functions.OutputCommand(nullptr, 69);
     EXPECT_TRUE(qytest::RunUntil([&] { return inFront(cues); }))
         << "the window manager's state " << qytest::WindowManagerState(cues.winId());
+}
+
+// System Details minimised by the window manager while its title is hidden stays minimised: its
+// title stays as it was (a new frame would map the window anew). Brought back, its title still
+// hides and shows, and a title shown lies on the screen.
+TEST_F(WindowToggles, SystemDetailsMinimisedWithItsTitleHiddenStaysMinimised) {
+    TQYFullDisplay details;
+    details.AutoShowInactiveTitleBar = true; // whichever window the window manager made active
+    details.move(200, 6);
+    details.show();
+    ASSERT_TRUE(details.TitleHidden());
+    ASSERT_TRUE(qytest::RunUntil([&] { return inFront(details); }));
+    ASSERT_TRUE(qytest::WindowManagerCaughtUp());
+    qytest::WatchUnmaps(details.winId());
+    qytest::MinimiseByWindowManager(details.winId());
+    ASSERT_TRUE(qytest::RunUntil([&] { return minimised(details); }));
+    const int unmaps = qytest::Unmaps(details.winId());
+    // Whatever the program asked of the window system on the minimise, it has been done.
+    ASSERT_TRUE(qytest::WindowManagerCaughtUp());
+    ASSERT_TRUE(qytest::WindowManagerCaughtUp());
+    EXPECT_TRUE(minimised(details))
+        << "the window manager's state " << qytest::WindowManagerState(details.winId());
+    EXPECT_EQ(qytest::Unmaps(details.winId()), unmaps) << "mapped anew and put away again";
+    EXPECT_TRUE(details.TitleHidden());
+    EXPECT_TRUE(details.windowFlags().testFlag(Qt::FramelessWindowHint));
+
+    details.Toggle();
+    ASSERT_TRUE(qytest::RunUntil([&] { return inFront(details); }));
+    EXPECT_TRUE(details.TitleHidden());
+    // The top edge brings the title back, on the screen above the rows.
+    const QPoint topEdge = details.geometry().topLeft() + QPoint(100, 1);
+    details.PointerAt(topEdge);
+    ASSERT_FALSE(details.TitleHidden());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto frameTop = [&] {
+        return details.geometry().top() - details.windowHandle()->frameMargins().top();
+    };
+    EXPECT_TRUE(qytest::RunUntil([&] {
+        return inFront(details) && details.windowHandle()->frameMargins().top() > 0 &&
+               frameTop() >= screen.top();
+    })) << "frame top "
+        << frameTop();
+    // The pointer working in the rows hides it again.
+    const QPoint inRows = details.geometry().center();
+    details.PointerAt(inRows);
+    details.PointerAt(inRows);
+    EXPECT_TRUE(details.TitleHidden());
 }
