@@ -34,6 +34,14 @@ TQYForm*& mainForm() {
     return form;
 }
 
+// A window that names the keys of its title bar offers maximising only with the maximise key.
+bool offersMaximise(Qt::WindowFlags flags) {
+    constexpr Qt::WindowFlags keys = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                     Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                     Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+    return !(flags & keys) || flags.testFlag(Qt::WindowMaximizeButtonHint);
+}
+
 FormState stateOf(Qt::WindowStates s) {
     if (s & Qt::WindowMinimized)
         return FormState::Minimised;
@@ -241,6 +249,7 @@ qy::settings::FormSnapshot TQYForm::Snapshot() const {
     s.fontName = font().family().toStdString();
     s.visible = isVisible();
     s.autoHideTitleBar = autoHideTitleBar_;
+    s.maximisable = offersMaximise(windowFlags());
     return s;
 }
 
@@ -554,13 +563,13 @@ void TQYSettingsFile::ApplyAllForms() {
 void ApplyFormSettings(TQYForm& form) {
     if (SettingsFile)
         SettingsFile->RestoreForm(form);
-    const QSize restored = form.size();
     if (form.OnSettingsChange)
         form.OnSettingsChange(form);
     // A form sized by its settings (the master display's layout, System Details' rows) takes its
-    // size only now: its place is bounded by that size, not by the one it had before (a desktop
-    // loaded over another layout is placed as a start with its settings places it).
-    if (SettingsFile && form.size() != restored)
+    // size only now, or as the restore shows it: its place is bounded by that size, not by the
+    // one the stored keys gave it (a desktop loaded over another layout is placed as a start with
+    // its settings places it).
+    if (SettingsFile)
         form.KeepRestoredPlace();
 }
 
