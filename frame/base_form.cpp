@@ -155,6 +155,7 @@ TQYForm::HitArea TQYForm::HitTest(HitArea result) {
             if (hitCount_ >= 3) {
                 hitCount_ = 0;
                 HideTitleBar(*this);
+                keepReachableWithoutTitle();
             } else {
                 ++hitCount_;
             }
@@ -197,7 +198,11 @@ void TQYForm::pollPointer() {
     if (p == lastPointer_)
         return;
     lastPointer_ = p;
-    PointerAt(p);
+    // A button held is a drag or a click under way (the program's, or the window manager's move
+    // by the title), not a pointer working in the window: where a drag leaves the pointer counts
+    // once the pointer moves on.
+    if (!buttonHeld())
+        PointerAt(p);
 }
 
 void TQYForm::PointerAt(QPoint p) {
@@ -211,7 +216,9 @@ void TQYForm::PointerAt(QPoint p) {
         if (!outer.contains(p))
             return std::nullopt;
         // The top edge brings a hidden title back; a shown title's top edge is part of the title.
-        if (titleHidden_ && p.y() < outer.top() + edge)
+        // The top of the screen stands in for a top edge above it (a window taller than the
+        // screen, dragged up by its header).
+        if (titleHidden_ && p.y() < std::max(outer.top(), qy::ScreenAreaAt(p).top()) + edge)
             return HitArea::Top;
         // The main menu belongs to the title: the pointer anywhere across the menu bar's row (not
         // only over its items) counts as over the caption.
@@ -456,7 +463,7 @@ void TQYForm::syncPlace() {
     // A place still changing is the window manager at work, not a record left behind.
     const bool steady = real && real == lastRealPlace_;
     lastRealPlace_ = real;
-    if (steady && *real != geometry().topLeft() && QGuiApplication::mouseButtons() == Qt::NoButton)
+    if (steady && *real != geometry().topLeft() && !buttonHeld())
         setGeometry(QRect(*real, size()));
 }
 
@@ -479,6 +486,24 @@ void TQYForm::noteTitleHeight() {
         titleHeight_ = above;
         frameLeft_ = geometry().left() - frameGeometry().left();
     }
+}
+
+// A button is held: the program's own drag or click, or a window manager's move by the title,
+// which holds the pointer so that the program sees no button.
+bool TQYForm::buttonHeld() const {
+    if (const QWindow* window = windowHandle())
+        if (const std::optional<bool> held = qy::platform::PointerButtonHeld(*window))
+            return *held;
+    return QGuiApplication::mouseButtons() != Qt::NoButton;
+}
+
+// A window whose title the pointer hid can be moved only by the part that drags it from then on:
+// where the window manager left it (moved by its title), it is kept where the operator reaches
+// it, wholly on the screen when it fits there.
+void TQYForm::keepReachableWithoutTitle() {
+    // Without a frame the window's place is that of its client area.
+    if (titleHidden_ && isVisible())
+        qy::KeepReachable(*this, geometry().topLeft());
 }
 
 // The title's height is known only once the window manager has framed the window: a title shown

@@ -100,6 +100,8 @@ private:
     void noteTitleHeight();
     int frameAbove() const;
     void keepTitleOnScreen();
+    void keepReachableWithoutTitle();
+    bool buttonHeld() const;
     void syncPlace();
 
     // Pointer samples during which the window's place is read back after it was shown or framed.
