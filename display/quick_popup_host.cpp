@@ -13,25 +13,25 @@ bool TMasterPopUpHost::DetailsVisible() const {
 }
 
 void TMasterPopUpHost::Details1Click() {
-    details_.ToggleVisible();
+    details_.Toggle();
 }
 
 bool TMasterPopUpHost::NinePinVisible() const {
     return VistrelForms().s9inf && VistrelForms().s9inf->Visible();
 }
 
-void TMasterPopUpHost::SetNinePinVisible(bool on) {
+void TMasterPopUpHost::ToggleNinePin() {
     if (Ts9inf* w = VistrelForms().s9inf)
-        w->SetVisible(on);
+        w->Toggle();
 }
 
 bool TMasterPopUpHost::CueListVisible() const {
     return VistrelForms().cuelistf && VistrelForms().cuelistf->Visible();
 }
 
-void TMasterPopUpHost::SetCueListVisible(bool on) {
+void TMasterPopUpHost::ToggleCueList() {
     if (Tcuelistf* w = VistrelForms().cuelistf)
-        w->SetVisible(on);
+        w->Toggle();
 }
 
 void TMasterPopUpHost::TrackMapItem(int item) {

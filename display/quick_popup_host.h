@@ -26,9 +26,9 @@ public:
     bool MachineControlShown() const override { return master_.MachineControlShown(); }
     void MachineControl1Click() override { master_.MachineControl1Click(); }
     bool NinePinVisible() const override;
-    void SetNinePinVisible(bool on) override;
+    void ToggleNinePin() override;
     bool CueListVisible() const override;
-    void SetCueListVisible(bool on) override;
+    void ToggleCueList() override;
     void Manuals1Click() override { master_.Manuals1Click(); }
     void TrackMapItem(int item) override;
     void OffsetsItem(int item) override;

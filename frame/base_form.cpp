@@ -34,6 +34,14 @@ TQYForm*& mainForm() {
     return form;
 }
 
+// A window that names the keys of its title bar offers maximising only with the maximise key.
+bool offersMaximise(Qt::WindowFlags flags) {
+    constexpr Qt::WindowFlags keys = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                     Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                     Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+    return !(flags & keys) || flags.testFlag(Qt::WindowMaximizeButtonHint);
+}
+
 FormState stateOf(Qt::WindowStates s) {
     if (s & Qt::WindowMinimized)
         return FormState::Minimised;
@@ -147,6 +155,7 @@ TQYForm::HitArea TQYForm::HitTest(HitArea result) {
             if (hitCount_ >= 3) {
                 hitCount_ = 0;
                 HideTitleBar(*this);
+                keepReachableWithoutTitle();
             } else {
                 ++hitCount_;
             }
@@ -177,7 +186,7 @@ TQYForm::HitArea TQYForm::HitTest(HitArea result) {
 // The window manager hides the hit tests of a window's frame, so the pointer is sampled: each
 // move over the window is one hit test, passed through the rule twice as the hook does.
 void TQYForm::pollPointer() {
-    if (!isVisible())
+    if (!isVisible() || isMinimized())
         return;
     if (syncTicks_ > 0) {
         --syncTicks_;
@@ -189,7 +198,11 @@ void TQYForm::pollPointer() {
     if (p == lastPointer_)
         return;
     lastPointer_ = p;
-    PointerAt(p);
+    // A button held is a drag or a click under way (the program's, or the window manager's move
+    // by the title), not a pointer working in the window: where a drag leaves the pointer counts
+    // once the pointer moves on.
+    if (!buttonHeld())
+        PointerAt(p);
 }
 
 void TQYForm::PointerAt(QPoint p) {
@@ -203,7 +216,9 @@ void TQYForm::PointerAt(QPoint p) {
         if (!outer.contains(p))
             return std::nullopt;
         // The top edge brings a hidden title back; a shown title's top edge is part of the title.
-        if (titleHidden_ && p.y() < outer.top() + edge)
+        // The top of the screen stands in for a top edge above it (a window taller than the
+        // screen, dragged up by its header).
+        if (titleHidden_ && p.y() < std::max(outer.top(), qy::ScreenAreaAt(p).top()) + edge)
             return HitArea::Top;
         // The main menu belongs to the title: the pointer anywhere across the menu bar's row (not
         // only over its items) counts as over the caption.
@@ -219,6 +234,19 @@ void TQYForm::PointerAt(QPoint p) {
             HitTest(*area);
 }
 
+// A hidden title is worked out, not shown: showing it changes the window's frame, which maps a
+// minimised window anew.
+qy::settings::FormSnapshot TQYForm::SnapshotWithTitle() const {
+    FormSnapshot s = Snapshot();
+    if (titleHidden_) {
+        const int menuHeight = rememberedMenu_ ? rememberedMenu_->sizeHint().height() : 0;
+        s.bounds.left -= frameLeft_;
+        s.bounds.top -= titleHeight_ + menuHeight;
+        s.bounds.height += menuHeight;
+    }
+    return s;
+}
+
 qy::settings::FormSnapshot TQYForm::Snapshot() const {
     FormSnapshot s;
     s.bounds = {x(), y(), width(), height()};
@@ -228,6 +256,7 @@ qy::settings::FormSnapshot TQYForm::Snapshot() const {
     s.fontName = font().family().toStdString();
     s.visible = isVisible();
     s.autoHideTitleBar = autoHideTitleBar_;
+    s.maximisable = offersMaximise(windowFlags());
     return s;
 }
 
@@ -304,11 +333,15 @@ void TQYForm::closeEvent(QCloseEvent* event) {
         QCoreApplication::exit(0);
 }
 
-// Minimising or maximising saves the geometry the window had before.
+// Minimising or maximising saves the geometry the window had before. The title keeps its state
+// while the window is minimised; a title shown when the window comes back is kept on the screen.
 void TQYForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange)
         return;
+    const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    if ((before & Qt::WindowMinimized) && !isMinimized() && !titleHidden_)
+        titleCheckPending_ = true;
     // The minimised state asked of the window manager is no operator's minimise.
     if (minimiseAsked_ && isMinimized()) {
         minimiseAsked_ = false;
@@ -316,7 +349,6 @@ void TQYForm::changeEvent(QEvent* event) {
     }
     if (!SettingsFile || applyingState_)
         return;
-    const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
     const Qt::WindowStates now = windowState();
     const bool minimising = (now & Qt::WindowMinimized) && !(before & Qt::WindowMinimized);
     const bool maximising = (now & Qt::WindowMaximized) && !(before & Qt::WindowMaximized);
@@ -324,7 +356,7 @@ void TQYForm::changeEvent(QEvent* event) {
         return;
     if (titleHidden_)
         ShowTitleBar(*this);
-    FormSnapshot s = Snapshot();
+    FormSnapshot s = SnapshotWithTitle();
     s.state = stateOf(before);
     if (s.state == FormState::Normal && maximising) {
         const QRect normal = normalGeometry();
@@ -333,8 +365,6 @@ void TQYForm::changeEvent(QEvent* event) {
                     normal.height()};
     }
     saveSnapshot(*SettingsFile, *this, s);
-    if (minimising && autoHideTitleBar_)
-        HideTitleBar(*this);
 }
 
 // Qt's X plugin takes every later size or place given to a window that the program minimised
@@ -374,9 +404,16 @@ void TQYForm::moveEvent(QMoveEvent* event) {
         minimise();
 }
 
+namespace {
+// A minimised window keeps its title as it is: a new frame would map it anew, back on the screen.
+bool minimised(const TQYForm& form) {
+    return form.isMinimized() || form.MinimiseAsked();
+}
+} // namespace
+
 void HideTitleBar(TQYForm& form) {
     if (!form.autoHideTitleBar_ || form.borderStyle_ == TQYForm::BorderStyle::None ||
-        form.isMaximized() || form.minimiseAsked_ || form.titleHidden_)
+        form.isMaximized() || minimised(form) || form.titleHidden_)
         return;
     form.noteTitleHeight();
     int menuHeight = 0;
@@ -394,7 +431,7 @@ void HideTitleBar(TQYForm& form) {
 }
 
 void ShowTitleBar(TQYForm& form) {
-    if (form.borderStyle_ == TQYForm::BorderStyle::None || !form.titleHidden_)
+    if (form.borderStyle_ == TQYForm::BorderStyle::None || !form.titleHidden_ || minimised(form))
         return;
     int menuHeight = 0;
     if (form.rememberedMenu_) {
@@ -426,7 +463,7 @@ void TQYForm::syncPlace() {
     // A place still changing is the window manager at work, not a record left behind.
     const bool steady = real && real == lastRealPlace_;
     lastRealPlace_ = real;
-    if (steady && *real != geometry().topLeft() && QGuiApplication::mouseButtons() == Qt::NoButton)
+    if (steady && *real != geometry().topLeft() && !buttonHeld())
         setGeometry(QRect(*real, size()));
 }
 
@@ -445,8 +482,28 @@ int TQYForm::frameAbove() const {
 
 void TQYForm::noteTitleHeight() {
     const int above = frameAbove();
-    if (!titleHidden_ && above > 0)
+    if (!titleHidden_ && above > 0) {
         titleHeight_ = above;
+        frameLeft_ = geometry().left() - frameGeometry().left();
+    }
+}
+
+// A button is held: the program's own drag or click, or a window manager's move by the title,
+// which holds the pointer so that the program sees no button.
+bool TQYForm::buttonHeld() const {
+    if (const QWindow* window = windowHandle())
+        if (const std::optional<bool> held = qy::platform::PointerButtonHeld(*window))
+            return *held;
+    return QGuiApplication::mouseButtons() != Qt::NoButton;
+}
+
+// A window whose title the pointer hid can be moved only by the part that drags it from then on:
+// where the window manager left it (moved by its title), it is kept where the operator reaches
+// it, wholly on the screen when it fits there.
+void TQYForm::keepReachableWithoutTitle() {
+    // Without a frame the window's place is that of its client area.
+    if (titleHidden_ && isVisible())
+        qy::KeepReachable(*this, geometry().topLeft());
 }
 
 // The title's height is known only once the window manager has framed the window: a title shown
@@ -531,13 +588,13 @@ void TQYSettingsFile::ApplyAllForms() {
 void ApplyFormSettings(TQYForm& form) {
     if (SettingsFile)
         SettingsFile->RestoreForm(form);
-    const QSize restored = form.size();
     if (form.OnSettingsChange)
         form.OnSettingsChange(form);
     // A form sized by its settings (the master display's layout, System Details' rows) takes its
-    // size only now: its place is bounded by that size, not by the one it had before (a desktop
-    // loaded over another layout is placed as a start with its settings places it).
-    if (SettingsFile && form.size() != restored)
+    // size only now, or as the restore shows it: its place is bounded by that size, not by the
+    // one the stored keys gave it (a desktop loaded over another layout is placed as a start with
+    // its settings places it).
+    if (SettingsFile)
         form.KeepRestoredPlace();
 }
 

@@ -66,6 +66,8 @@ public:
     bool MinimiseAsked() const { return minimiseAsked_; }
 
     qy::settings::FormSnapshot Snapshot() const;
+    // The snapshot with the title shown, as the window's keys keep it.
+    qy::settings::FormSnapshot SnapshotWithTitle() const;
     void ApplyRestorePlan(const qy::settings::RestorePlan& plan);
     // Puts the form where its last restore plan puts a form of the size it has now: a form that
     // lays itself out from its settings takes its size only after the restore.
@@ -98,6 +100,8 @@ private:
     void noteTitleHeight();
     int frameAbove() const;
     void keepTitleOnScreen();
+    void keepReachableWithoutTitle();
+    bool buttonHeld() const;
     void syncPlace();
 
     // Pointer samples during which the window's place is read back after it was shown or framed.
@@ -115,6 +119,7 @@ private:
     bool applyingState_ = false;
     bool minimiseAsked_ = false;
     int titleHeight_ = 0;
+    int frameLeft_ = 0;
     bool titleCheckPending_ = false;
     int syncTicks_ = 0;
     std::optional<QPoint> lastRealPlace_;

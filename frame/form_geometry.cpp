@@ -119,7 +119,7 @@ RestorePlan PlanRestore(TQYSettingsFile& store, std::string_view formName,
         plan.state = FormState::Minimised;
         break;
     case 3:
-        plan.state = FormState::Maximised;
+        plan.state = present.maximisable ? FormState::Maximised : FormState::Normal;
         break;
     default:
         break;

@@ -40,6 +40,10 @@ struct FormSnapshot {
     std::string fontName;
     bool visible = false;
     bool autoHideTitleBar = false;
+    // The window offers maximising. One that does not (System Details, sized to its rows) comes
+    // back from a stored maximised state, which only a hand edit or an imported desktop can
+    // hold, in the normal state at its stored place.
+    bool maximisable = true;
 };
 
 struct FontSetting {

@@ -119,7 +119,7 @@ TPopUpF::TPopUpF(QWidget* parent) : QDialog(parent, Qt::Tool) {
     onDown(VSelect, &TPopUpHost::MachineSelect1Click);
     onDown(VControl, &TPopUpHost::MachineControl1Click);
     connect(Views9in, &qy::TQynButton::OnClick, this, [this] {
-        host_->SetNinePinVisible(!host_->NinePinVisible());
+        host_->ToggleNinePin();
         Views9in->SetLit(host_->NinePinVisible());
     });
     const auto closes = [this](qy::TQynButton* k, int result) {
@@ -134,7 +134,7 @@ TPopUpF::TPopUpF(QWidget* parent) : QDialog(parent, Qt::Tool) {
         done(qy::mrOk);
     });
     connect(Cuelist, &qy::TQynButton::OnClick, this, [this] {
-        host_->SetCueListVisible(!host_->CueListVisible());
+        host_->ToggleCueList();
         done(kResultCueList);
     });
     int item = 0;

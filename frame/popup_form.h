@@ -15,9 +15,9 @@ public:
     virtual bool DetailsVisible() const { return false; }
     virtual void Details1Click() {}
     virtual bool NinePinVisible() const { return false; }
-    virtual void SetNinePinVisible(bool) {}
+    virtual void ToggleNinePin() {}
     virtual bool CueListVisible() const { return false; }
-    virtual void SetCueListVisible(bool) {}
+    virtual void ToggleCueList() {}
     virtual void Manuals1Click() {}
     // Track map items: Refresh, Open, Save, Save As, Clear; offsets: Refresh, Open, Save, Save As.
     virtual void TrackMapItem(int) {}

@@ -233,14 +233,19 @@ QRect ReachableFrame(const QRect& frame, const std::vector<QRect>& screens) {
     return QRect(KeepOnScreen(frame, *best), frame.size());
 }
 
-QPoint DraggedFramePosition(QPoint topLeft, QPoint pointer, const std::vector<QRect>& screens) {
+int HighestTop(const QRect& screen, int height) {
+    return std::min(screen.top(), screen.bottom() + 1 - height);
+}
+
+QPoint DraggedFramePosition(QPoint topLeft, int height, QPoint pointer,
+                            const std::vector<QRect>& screens) {
     const QPoint topUnderPointer(pointer.x(), topLeft.y());
     if (screens.empty() ||
         std::ranges::any_of(screens, [&](const QRect& s) { return s.contains(topUnderPointer); }))
         return topLeft;
     const QRect& under = *std::ranges::min_element(
         screens, {}, [&](const QRect& s) { return distanceSquared(pointer, s); });
-    topLeft.setY(std::max(topLeft.y(), under.top()));
+    topLeft.setY(std::max(topLeft.y(), HighestTop(under, height)));
     return topLeft;
 }
 

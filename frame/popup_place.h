@@ -32,11 +32,17 @@ QPoint PopupPosition(QPoint pointer, QSize size, const QRect& screen, int margin
 // otherwise moved wholly onto the screen it overlaps most (the nearest one when it overlaps none).
 QRect ReachableFrame(const QRect& frame, const std::vector<QRect>& screens);
 
+// The highest top of a frame of the given height dragged on the screen: the screen's top, or,
+// for a frame taller than the screen, the top that puts the frame's bottom at the screen's
+// bottom, so that every part of it can be brought onto the screen.
+int HighestTop(const QRect& screen, int height);
+
 // The top left corner of a frame that the program moves with the pointer (a window dragged by a
 // part of itself): where its top edge, at the pointer, would lie on no screen, it stops at the
-// top of the screen under the pointer, so that the title bar (or the top edge that brings a
-// hidden title back) stays within reach.
-QPoint DraggedFramePosition(QPoint topLeft, QPoint pointer, const std::vector<QRect>& screens);
+// highest top on the screen under the pointer (HighestTop), so that the title bar (or the top
+// edge that brings a hidden title back) stays within reach of a frame that fits the screen.
+QPoint DraggedFramePosition(QPoint topLeft, int height, QPoint pointer,
+                            const std::vector<QRect>& screens);
 
 // The working areas of the screens, and of the screen that holds the point (the primary screen
 // when none does).

@@ -41,6 +41,13 @@ QString TQYTrackArmForm::FormName(std::int8_t machine) {
     return QString::asprintf("TAF%.2d", int(machine));
 }
 
+QString TQYTrackArmForm::Caption(std::int8_t machine, const QString& name) {
+    qsizetype end = name.size();
+    while (end > 0 && name[end - 1].isSpace())
+        --end;
+    return QString(QChar(64 + machine)) + ": " + name.left(end);
+}
+
 TQYTrackArmForm::TQYTrackArmForm(std::int8_t machine, QWidget* owner)
     : TQYForm(FormName(machine), owner), tag_(machine) {
     SetFormBorderStyle(BorderStyle::SizeableToolWindow);

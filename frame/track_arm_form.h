@@ -21,6 +21,9 @@ public:
     // settings keys.
     explicit TQYTrackArmForm(std::int8_t machine, QWidget* owner = nullptr);
     static QString FormName(std::int8_t machine);
+    // The window's caption: the machine's letter, ": " and its name without the blanks that pad
+    // it ("A: MCN A").
+    static QString Caption(std::int8_t machine, const QString& name);
 
     int Tag() const { return tag_; }
     void SetTag(int tag) { tag_ = tag; }

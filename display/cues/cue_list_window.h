@@ -11,6 +11,7 @@
 #include "display/master/master_display_seams.h"
 #include "frame/base_form.h"
 #include "frame/tally_key.h"
+#include "frame/window_toggle.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -58,6 +59,7 @@ public:
     bool Exists() const override { return true; }
     bool Visible() const override { return isVisible(); }
     void SetVisible(bool visible) override { setVisible(visible); }
+    void Toggle() override { qy::ToggleInFront(*this); }
     bool FollowLit() const override { return list_.FollowLit; }
     void cuefollow(std::int32_t position) override;
     void PrevNextStarClick() override;

@@ -297,7 +297,7 @@ void TFunctionDispatcher::RunFunction(TQynButton* key, int id) {
         QYServer_MacroCommand(133, 0);
         break;
     case 39:
-        ToggleWindow(Or(seams_.details));
+        Or(seams_.details).Toggle();
         break;
     case 40:
         panels.TrackArmNew1Click();
@@ -389,10 +389,10 @@ void TFunctionDispatcher::RunFunction(TQynButton* key, int id) {
         QYServer_Generic(1, 0, 0, 32, nullptr, 0);
         break;
     case 69:
-        ToggleWindow(cues);
+        cues.Toggle();
         break;
     case 70:
-        ToggleWindow(Or(seams_.variSpeed));
+        Or(seams_.variSpeed).Toggle();
         break;
     case 71:
         QYServer_MacroCommand(72, 5);
@@ -431,11 +431,11 @@ void TFunctionDispatcher::RunFunction(TQynButton* key, int id) {
     case 89: {
         TMenuShortcutSeam& panel = Or(seams_.menuShortcut);
         panel.SetLine(id == 82 ? 1 : 2);
-        ToggleWindow(panel);
+        panel.Toggle();
         break;
     }
     case 83:
-        ToggleWindow(Or(seams_.ninePin));
+        Or(seams_.ninePin).Toggle();
         break;
     case 84:
         QYServer_MacroCommand(83, 0);

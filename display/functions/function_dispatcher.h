@@ -58,10 +58,6 @@ public:
 private:
     void RunFunction(qy::TQynButton* key, int id);
     void LoadDesktop(qy::TQynButton* key, int number);
-    // Shows a hidden window and hides a shown one.
-    template <typename W> static void ToggleWindow(W& window) {
-        window.SetVisible(!window.Visible());
-    }
     void ToggleShowMachine(std::int8_t m);
     void ToggleOutputLine(bool dtr);
     std::optional<qy::TQYLitState> OutputLineLevel(bool dtr);

@@ -16,6 +16,8 @@ public:
     virtual ~TWindowSeam() = default;
     virtual bool Visible() const { return false; }
     virtual void SetVisible(bool) {}
+    // A key's toggle: hides the window while it is in front, else brings it to the front.
+    virtual void Toggle() {}
 };
 
 // The varispeed calculator.

@@ -205,10 +205,6 @@ std::string TQYFullDisplay::CurrentOffsetsPath() const {
     return folder + machines::kCurrentOffsetsFile;
 }
 
-void TQYFullDisplay::ToggleVisible() {
-    setVisible(!isVisible());
-}
-
 void TQYFullDisplay::FocusToSink() {
     // A field being typed into keeps the focus: a refresh never ends an edit.
     if (editField_ && !editField_->isReadOnly())

@@ -7,6 +7,7 @@
 #include "display/machines/offset_editing.h"
 #include "display/master/master_display_seams.h"
 #include "frame/base_form.h"
+#include "frame/window_toggle.h"
 #include "platform/winmsg/message.h"
 
 #include <QLabel>
@@ -56,13 +57,11 @@ public:
     // TDetailsSeam: the master display's refresh.
     bool Visible() const override { return isVisible(); }
     void SetVisible(bool on) override { setVisible(on); }
+    void Toggle() override { qy::ToggleInFront(*this); }
     void MarkMaster(std::int8_t master) override;
     void MarkSelected(std::int8_t selected) override;
     void HandlePanelEvent(std::uint8_t event) override;
     void RefreshPlayingRows() override;
-
-    // Shows the window when hidden, hides it when shown (the main window's menu and function).
-    void ToggleVisible();
 
     void RefreshFullDisplay();
     void ArrangePanels();

@@ -7,6 +7,7 @@
 #include "frame/byte_bits.h"
 #include "frame/settings_file.h"
 #include "frame/settings_store.h"
+#include "frame/window_toggle.h"
 #include "model/QYNModelU.h"
 #include "platform/trace.h"
 #include "qynserver/QYNServer.h"
@@ -334,7 +335,7 @@ void TQYMcnBasicDisplayPanel::RefreshIdentity(bool force) {
         McnName->setText(shownName(name));
         traceRow(tag_, "name", McnName->text());
         if (TrackForm && TrackForm->isVisible())
-            TrackForm->setWindowTitle(shownName(PortLetter(m) + ":" + name));
+            TrackForm->setWindowTitle(qy::TQYTrackArmForm::Caption(m, shownName(name)));
     }
     const std::uint8_t standard = getQY_McnStandard(m);
     if (force || standard != StandardCache) {
@@ -494,9 +495,9 @@ void TQYMcnBasicDisplayPanel::ToggleTrackArmWindow(bool hide) {
         TrackForm = new qy::TQYTrackArmForm(tag_, this);
         isNew = true;
     }
-    // A minimised window is not in front of the operator: a press brings it back.
-    const bool shown = TrackForm->isVisible() && !TrackForm->isMinimized();
-    if (hide || (shown && !isNew)) {
+    // The rule of every window toggle: a minimised window is not in front of the operator, and
+    // a press brings it back.
+    if (hide || (qy::InFront(*TrackForm) && !isNew)) {
         TrackForm->hide();
         return;
     }
@@ -505,14 +506,15 @@ void TQYMcnBasicDisplayPanel::ToggleTrackArmWindow(bool hide) {
     TrackForm->SetRecEnable(RecEnabledCache);
     TrackForm->SetRecording(InRecordCache);
     TrackForm->SetTag(tag_);
-    TrackForm->setWindowTitle(shownName(PortLetter(tag_) + ":" + NameText));
-    if (isNew && SettingsFile)
+    TrackForm->setWindowTitle(qy::TQYTrackArmForm::Caption(tag_, shownName(NameText)));
+    if (!isNew) {
+        qy::BringToFront(*TrackForm);
+        return;
+    }
+    // A new window comes up as its settings keep it, minimised too.
+    if (SettingsFile)
         SettingsFile->RestoreForm(*TrackForm);
-    if (!isNew)
-        TrackForm->setWindowState(TrackForm->windowState() & ~Qt::WindowMinimized);
     TrackForm->show();
-    if (!isNew)
-        TrackForm->raise();
 }
 
 void TQYMcnBasicDisplayPanel::ToggleRecEnable() {

@@ -325,10 +325,10 @@ void TFrameEdgeRefresh::RunDisplayFunction(std::uint8_t function, std::uint8_t b
     TCueListSeam& cues = *seams_.cueList;
     switch (function) {
     case 0:
-        seams_.details->SetVisible(!seams_.details->Visible());
+        seams_.details->Toggle();
         break;
     case 1:
-        cues.SetVisible(!cues.Visible());
+        cues.Toggle();
         break;
     case 2:
         face_.dominmax();

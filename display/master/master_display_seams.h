@@ -14,6 +14,8 @@ public:
     virtual ~TDetailsSeam() = default;
     virtual bool Visible() const { return false; }
     virtual void SetVisible(bool) {}
+    // A key's toggle: hides the window while it is in front, else brings it to the front.
+    virtual void Toggle() {}
     virtual void MarkMaster(std::int8_t) {}
     virtual void MarkSelected(std::int8_t) {}
     // A machine ChangeEvent (1..247) as it came from the server: the row of machine
@@ -36,6 +38,8 @@ public:
     virtual bool Exists() const { return true; }
     virtual bool Visible() const { return false; }
     virtual void SetVisible(bool) {}
+    // A key's toggle: hides the window while it is in front, else brings it to the front.
+    virtual void Toggle() {}
     virtual bool FollowLit() const { return false; }
     virtual void cuefollow(std::int32_t) {}
     virtual void doloopcmd() {}

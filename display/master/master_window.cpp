@@ -185,7 +185,7 @@ void TMasterDisplay::SetGpoCountdown(std::int32_t ticks) {
 }
 
 void TMasterDisplay::Details1Click() {
-    Details().SetVisible(!Details().Visible());
+    Details().Toggle();
     Details1->setChecked(Details().Visible());
 }
 

@@ -168,10 +168,6 @@ void Ts9inf::QYFormKeyUp(QKeyEvent* event) {
         MasterKeyUp(event);
 }
 
-void Ts9inf::ToggleVisible() {
-    setVisible(!isVisible());
-}
-
 void Ts9inf::QYFormShow() {
     com1->setText(QString("Com%1").arg(receiver_->PortNumber()));
     comopen->SetLit(receiver_->IsOpen());

@@ -9,6 +9,7 @@
 #include "display/ninepin/output_lines.h"
 #include "frame/base_form.h"
 #include "frame/tally_key.h"
+#include "frame/window_toggle.h"
 #include "platform/port_reopen.h"
 
 #include <QAction>
@@ -29,10 +30,10 @@ public:
                     QWidget* parent = nullptr);
     ~Ts9inf() override;
 
-    // Shows the window when hidden and hides it when shown (function "S9 I/P", View menu).
-    void ToggleVisible();
     bool Visible() const override { return isVisible(); }
     void SetVisible(bool visible) override { setVisible(visible); }
+    // Function "S9 I/P" and the quick panel's key.
+    void Toggle() override { qy::ToggleInFront(*this); }
     // The settings change: with "s9inopen" on, opens port "S9inport"; a port that cannot be
     // opened stays closed, "s9inopen" is switched off and the window says so.
     void OpenPortFromSettings();

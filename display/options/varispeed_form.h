@@ -6,6 +6,7 @@
 #include "display/options/varispeed_calc.h"
 #include "frame/base_form.h"
 #include "frame/tally_key.h"
+#include "frame/window_toggle.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -25,7 +26,7 @@ public:
     // The dispatcher's seam, and the toggle that a menu item uses.
     bool Visible() const override { return isVisible(); }
     void SetVisible(bool visible) override { setVisible(visible); }
-    void ToggleVisible() { setVisible(!isVisible()); }
+    void Toggle() override { qy::ToggleInFront(*this); }
 
     QLineEdit* masterstart = nullptr;
     QLineEdit* slavestart = nullptr;

@@ -6,6 +6,7 @@
 #include "display/functions/function_seams.h"
 #include "frame/base_form.h"
 #include "frame/radio_group.h"
+#include "frame/window_toggle.h"
 
 #include <string>
 
@@ -20,6 +21,7 @@ public:
     void SetLine(int line) override { Tag = line; }
     bool Visible() const override { return isVisible(); }
     void SetVisible(bool on) override { setVisible(on); }
+    void Toggle() override { qy::ToggleInFront(*this); }
 
     // The file the panel reads: "shortcuts.txt" beside the program.
     std::string ShortcutFileName;

@@ -43,6 +43,20 @@ std::optional<QPoint> WindowSystemPosition(const QWindow& window) {
     return QPoint(at->dst_x, at->dst_y);
 }
 
+std::optional<bool> PointerButtonHeld(const QWindow& window) {
+    xcb_connection_t* c = connectionOf(window);
+    if (!c)
+        return std::nullopt;
+    const Reply<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, xcb_window_t(window.winId())), nullptr),
+        &std::free);
+    if (!pointer)
+        return std::nullopt;
+    constexpr std::uint16_t buttons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 |
+                                      XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
+    return (pointer->mask & buttons) != 0;
+}
+
 namespace {
 
 xcb_atom_t atomNamed(xcb_connection_t* c, const char* name) {

@@ -17,6 +17,11 @@ std::optional<QPoint> WindowSystemPosition(const QWindow& window);
 // title bar and border) as it announces it on the X server; nothing where none is announced.
 std::optional<int> WindowSystemFrameTop(const QWindow& window);
 
+// Whether a pointer button is held down as the X server has it: a window manager that moves a
+// window by its title holds the pointer, and the program sees no button then. Nothing on other
+// window systems or for a window not created yet.
+std::optional<bool> PointerButtonHeld(const QWindow& window);
+
 enum class MinimiseRequest {
     NoWindowSystem,  // not on X: nothing to ask
     NoWindowManager, // on X without a window manager: nobody to ask, nobody to bring it back

@@ -37,6 +37,7 @@ class FakeDetails : public TDetailsSeam {
 public:
     bool Visible() const override { return visible; }
     void SetVisible(bool v) override { visible = v; }
+    void Toggle() override { visible = !visible; }
     void SetupClick() override { ++setups; }
     bool visible = false;
     int setups = 0;

@@ -96,6 +96,7 @@ struct FakeDetails : TDetailsSeam {
         visible = v;
         log.push_back(std::string("details visible ") + (v ? "1" : "0"));
     }
+    void Toggle() override { SetVisible(!visible); }
     void MarkMaster(std::int8_t m) override { log.push_back("MarkMaster " + std::to_string(m)); }
     void MarkSelected(std::int8_t m) override {
         log.push_back("MarkSelected " + std::to_string(m));
@@ -118,6 +119,7 @@ struct FakeCueList : TCueListSeam {
         visible = v;
         note(v ? "visible 1" : "visible 0");
     }
+    void Toggle() override { SetVisible(!visible); }
     bool FollowLit() const override { return followLit; }
     void cuefollow(std::int32_t f) override { log.push_back("cuefollow " + std::to_string(f)); }
     void doloopcmd() override { note("doloopcmd"); }

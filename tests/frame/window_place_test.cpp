@@ -85,26 +85,33 @@ TEST(WindowPlace, StoredWindowsKeepTheirTitleBarOnAScreen) {
 }
 
 // A window the program moves with the pointer stops with its top edge at the top of the screen;
-// sideways, and onto a screen above, it follows the pointer.
+// sideways, and onto a screen above, it follows the pointer. A window taller than the screen
+// goes higher, until its bottom meets the screen's bottom.
 TEST(WindowPlace, ADraggedWindowKeepsItsTopOnAScreen) {
     const QRect above(0, -1024, 1280, 1024);
     const std::vector<QRect> one{kScreen}, side{kScreen, kRightScreen}, stacked{kScreen, above};
+    const int tall = kScreen.height() + 300;
     struct Case {
-        QPoint topLeft, pointer;
+        QPoint topLeft;
+        int height;
+        QPoint pointer;
         std::vector<QRect> screens;
         QPoint expected;
     };
     const std::vector<Case> cases{
-        {{100, 50}, {400, 67}, one, {100, 50}},
-        {{100, -17}, {400, 0}, one, {100, 0}},            // pressed 17 below its top
-        {{-300, -8}, {20, 0}, one, {-300, 0}},            // partly off the left edge as well
-        {{1500, -40}, {1700, 0}, side, {1500, 0}},        // its top edge under the pointer counts
-        {{100, -300}, {400, -200}, stacked, {100, -300}}, // onto the screen above
-        {{1400, -30}, {1450, 10}, stacked, {1400, 0}},    // beside the screen above
+        {{100, 50}, 445, {400, 67}, one, {100, 50}},
+        {{100, -17}, 445, {400, 0}, one, {100, 0}},     // pressed 17 below its top
+        {{-300, -8}, 445, {20, 0}, one, {-300, 0}},     // partly off the left edge as well
+        {{1500, -40}, 445, {1700, 0}, side, {1500, 0}}, // its top edge under the pointer counts
+        {{100, -300}, 445, {400, -200}, stacked, {100, -300}},   // onto the screen above
+        {{1400, -30}, 445, {1450, 10}, stacked, {1400, 0}},      // beside the screen above
+        {{100, -17}, kScreen.height(), {400, 0}, one, {100, 0}}, // as tall as the screen
+        {{100, -250}, tall, {400, 0}, one, {100, -250}},         // taller: its bottom still below
+        {{100, -400}, tall, {400, 0}, one, {100, -300}},         // its bottom at the bottom
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DraggedFramePosition(c.topLeft, c.pointer, c.screens), c.expected)
-            << c.topLeft.x() << "," << c.topLeft.y();
+        EXPECT_EQ(DraggedFramePosition(c.topLeft, c.height, c.pointer, c.screens), c.expected)
+            << c.topLeft.x() << "," << c.topLeft.y() << " " << c.height << " high";
 }
 
 // The dialog window of the dialog service, at the pointer or over a form, never passes an edge

@@ -43,6 +43,7 @@ template <typename Seam> struct FakeShown : Seam {
     bool visible = false;
     bool Visible() const override { return visible; }
     void SetVisible(bool v) override { visible = v; }
+    void Toggle() override { visible = !visible; }
 };
 using FakeVariSpeed = FakeShown<TVariSpeedSeam>;
 using FakeNinePin = FakeShown<TNinePinSeam>;

@@ -304,8 +304,12 @@ TEST_F(SystemDetails, TrackArmWindowOfAMachineRow) {
     row.TrackPanelMouseDown();
     ASSERT_NE(row.TrackForm, nullptr);
     EXPECT_EQ(row.TrackForm->objectName(), "TAF02");
-    EXPECT_EQ(row.TrackForm->windowTitle(), "B:VTR1");
+    // The machine's letter, ": " and its name, without the blanks that pad a name.
+    EXPECT_EQ(row.TrackForm->windowTitle(), "B: VTR1");
     EXPECT_TRUE(row.TrackForm->isVisible());
+    setQY_McnIDNamePChar(2, "MCN B ");
+    window->HandlePanelEvent(event(2, 3));
+    EXPECT_EQ(row.TrackForm->windowTitle(), "B: MCN B");
     row.TrackPanelMouseDown();
     EXPECT_FALSE(row.TrackForm->isVisible());
     window->Row(0).TrackPanelMouseDown();

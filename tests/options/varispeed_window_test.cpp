@@ -81,7 +81,7 @@ TEST_F(VariSpeedWindow, FunctionSeventyShowsAndHidesIt) {
     EXPECT_EQ(window->SlaveStd->text(), "Film");
     functions.OutputCommand(nullptr, 70);
     EXPECT_FALSE(window->isVisible());
-    window->ToggleVisible();
+    window->Toggle();
     EXPECT_TRUE(window->isVisible());
 }
 

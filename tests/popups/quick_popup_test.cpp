@@ -21,7 +21,7 @@ struct RecordingHost : TPopUpHost {
         calls.push_back("details");
     }
     bool CueListVisible() const override { return cueList; }
-    void SetCueListVisible(bool on) override { cueList = on; }
+    void ToggleCueList() override { cueList = !cueList; }
     void TrackMapItem(int i) override { calls.push_back("map " + std::to_string(i)); }
     void OffsetsItem(int i) override { calls.push_back("offsets " + std::to_string(i)); }
     int MasterFontSize() const override { return fontSize; }

@@ -163,11 +163,18 @@ TEST_F(FormKeysTest, RestoreLeavesOutPositionsNoScreenHolds) {
     }
 }
 
+// A window without a maximise key (System Details, sized to its rows) comes back from a stored
+// maximised state in the normal state, at its stored place.
 TEST_F(FormKeysTest, RestoreOfAMaximisedWindowKeepsItsNormalBounds) {
     SaveFormKeys(*store, "Win", window({30, 40, 640, 480}));
     SaveFormKeys(*store, "Win", window({0, 0, 1920, 1080}, FormState::Maximised));
-    const RestorePlan plan = restore(window({1, 2, 3, 4}));
+    FormSnapshot present = window({1, 2, 3, 4});
+    RestorePlan plan = restore(present);
     EXPECT_EQ(plan.state, FormState::Maximised);
+    EXPECT_EQ(plan.bounds, (Bounds{30, 40, 640, 480}));
+    present.maximisable = false;
+    plan = restore(present);
+    EXPECT_EQ(plan.state, FormState::Normal);
     EXPECT_EQ(plan.bounds, (Bounds{30, 40, 640, 480}));
 }
 

@@ -166,6 +166,32 @@ TEST_F(FormTest, AWindowIsKeptOnTheScreenByTheSizeItsSettingsGiveIt) {
     }
 }
 
+// A window that lays itself out as it shows (System Details, which applies its settings then) is
+// kept on the screen by that size as well: the restore that shows it gives it its size, and a
+// stored height it outgrows puts its lower rows below the screen no more.
+TEST_F(FormTest, AWindowLaidOutAsTheRestoreShowsItIsKeptOnTheScreen) {
+    class LaidOutWhenShown : public Form {
+    public:
+        using Form::Form;
+
+    protected:
+        void showEvent(QShowEvent* event) override {
+            Form::showEvent(event);
+            resize(300, 263);
+        }
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    LaidOutWhenShown details("Details");
+    details.resize(300, 244);
+    for (const auto& [key, value] : {std::pair{"_FLeft", 5000}, std::pair{"_FTop", 5000},
+                                     std::pair{"_FHeight", 244}, std::pair{"_FVisible", 1}})
+        SettingsFile->WriteInteger(std::string("<FORM>Details") + key, value);
+    ApplyFormSettings(details);
+    ASSERT_TRUE(details.isVisible());
+    EXPECT_EQ(details.size(), QSize(300, 263));
+    EXPECT_EQ(details.frameGeometry().bottom(), screen.bottom());
+}
+
 // Whatever "checkdisp" says, a window off every screen or with its title bar above the screen
 // comes back where the operator can reach it, and one with its lower part below the screen comes
 // up when it fits; the main window as well.
@@ -216,6 +242,20 @@ TEST_F(FormTest, MaximisedWindowIsRestoredMaximisedWithItsNormalBounds) {
     EXPECT_FALSE(other.isMaximized());
     EXPECT_EQ(other.pos(), QPoint(50, 60));
     EXPECT_EQ(other.size(), QSize(320, 240));
+}
+
+// A window without a maximise key (System Details, sized to its rows) stored maximised, as only
+// a hand edit or an imported desktop stores it, comes back in its normal state at its place.
+TEST_F(FormTest, AWindowWithoutAMaximiseKeyStoredMaximisedComesBackAtItsPlace) {
+    Form details("Details");
+    details.setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    for (const auto& [key, value] : {std::pair{"_FLeft", 300}, std::pair{"_FTop", 200},
+                                     std::pair{"_FState", 3}, std::pair{"_FVisible", 1}})
+        SettingsFile->WriteInteger(std::string("<FORM>Details") + key, value);
+    SettingsFile->RestoreForm(details);
+    EXPECT_TRUE(details.isVisible());
+    EXPECT_FALSE(details.isMaximized());
+    EXPECT_EQ(details.pos(), QPoint(300, 200));
 }
 
 TEST_F(FormTest, MinimisingSavesTheGeometryBefore) {

@@ -3,7 +3,7 @@
 // window stored minimised comes back minimised, from where the operator can bring it back.
 #include "frame/base_form.h"
 #include "frame/settings_store.h"
-#include "tests/machines/settings_fixture.h"
+#include "tests/xwindows/managed_settings.h"
 #include "tests/xwindows/x_app.h"
 
 #include <QTemporaryDir>
@@ -27,19 +27,8 @@ public:
     }
 };
 
-class RestoredWindows : public ::testing::Test {
+class RestoredWindows : public ManagedSettingsTest {
 protected:
-    void SetUp() override {
-        qytest::XApp();
-        if (!qytest::HaveWindowManager())
-            GTEST_SKIP() << "needs Xvfb and openbox";
-        ASSERT_TRUE(dir.isValid());
-        makeTestSettings(dir);
-    }
-    void TearDown() override {
-        TQYForm::SetMainForm(nullptr);
-        ReleaseSettingsFile();
-    }
     static void store(const std::string& form, int left, int top, int state, int visible) {
         const std::string key = "<FORM>" + form;
         SettingsFile->WriteInteger(key + "_FLeft", left);
@@ -47,8 +36,6 @@ protected:
         SettingsFile->WriteInteger(key + "_FState", state);
         SettingsFile->WriteInteger(key + "_FVisible", visible);
     }
-
-    QTemporaryDir dir;
 };
 
 // Where each window lies in the window manager's stack, from the bottom; -1 when it is not there.

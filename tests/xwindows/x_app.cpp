@@ -359,9 +359,12 @@ bool WindowManagerCaughtUp(int timeoutMs) {
     return true;
 }
 
+namespace {
+
 // The request of the test extension that makes input as a device would (FakeInput), sent as raw
-// bytes: the extension's own library is not needed for one request.
-bool FakeLeftButton(bool press) {
+// bytes: the extension's own library is not needed for one request. The event's type and detail,
+// and for a pointer move its place on the screen.
+bool fakeInput(std::uint8_t type, std::uint8_t detail, int x = 0, int y = 0) {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11)
         return false;
@@ -371,14 +374,28 @@ bool FakeLeftButton(bool press) {
     if (!extension || !extension->present)
         return false;
     std::uint8_t request[36] = {};
-    request[1] = 2;                                             // FakeInput
-    request[4] = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE; // type
-    request[5] = 1;                                             // button
+    request[1] = 2; // FakeInput
+    request[4] = type;
+    request[5] = detail;
+    const auto rootX = std::int16_t(x), rootY = std::int16_t(y);
+    std::memcpy(request + 24, &rootX, 2);
+    std::memcpy(request + 26, &rootY, 2);
     xcb_protocol_request_t header = {1, nullptr, extension->major_opcode, 1};
     iovec parts[3] = {{nullptr, 0}, {nullptr, 0}, {request, sizeof request}};
     xcb_send_request(c, 0, parts + 2, &header);
     xcb_flush(c);
     return true;
+}
+
+} // namespace
+
+bool FakeLeftButton(bool press) {
+    return fakeInput(press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1);
+}
+
+// Detail 0: the place is where the pointer goes, not how far it moves.
+bool FakePointerMove(int x, int y) {
+    return fakeInput(XCB_MOTION_NOTIFY, 0, x, y);
 }
 
 } // namespace qytest

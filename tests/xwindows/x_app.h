@@ -47,6 +47,9 @@ bool WindowManagerCaughtUp(int timeoutMs = 60000);
 // Presses or releases the first mouse button where the pointer is, as a real mouse would (through
 // the X server's test extension); false when the server lacks it.
 bool FakeLeftButton(bool press);
+// Moves the pointer to a screen position as a real mouse would (through the test extension, so
+// that a window manager holding the pointer sees the move); false when the server lacks it.
+bool FakePointerMove(int x, int y);
 
 // Runs the event loop until done() holds or the (generous) limit passes; returns done().
 inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
