@@ -58,6 +58,7 @@ public:
     bool Visible() const override { return isVisible(); }
     void SetVisible(bool on) override { setVisible(on); }
     void Toggle() override { qy::ToggleInFront(*this); }
+    void Raise() override { raise(); }
     void MarkMaster(std::int8_t master) override;
     void MarkSelected(std::int8_t selected) override;
     void HandlePanelEvent(std::uint8_t event) override;

@@ -16,6 +16,8 @@ public:
     virtual void SetVisible(bool) {}
     // A key's toggle: hides the window while it is in front, else brings it to the front.
     virtual void Toggle() {}
+    // Raises the window above the others, in whatever state it is.
+    virtual void Raise() {}
     virtual void MarkMaster(std::int8_t) {}
     virtual void MarkSelected(std::int8_t) {}
     // A machine ChangeEvent (1..247) as it came from the server: the row of machine

@@ -83,6 +83,9 @@ void TMasterDisplay::BuildMenus() {
         return a;
     };
     Details1 = checkable("Details", &TMasterDisplay::Details1Click);
+    // The mark follows System Details however it was shown or hidden (keys, the quick panel).
+    connect(View1, &QMenu::aboutToShow, this,
+            [this] { Details1->setChecked(Details().Visible()); });
     TrackArm1 = checkable("Track Arm", &TMasterDisplay::TrackArmNew1Click);
     MacrosItem = checkable("Macros", &TMasterDisplay::Macros1Click);
     LocateItem = checkable("Locate", &TMasterDisplay::Locate1Click);
@@ -202,7 +205,7 @@ void TMasterDisplay::popup() {
 
 void TMasterDisplay::HrsClick() {
     if (Details().Visible())
-        Details().SetVisible(true); // brought to the front
+        Details().Raise();
     activateWindow();
 }
 

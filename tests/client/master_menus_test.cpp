@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -38,9 +39,11 @@ public:
     bool Visible() const override { return visible; }
     void SetVisible(bool v) override { visible = v; }
     void Toggle() override { visible = !visible; }
+    void Raise() override { ++raises; }
     void SetupClick() override { ++setups; }
     bool visible = false;
     int setups = 0;
+    int raises = 0;
 };
 
 class MasterMenus : public recording::RecordingServer {
@@ -226,6 +229,24 @@ TEST_F(MasterMenus, CompactModeHidesSystemDetailsAndBringsItBack) {
     EXPECT_TRUE(item(display->View1, "Details")->isChecked());
     item(display->Opt1, "System Setup")->trigger();
     EXPECT_EQ(details.setups, 1);
+}
+
+TEST_F(MasterMenus, DetailsFollowsKeysAndComesForwardAtAClickOnTheTimecode) {
+    make();
+    display->show();
+    // Shown or hidden by a key, not the menu: the menu's mark says so when it opens.
+    for (bool shown : {true, false}) {
+        details.visible = shown;
+        emit display->View1->aboutToShow();
+        EXPECT_EQ(item(display->View1, "Details")->isChecked(), shown);
+    }
+    // A click on the timecode raises a shown System Details and leaves a hidden one hidden.
+    for (bool shown : {false, true}) {
+        details.visible = shown;
+        QTest::mouseClick(display->Hrs, Qt::LeftButton);
+        EXPECT_EQ(details.visible, shown);
+        EXPECT_EQ(details.raises, shown ? 1 : 0);
+    }
 }
 
 TEST_F(MasterMenus, TheQuickPanelOpensWhatItsResultNames) {
