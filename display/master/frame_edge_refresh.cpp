@@ -131,6 +131,8 @@ void TFrameEdgeRefresh::frameedge(std::uint32_t wParam, std::uint32_t lParam) {
     if (MasterOrSelectionChanged()) {
         redraw = true;
         MarkMasterAndSelection();
+    } else if (ShowNewName(event)) {
+        redraw = true;
     }
 
     HandleSystemEvent(event);
@@ -230,6 +232,19 @@ bool TFrameEdgeRefresh::MasterOrSelectionChanged() {
 void TFrameEdgeRefresh::MarkMasterAndSelection() {
     seams_.details->MarkMaster(MasterMcn);
     seams_.details->MarkSelected(SelectedMcn);
+    ShowMasterName();
+}
+
+bool TFrameEdgeRefresh::ShowNewName(std::uint8_t event) {
+    if (event < 1 || event > 247 || event % 8 != 3) // the identity flag of a machine
+        return false;
+    const auto m = static_cast<std::int8_t>(event / 8 - 1);
+    if (m == MasterMcn)
+        ShowMasterName();
+    return m == SelectedMcn;
+}
+
+void TFrameEdgeRefresh::ShowMasterName() {
     const std::string name = model_.McnIDName(MasterMcn);
     if (MasterMcn > 0)
         face_.SetMasterName(std::string(1, static_cast<char>(64 + MasterMcn)) + ":" + name);

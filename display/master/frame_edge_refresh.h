@@ -98,6 +98,11 @@ private:
     void ShowError(std::uint8_t error);
     void ShowLockState(std::int32_t state);
     void MarkMasterAndSelection();
+    void ShowMasterName();
+    // The name the unit reports for the master or the selected machine is shown as it arrives:
+    // names are unknown until the unit reports them, which may be after the machines were
+    // marked. True when the selected machine's line needs redrawing.
+    bool ShowNewName(std::uint8_t event);
     void HandleSystemEvent(std::uint8_t event);
     void HandleMachineEvent(std::uint8_t event);
     void RunDisplayFunction(std::uint8_t function, std::uint8_t byte3);

@@ -313,6 +313,25 @@ TEST_F(Refresh, MasterAndSelectionChangesMarkRowsAndNameTheMaster) {
     EXPECT_TRUE(logged("MarkSelected 3") && logged("UpdateMachineControl"));
 }
 
+TEST_F(Refresh, ANameThatArrivesLaterIsShownForTheMasterAndTheSelectedMachine) {
+    rig->model.master = 2;
+    rig->model.selected = 3;
+    settle();
+    EXPECT_EQ(rig->face.masterName, "B:") << "no name reported yet";
+    // Identity events: machine 2's (master), machine 3's (selected), machine 1's (neither).
+    rig->model.names = {{2, "VTR2"}};
+    send({0, 0, 0, 3 * 8 + 3});
+    EXPECT_EQ(rig->face.masterName, "B:VTR2");
+    EXPECT_FALSE(logged("UpdateMachineControl"));
+    rig->log.clear();
+    send({0, 0, 0, 4 * 8 + 3});
+    EXPECT_TRUE(logged("UpdateMachineControl"));
+    rig->log.clear();
+    send({0, 0, 0, 2 * 8 + 3});
+    EXPECT_FALSE(logged("UpdateMachineControl"));
+    EXPECT_FALSE(logged("mastername B:VTR2"));
+}
+
 TEST_F(Refresh, EachChangeEventReachesItsWindow) {
     struct Case {
         const char* what;
