@@ -558,19 +558,12 @@ void TCueList::GotoinClick() {
     const int r = grid.CurrentRow();
     if (r < 1 || !ports_.commands)
         return;
-    const std::string in = grid.Cell(cuecol::In, r);
     const TRestore follow(FollowLit, false);
+    const std::optional<std::string> in = locatableIn(r);
+    if (!in)
+        return;
     const std::uint8_t standard = Standard();
-    if (in.empty())
-        return;
-    // A locate to a text that is no timecode of the list's standard would go somewhere else.
-    if (!IsValidTimecode(in, standard)) {
-        message(SentenceStart(NameCue({grid.Cell(cuecol::Name, r), r})) +
-                " is not located: its In " + CodePageToUtf8(in) + " is not a timecode at " +
-                qy::tcode::standardName(standard) + ".");
-        return;
-    }
-    std::uint32_t frames = CueFrames(in, standard);
+    std::uint32_t frames = CueFrames(*in, standard);
     if (options.UsePreroll)
         frames = adjustsecs(frames, -options.PreRoll, standard);
     ports_.commands->LocateFrames(MasterMcn, frames);
@@ -584,11 +577,26 @@ bool TCueList::refusedWhileFollowing() {
     return true;
 }
 
+std::optional<std::string> TCueList::locatableIn(int row) {
+    const std::string& in = grid.Cell(cuecol::In, row);
+    if (in.empty())
+        return std::nullopt;
+    const std::uint8_t standard = Standard();
+    if (!IsValidTimecode(in, standard)) {
+        message(SentenceStart(NameCue({grid.Cell(cuecol::Name, row), row})) +
+                " is not located: its In " + CodePageToUtf8(in) + " is not a timecode at " +
+                qy::tcode::standardName(standard) + ".");
+        return std::nullopt;
+    }
+    return in;
+}
+
 // Prev and Next with locating send the selected machine to the row's In, without pre-roll.
 void TCueList::locateSelectedMachine(int row) {
-    const std::string& in = grid.Cell(cuecol::In, row);
-    if (!in.empty() && options.WithGoto && ports_.commands)
-        ports_.commands->LocateText(SelectedMcn, in);
+    if (!options.WithGoto || !ports_.commands)
+        return;
+    if (const std::optional<std::string> in = locatableIn(row))
+        ports_.commands->LocateText(SelectedMcn, *in);
 }
 
 void TCueList::GotoPrevClick() {

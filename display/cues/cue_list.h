@@ -213,6 +213,10 @@ private:
     // Prev and Next are refused (error 43) while following without locating.
     bool refusedWhileFollowing();
     void locateSelectedMachine(int row);
+    // Row's In when it is a timecode of the list's standard, to locate to. An empty In gives
+    // nothing; any other text gives nothing and a message that says why (a locate to it would
+    // go somewhere else).
+    std::optional<std::string> locatableIn(int row);
     void sendCue(int row);
     void numberRows();
     void setCount(int count);

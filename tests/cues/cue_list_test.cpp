@@ -702,6 +702,18 @@ TEST_F(CueListTest, PrevAndNext) {
     EXPECT_EQ(list.grid.CurrentRow(), 4);
     EXPECT_EQ(commands.sent.back(), "locatetc 2 " + list.grid.Cell(cuecol::In, 4))
         << "the selected machine, without pre-roll";
+    // A row whose In is no timecode of the list's standard is selected, not located, and the
+    // message says why.
+    commands.sent.clear();
+    list.grid.SetCell(cuecol::In, 3, "00:00:61:00");
+    LastMasterFrames = 0;
+    const std::size_t asked = dialogs.Requests().size();
+    list.GotoPrevClick();
+    EXPECT_EQ(list.grid.CurrentRow(), 3);
+    EXPECT_TRUE(commands.sent.empty());
+    ASSERT_EQ(dialogs.Requests().size(), asked + 1);
+    EXPECT_EQ(dialogs.Requests().back().text.toStdString(),
+              "Cue 003 is not located: its In 00:00:61:00 is not a timecode at 25 fps.");
 
     // Star-only mode skips unstarred rows both ways.
     commands.sent.clear();
