@@ -21,8 +21,13 @@ class ModelAttachment {
 public:
     ModelAttachment() {
         try {
+            // The process that creates the block starts it before another can join; one that
+            // joins a block another process holds leaves its live state alone.
             section_ = std::make_unique<platform::SharedSection>(
-                platform::SharedSection::nameFromEnvironment(SectionName), sizeof(ModelBlock));
+                platform::SharedSection::nameFromEnvironment(SectionName), sizeof(ModelBlock),
+                [](std::span<std::byte> bytes) {
+                    startCreatedBlock(*reinterpret_cast<ModelBlock*>(bytes.data()));
+                });
         } catch (const std::exception& e) {
             // An exception cannot leave a library's initialisation; the process cannot run
             // without the block, so it ends here with the message and the reason.
@@ -31,11 +36,7 @@ public:
             _exit(1);
         }
         attachedBlock = reinterpret_cast<ModelBlock*>(section_->bytes().data());
-        // The process that created the block starts it; one that joins a block another
-        // process holds leaves its live state alone.
         blockCreated = section_->first();
-        if (blockCreated)
-            startCreatedBlock(*attachedBlock);
     }
     ~ModelAttachment() { attachedBlock = nullptr; }
 

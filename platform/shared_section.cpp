@@ -64,8 +64,8 @@ bool stillNamed(const std::string& name, int fd) {
 
 } // namespace
 
-SharedSection::SharedSection(std::string name, std::size_t size)
-    : name_(std::move(name)), size_(size) {
+SharedSection::SharedSection(std::string name, std::size_t size, Start startFirst)
+    : name_(std::move(name)), size_(size), startFirst_(std::move(startFirst)) {
     // A handful of retries covers a race with a last holder that unlinks the name.
     for (int attempt = 0; attempt < 50; ++attempt) {
         if (tryAttach())
@@ -109,6 +109,8 @@ bool SharedSection::tryAttach() {
             view_ = nullptr;
             throw lastError("cannot map shared memory " + name_);
         }
+        if (first_ && startFirst_)
+            startFirst_(bytes());
         return true;
     } catch (...) {
         close(fd_);

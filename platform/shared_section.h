@@ -2,6 +2,7 @@
 // it attached: the model's shared block.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,11 +18,13 @@ namespace qy::platform {
 //    (a leftover of a crashed run is never trusted) and sizes it before anyone can map it;
 //  - a detaching process that finds no other holder unlinks the name, so the block is gone
 //    after the last process leaves.
+// The first holder's start runs on the zero-filled bytes before any other process can map them.
 // The object must belong to the calling user. Constructor failures throw std::system_error
 // (or std::runtime_error) with the reason.
 class SharedSection {
 public:
-    SharedSection(std::string name, std::size_t size);
+    using Start = std::function<void(std::span<std::byte>)>;
+    SharedSection(std::string name, std::size_t size, Start startFirst = {});
     ~SharedSection();
     SharedSection(const SharedSection&) = delete;
     SharedSection& operator=(const SharedSection&) = delete;
@@ -42,6 +45,7 @@ private:
     int fd_ = -1;
     void* view_ = nullptr;
     bool first_ = false;
+    Start startFirst_;
 };
 
 } // namespace qy::platform
